@@ -1,0 +1,26 @@
+#include "bitmap/colour_table_span.hpp"
+
+namespace pelscan {
+
+std::optional<ColourTableSpan> colour_table_span(const BitmapHeaderInfo& header,
+                                                 std::uint64_t file_size) {
+    const int bits = header.biBitCount;
+    if (bits < 1 || bits > 8) return std::nullopt;
+    // Shorter (OS/2) headers have 3-byte entries, a layout these commands do not handle.
+    if (header.biSize < 40) return std::nullopt;
+
+    ColourTableSpan span;
+    span.offset = 14 + static_cast<std::int64_t>(header.biSize);
+    const std::int64_t full = std::int64_t{1} << bits;
+    span.entries = header.biClrUsed > 0 && header.biClrUsed < full ? header.biClrUsed : full;
+    if (header.bfOffBits > span.offset) {
+        const std::int64_t room = (header.bfOffBits - span.offset) / kColourEntrySize;
+        if (room < span.entries) span.entries = room;
+    }
+    if (span.offset + span.entries * kColourEntrySize > static_cast<std::int64_t>(file_size)) {
+        return std::nullopt;
+    }
+    return span;
+}
+
+}  // namespace pelscan

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace pelscan {
+
+// A regular file opened read-only for one command; closed when it goes out of scope.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const std::string& path);  // throws FileError
+    ~ReadOnlyFile();
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    std::uint64_t size() const { return size_; }
+    // Reads exactly `length` bytes at `offset`; the caller keeps the range inside size().
+    std::vector<std::uint8_t> read_at(std::uint64_t offset, std::uint64_t length) const;
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+};
+
+std::vector<std::uint8_t> read_whole_file(const std::string& path);  // throws FileError
+
+// Writes the bytes to a temporary file in the same folder and renames it over
+// `path`, so a failed write leaves any earlier file at `path` as it was.
+void write_file_replacing(const std::string& path, std::span<const std::uint8_t> bytes);
+
+}  // namespace pelscan

@@ -1,0 +1,81 @@
+#include "controller/viewer_controller.hpp"
+
+#include <new>
+
+#include "bitmap/file_access.hpp"
+#include "bitmap/file_error.hpp"
+#include "controller/messages.hpp"
+#include "controller/preview_box_size.hpp"
+
+namespace pelscan {
+
+ViewerController::ViewerController(ViewerView& view, std::string working_dir)
+    : view_(view), working_dir_(std::move(working_dir)) {}
+
+void ViewerController::run_command(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const FileError& e) {
+        const auto message =
+            e.kind() == FileError::Kind::read ? messages::kCannotRead : messages::kCannotWrite;
+        view_.show_message(messages::file_message(message, e.path()), true);
+    } catch (const std::bad_alloc&) {
+        view_.show_message(std::string(messages::kOutOfMemory), true);
+    }
+}
+
+bool ViewerController::require_picture() {
+    // After a cancelled Open the path is still set but there is no picture to work on.
+    if (current_path_.empty() || preview_.empty()) {
+        view_.show_message(std::string(messages::kNoFile), true);
+        return false;
+    }
+    return true;
+}
+
+void ViewerController::replace_preview(PreviewPicture picture) {
+    preview_ = std::move(picture);
+    view_.show_preview(preview_);
+}
+
+void ViewerController::open_file() {
+    run_command([this] {
+        preview_ = PreviewPicture{};
+        view_.show_preview(preview_);
+        view_.set_preview_size(kPreviewBox.width, kPreviewBox.height);
+
+        const std::string path = view_.ask_open_path();
+        if (path.empty()) return;
+
+        // One read serves both the headers and the preview; a file that cannot
+        // be read leaves everything as after a cancelled dialog.
+        std::vector<std::uint8_t> bytes;
+        try {
+            bytes = read_whole_file(path);
+        } catch (const FileError&) {
+            view_.show_message(messages::file_message(messages::kCannotRead, path), true);
+            return;
+        }
+
+        current_path_ = path;
+        view_.set_caption(current_path_ + std::string(messages::kCaptionSuffix));
+        BitmapHeader header = parse_bitmap_header(bytes);
+        for (std::size_t i = 0; i < kHeaderFields.size(); ++i) {
+            view_.set_field_text(std::string(kHeaderFields[i].box), header.texts[i]);
+        }
+        header_ = header.info;
+        const PreviewBoxSize box = preview_box_size(header_);
+        view_.set_preview_size(box.width, box.height);
+        replace_preview(PreviewPicture{std::move(bytes)});
+    });
+}
+
+void ViewerController::exit_program() { view_.quit(); }
+
+void ViewerController::show_help() {
+    view_.show_message(messages::help_text(working_dir_), false);
+}
+
+void ViewerController::show_about() { view_.show_message(messages::about_text(), false); }
+
+}  // namespace pelscan

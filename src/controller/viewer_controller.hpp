@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "bitmap/bitmap_header.hpp"
+#include "controller/preview_picture.hpp"
+#include "controller/viewer_view.hpp"
+
+namespace pelscan {
+
+// Holds the opened document and carries out every command of the window. Each
+// command is defined beside its subsystem (reports/, conversions/) and reaches
+// the screen only through the ViewerView.
+class ViewerController {
+public:
+    // `working_dir` is where the working copies go; it does not end with a separator.
+    ViewerController(ViewerView& view, std::string working_dir);
+
+    // File menu and preview click.
+    void open_file();
+    void save_as();
+    void exit_program();
+    // Help menu.
+    void show_help();
+    void show_about();
+    // Buttons under the listing box.
+    void list_colour_table_command();
+    void list_index_frequency_command();
+    // Conversion menu.
+    void grey_command();
+    void rotate_command();
+
+    const std::string& current_path() const { return current_path_; }
+    const BitmapHeaderInfo& header() const { return header_; }
+    const PreviewPicture& preview() const { return preview_; }
+    const std::string& working_dir() const { return working_dir_; }
+    ViewerView& view() { return view_; }
+
+    // Shows a new preview picture (the result of a conversion).
+    void replace_preview(PreviewPicture picture);
+
+private:
+    // Runs one command; file errors and exhausted memory end the command with a
+    // message instead of leaving it.
+    void run_command(const std::function<void()>& command);
+    // The no-file check of the commands that need a previewed picture.
+    bool require_picture();
+
+    ViewerView& view_;
+    std::string working_dir_;
+    std::string current_path_;
+    BitmapHeaderInfo header_;
+    PreviewPicture preview_;
+};
+
+}  // namespace pelscan

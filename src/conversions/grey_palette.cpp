@@ -1,0 +1,78 @@
+#include "conversions/grey_palette.hpp"
+
+#include <cmath>
+#include <optional>
+
+#include "bitmap/colour_table_span.hpp"
+#include "bitmap/file_access.hpp"
+#include "bitmap/pixel_rows.hpp"
+#include "controller/messages.hpp"
+#include "controller/viewer_controller.hpp"
+#include "conversions/working_copy.hpp"
+
+namespace pelscan {
+
+std::uint8_t grey_level(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    const double grey = (0.299 * red + 0.587 * green) + 0.114 * blue;
+    return static_cast<std::uint8_t>(std::nearbyint(grey));  // the weights add up to 1: <= 255
+}
+
+namespace {
+
+// Blue, green, red in place; the bytes after them (reserved, alpha) stay.
+void grey_bgr(std::uint8_t* bgr) {
+    const std::uint8_t grey = grey_level(bgr[2], bgr[1], bgr[0]);
+    bgr[0] = bgr[1] = bgr[2] = grey;
+}
+
+bool grey_colour_table(std::span<std::uint8_t> file, const BitmapHeaderInfo& header) {
+    const std::optional<ColourTableSpan> span = colour_table_span(header, file.size());
+    if (!span) return false;
+    std::uint8_t* entry = file.data() + span->offset;
+    for (std::int64_t i = 0; i < span->entries; ++i, entry += kColourEntrySize) grey_bgr(entry);
+    return true;
+}
+
+bool grey_true_colour_pixels(std::span<std::uint8_t> file, const BitmapHeaderInfo& header) {
+    // Bit fields and compressed pixels have no fixed blue, green and red bytes.
+    if (header.biCompression != 0) return false;
+    const std::optional<PixelRows> rows = pixel_rows_in_file(header, file.size());
+    if (!rows) return false;
+    const std::int64_t pixel_size = header.biBitCount / 8;
+    for (std::int64_t y = 0; y < rows->rows; ++y) {
+        std::uint8_t* pixel = file.data() + rows->offset + y * rows->stride;
+        for (std::int64_t x = 0; x < rows->width; ++x, pixel += pixel_size) grey_bgr(pixel);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool grey_palette(std::span<std::uint8_t> file, const BitmapHeaderInfo& header) {
+    switch (header.biBitCount) {
+        case 1:
+        case 2:
+        case 4:
+        case 8: return grey_colour_table(file, header);
+        case 24:
+        case 32: return grey_true_colour_pixels(file, header);
+        default: return false;
+    }
+}
+
+void ViewerController::grey_command() {
+    run_command([this] {
+        if (!require_picture()) return;
+        PreviewPicture grey{preview().bytes};
+        if (!grey_palette(grey.bytes, header())) {
+            view().beep();
+            view().show_message(std::string(messages::kCannotGrey), false);
+            return;
+        }
+        // The working copy on disk is the grey picture, written in one piece.
+        write_file_replacing(working_file_path(working_dir(), kWorkingCopyName), grey.bytes);
+        replace_preview(std::move(grey));
+    });
+}
+
+}  // namespace pelscan

@@ -1,0 +1,25 @@
+#include "conversions/working_copy.hpp"
+
+#include "bitmap/file_access.hpp"
+#include "controller/viewer_controller.hpp"
+
+namespace pelscan {
+
+std::string working_file_path(std::string_view working_dir, std::string_view name) {
+    std::string path(working_dir);
+    path += '/';
+    path += name;
+    return path;
+}
+
+std::string save_working_copy(const ViewerController& controller) {
+    std::string path = working_file_path(controller.working_dir(), kWorkingCopyName);
+    write_file_replacing(path, controller.preview().bytes);
+    return path;
+}
+
+void copy_file(const std::string& from, const std::string& to) {
+    write_file_replacing(to, read_whole_file(from));
+}
+
+}  // namespace pelscan

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pelscan {
+
+class ViewerController;
+
+inline constexpr std::string_view kWorkingCopyName = "PELSCAN.BMP";
+inline constexpr std::string_view kRotationFileName = "PELSCANR.BMP";
+
+std::string working_file_path(std::string_view working_dir, std::string_view name);
+
+// Writes the previewed bytes unchanged to PELSCAN.BMP in the working folder,
+// replacing it whole, and returns its path. Throws FileError.
+std::string save_working_copy(const ViewerController& controller);
+
+// Copies a whole file byte for byte, replacing the target whole. Throws FileError.
+void copy_file(const std::string& from, const std::string& to);
+
+}  // namespace pelscan

@@ -1,0 +1,78 @@
+#include "reports/colour_table_listing.hpp"
+
+#include <optional>
+
+#include "bitmap/colour_table_span.hpp"
+#include "bitmap/file_access.hpp"
+#include "bitmap/text_format.hpp"
+#include "controller/messages.hpp"
+#include "controller/viewer_controller.hpp"
+
+namespace pelscan {
+
+namespace {
+
+std::optional<std::string_view> listing_title(int bits) {
+    switch (bits) {
+        case 1: return messages::kTitleMonochrome;
+        case 4: return messages::kTitle16Colours;
+        case 8: return messages::kTitle256Colours;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::string colour_table_listing(std::span<const std::uint8_t> table_bytes,
+                                 const BitmapHeaderInfo& header, bool table_readable) {
+    const std::optional<std::string_view> title = listing_title(header.biBitCount);
+    if (!title) {
+        return std::string(header.biBitCount == 24 ? messages::kNoColourTable
+                                                   : messages::kListingError);
+    }
+    if (!table_readable) return std::string(messages::kUnreadableColourTable);
+
+    std::string text(*title);
+    text += kCrLf;
+    text += "    ";
+    text += "  ";
+    text += "   R   G   B";
+    const std::size_t entries = table_bytes.size() / kColourEntrySize;
+    for (std::size_t i = 0; i < entries; ++i) {
+        const std::uint8_t* entry = &table_bytes[i * kColourEntrySize];  // blue, green, red, reserved
+        text += kCrLf;
+        text += right_aligned(decimal_text(static_cast<std::int64_t>(i)), 4);
+        text += "  ";
+        text += right_aligned(decimal_text(entry[2]), 4);
+        text += right_aligned(decimal_text(entry[1]), 4);
+        text += right_aligned(decimal_text(entry[0]), 4);
+        text += right_aligned(decimal_text(entry[3]), 4);
+    }
+    return text;
+}
+
+std::string list_colour_table(const std::string& path, const BitmapHeaderInfo& header) {
+    const ReadOnlyFile file(path);
+    const std::optional<ColourTableSpan> span = colour_table_span(header, file.size());
+    if (!span) return colour_table_listing({}, header, false);
+    const std::vector<std::uint8_t> table = file.read_at(
+        static_cast<std::uint64_t>(span->offset),
+        static_cast<std::uint64_t>(span->entries * kColourEntrySize));
+    return colour_table_listing(table, header, true);
+}
+
+void ViewerController::list_colour_table_command() {
+    run_command([this] {
+        if (current_path().empty()) {
+            view().show_message(std::string(messages::kNoFile), true);
+            return;
+        }
+        // Read first, so a file that has gone away leaves the listing box as it was.
+        const std::string listing = list_colour_table(current_path(), header());
+        view().set_listing_text("");
+        view().repaint_listing();
+        view().set_listing_text(listing);
+    });
+}
+
+}  // namespace pelscan

@@ -1,0 +1,134 @@
+#include "bitmap/bitmap_header.hpp"
+
+#include <gtest/gtest.h>
+
+#include "bitmap/file_error.hpp"
+#include "support/bmp_writer.hpp"
+#include "support/temp_folder.hpp"
+
+namespace pelscan {
+namespace {
+
+using testing::Bytes;
+using testing::BmpSpec;
+
+std::string text_of(const BitmapHeader& header, std::string_view name) {
+    for (std::size_t i = 0; i < kHeaderFields.size(); ++i) {
+        if (kHeaderFields[i].name == name) return header.texts[i];
+    }
+    ADD_FAILURE() << "no field " << name;
+    return {};
+}
+
+TEST(BitmapHeader, Ordinary8BitFile) {
+    const BitmapHeader header = parse_bitmap_header(testing::make_8bit_bmp(4, 2, Bytes(8, 1)));
+    EXPECT_EQ(text_of(header, "bfType"), "BM");
+    EXPECT_EQ(text_of(header, "biSize"), "40");
+    EXPECT_EQ(text_of(header, "biPlanes"), "1");
+    EXPECT_EQ(text_of(header, "biBitCount"), "8");
+    EXPECT_EQ(text_of(header, "bfOffBits"), "1078");  // 54 + 4 * 256
+    EXPECT_EQ(text_of(header, "bfSize"), "1086");
+    EXPECT_EQ(text_of(header, "biXPelsPerMeter"), "2835");
+    EXPECT_EQ(header.info.bfOffBits, 1078);
+    EXPECT_EQ(header.info.biWidth, 4);
+    EXPECT_EQ(header.info.biHeight, 2);
+    EXPECT_EQ(header.info.biBitCount, 8);
+    EXPECT_EQ(header.info.bfSize, 1086);
+    EXPECT_EQ(header.info.biSize, 40);
+}
+
+TEST(BitmapHeader, EveryFieldReadSignedFromItsOwnOffset) {
+    // Each field gets a distinct value so a swapped offset or box shows up.
+    BmpSpec spec;
+    spec.width = 3;
+    spec.height = -7;  // top-down
+    spec.bits = 24;
+    spec.planes = 1;
+    spec.compression = 3;
+    spec.reserved1 = -2;
+    spec.reserved2 = 513;
+    spec.x_pels = 11;
+    spec.y_pels = 12;
+    spec.clr_used = 13;
+    spec.clr_important = 14;
+    spec.size_image = 15;
+    spec.file_size = static_cast<std::int32_t>(0x80000001u);  // 2^31 + 1 shows negative
+    spec.off_bits = 77;
+    const BitmapHeader header = parse_bitmap_header(testing::make_bmp(spec));
+    const std::vector<std::string> expected = {"BM", "-2147483647", "-2", "513", "77", "40",
+                                               "3", "-7", "1", "24", "3", "15", "11", "12",
+                                               "13", "14"};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(header.texts[i], expected[i]) << kHeaderFields[i].name;
+    }
+    EXPECT_EQ(header.info.biHeight, -7);
+    EXPECT_EQ(header.info.bfSize, -2147483647);
+    EXPECT_EQ(header.info.biCompression, 3);
+    EXPECT_EQ(header.info.biClrUsed, 13);
+}
+
+TEST(BitmapHeader, FieldBoxesFollowTheWindowLayout) {
+    // x and y resolution sit in swapped boxes on the window.
+    EXPECT_EQ(kHeaderFields[12].name, "biXPelsPerMeter");
+    EXPECT_EQ(kHeaderFields[12].box, "Text16");
+    EXPECT_EQ(kHeaderFields[13].box, "Text15");
+    EXPECT_EQ(kHeaderFields[0].box, "Text10");
+    EXPECT_EQ(kHeaderFields[9].box, "Text6");
+}
+
+TEST(BitmapHeader, ShortFileShowsOnlyWholeFields) {
+    // 10 bytes: bfType, bfSize, bfReserved1 and bfReserved2 are whole; the rest are not.
+    Bytes bytes = {'B', 'M', 0x10, 0, 0, 0, 5, 0, 6, 0};
+    const BitmapHeader header = parse_bitmap_header(bytes);
+    EXPECT_EQ(header.texts[0], "BM");
+    EXPECT_EQ(header.texts[1], "16");
+    EXPECT_EQ(header.texts[2], "5");
+    EXPECT_EQ(header.texts[3], "6");
+    for (std::size_t i = 4; i < kHeaderFields.size(); ++i) EXPECT_EQ(header.texts[i], "") << i;
+    EXPECT_EQ(header.info, (BitmapHeaderInfo{16, 0, 0, 0, 0, 0, 0, 0}));
+
+    // bfOffBits needs bytes 10..13: with 13 bytes it is empty and kept as 0.
+    bytes.insert(bytes.end(), {0x36, 0, 0});
+    EXPECT_EQ(parse_bitmap_header(bytes).texts[4], "");
+    EXPECT_EQ(parse_bitmap_header(bytes).info.bfOffBits, 0);
+
+    const BitmapHeader one_byte = parse_bitmap_header(Bytes{'B'});
+    EXPECT_EQ(one_byte.texts[0], "");
+    const BitmapHeader empty = parse_bitmap_header(Bytes{});
+    for (const std::string& text : empty.texts) EXPECT_EQ(text, "");
+}
+
+TEST(BitmapHeader, NonBmpFileIsShownAsItsBytes) {
+    const std::string text = "Hello, this is plainly not a bitmap file but a text file!!";
+    const BitmapHeader header = parse_bitmap_header(Bytes(text.begin(), text.end()));
+    EXPECT_EQ(header.texts[0], "He");
+    // "ll" as a little-endian 16-bit value: 0x6C6C.
+    EXPECT_EQ(header.texts[1], std::to_string(0x2C6F6C6C));
+}
+
+TEST(BitmapHeader, MagicBytesStayVisible) {
+    struct Case {
+        std::uint8_t byte;
+        const char* text;
+    };
+    for (const Case& c : {Case{'B', "B"}, Case{' ', " "}, Case{'~', "~"},
+                          Case{0xA1, "｡"}, Case{0xB1, "ｱ"}, Case{0xDF, "ﾟ"},
+                          Case{0x00, "\xEF\xBF\xBD"}, Case{0x0A, "\xEF\xBF\xBD"},
+                          Case{0x7F, "\xEF\xBF\xBD"}, Case{0x80, "\xEF\xBF\xBD"},
+                          Case{0xA0, "\xEF\xBF\xBD"}, Case{0xE0, "\xEF\xBF\xBD"},
+                          Case{0xFF, "\xEF\xBF\xBD"}}) {
+        EXPECT_EQ(magic_byte_text(c.byte), c.text) << int(c.byte);
+    }
+}
+
+TEST(BitmapHeader, ReadsFromAFileAndReportsAMissingOne) {
+    testing::TempFolder folder;
+    const std::string path = folder.file("a.bmp");
+    testing::write_bytes(path, testing::make_8bit_bmp(4, 2, Bytes(8, 0)));
+    EXPECT_EQ(read_bitmap_header(path).info.biWidth, 4);
+    EXPECT_THROW(read_bitmap_header(folder.file("missing.bmp")), FileError);
+    EXPECT_THROW(read_bitmap_header(folder.path()), FileError);
+}
+
+}  // namespace
+}  // namespace pelscan

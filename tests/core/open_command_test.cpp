@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "controller/messages.hpp"
+#include "controller/preview_box_size.hpp"
+#include "support/controller_fixture.hpp"
+
+namespace pelscan {
+namespace {
+
+using testing::Bytes;
+using testing::ControllerTest;
+
+TEST(PreviewBoxSize, FitsTheShapeInto240By180) {
+    struct Case {
+        std::int32_t width, height;
+        double box_width, box_height;
+    };
+    for (const Case& c : {Case{100, 50, 240, 120}, Case{50, 100, 90, 180}, Case{4, 3, 240, 180},
+                          Case{640, 480, 240, 180}, Case{1, 1, 180, 180},
+                          Case{100, -50, 240, 120},  // top-down: same shape
+                          Case{0, 10, 240, 180}, Case{-3, 10, 240, 180}, Case{10, 0, 240, 180}}) {
+        BitmapHeaderInfo header;
+        header.biWidth = c.width;
+        header.biHeight = c.height;
+        const PreviewBoxSize box = preview_box_size(header);
+        EXPECT_EQ(box.width, c.box_width) << c.width << "x" << c.height;
+        EXPECT_EQ(box.height, c.box_height) << c.width << "x" << c.height;
+    }
+    // Unrounded, and the division comes first: 240 / 7 * 3.
+    BitmapHeaderInfo header;
+    header.biWidth = 7;
+    header.biHeight = 3;
+    EXPECT_EQ(preview_box_size(header).height, 240.0 / 7.0 * 3.0);
+    header.biWidth = 3;
+    header.biHeight = 7;
+    EXPECT_EQ(preview_box_size(header).width, 180.0 * 3.0 / 7.0);
+}
+
+TEST_F(ControllerTest, OpenFillsFieldsCaptionBoxAndPreview) {
+    const Bytes bytes = testing::make_8bit_bmp(100, 50, Bytes(100 * 50, 3));
+    const std::string path = files.file("pic.bmp");
+    testing::write_bytes(path, bytes);
+    view.open_answers.push_back(path);
+    controller.open_file();
+
+    const std::vector<std::string> expected_ops = {
+        "show_preview",     "set_preview_size", "ask_open_path",  "set_caption",
+        "set_field_text",   "set_field_text",   "set_field_text", "set_field_text",
+        "set_field_text",   "set_field_text",   "set_field_text", "set_field_text",
+        "set_field_text",   "set_field_text",   "set_field_text", "set_field_text",
+        "set_field_text",   "set_field_text",   "set_field_text", "set_field_text",
+        "set_preview_size", "show_preview"};
+    EXPECT_EQ(view.ops(), expected_ops);
+    EXPECT_EQ(view.calls[0].text, "0");  // blank preview first
+    EXPECT_EQ(view.calls[1].width, 240);
+    EXPECT_EQ(view.calls[1].height, 180);
+    EXPECT_EQ(view.caption, path + " - pelscan");
+    // Fields in the reader's order, each in its box.
+    EXPECT_EQ(view.calls[4].text, "Text10=BM");
+    EXPECT_EQ(view.calls[5].text, "Text1=" + std::to_string(bytes.size()));
+    EXPECT_EQ(view.calls[19].text, "Text18=0");
+    EXPECT_EQ(view.fields.at("Text4"), "100");
+    EXPECT_EQ(view.fields.at("Text5"), "50");
+    EXPECT_EQ(view.fields.size(), 16u);
+    EXPECT_EQ(view.preview_width, 240);
+    EXPECT_EQ(view.preview_height, 120);
+    EXPECT_EQ(view.shown.bytes, bytes);
+    EXPECT_EQ(controller.current_path(), path);
+    EXPECT_EQ(controller.header().biWidth, 100);
+    EXPECT_EQ(controller.preview().bytes, bytes);
+    EXPECT_TRUE(view.messages().empty());
+}
+
+TEST_F(ControllerTest, CancelledFirstOpenLeavesNothingOpen) {
+    controller.open_file();
+    EXPECT_EQ(view.ops(), (std::vector<std::string>{"show_preview", "set_preview_size",
+                                                    "ask_open_path"}));
+    EXPECT_TRUE(controller.current_path().empty());
+    EXPECT_EQ(view.caption, "pelscan");
+    EXPECT_TRUE(view.shown.empty());
+    EXPECT_EQ(view.preview_width, 240);
+    EXPECT_EQ(view.preview_height, 180);
+}
+
+TEST_F(ControllerTest, CancelledLaterOpenBlanksOnlyThePreview) {
+    const std::string path = open_bytes(testing::make_8bit_bmp(50, 100, Bytes(5000, 1)));
+    ASSERT_EQ(view.preview_width, 90);
+    const BitmapHeaderInfo before = controller.header();
+    const auto fields = view.fields;
+
+    controller.open_file();
+    EXPECT_EQ(controller.current_path(), path);
+    EXPECT_EQ(controller.header(), before);
+    EXPECT_EQ(view.fields, fields);
+    EXPECT_EQ(view.caption, path + " - pelscan");
+    EXPECT_TRUE(view.shown.empty());
+    EXPECT_TRUE(controller.preview().empty());
+    EXPECT_EQ(view.preview_width, 240);
+    EXPECT_EQ(view.preview_height, 180);
+    EXPECT_EQ(view.count("set_field_text"), 0);
+}
+
+TEST_F(ControllerTest, UnreadableChoiceNamesTheFileAndKeepsTheOldDocument) {
+    const std::string path = open_bytes(testing::make_8bit_bmp(4, 3, Bytes(12, 1)));
+    const BitmapHeaderInfo before = controller.header();
+    for (const std::string& bad : {files.file("missing.bmp"), files.path()}) {
+        view.clear_calls();
+        view.open_answers.push_back(bad);
+        controller.open_file();
+        EXPECT_EQ(view.messages(), (std::vector<std::string>{"ファイルを読み込めません。\r\n" + bad}));
+        EXPECT_TRUE(view.calls.back().critical);
+        EXPECT_EQ(controller.current_path(), path);
+        EXPECT_EQ(controller.header(), before);
+        EXPECT_EQ(view.caption, path + " - pelscan");
+        EXPECT_TRUE(controller.preview().empty());
+        EXPECT_EQ(view.preview_width, 240);
+        EXPECT_EQ(view.preview_height, 180);
+    }
+}
+
+TEST_F(ControllerTest, UnreadableFileWithoutPermission) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    const std::string path = files.file("locked.bmp");
+    testing::write_bytes(path, testing::make_8bit_bmp(4, 1, Bytes(4, 0)));
+    ::chmod(path.c_str(), 0);
+    view.open_answers.push_back(path);
+    controller.open_file();
+    EXPECT_EQ(view.messages(), (std::vector<std::string>{"ファイルを読み込めません。\r\n" + path}));
+    EXPECT_TRUE(controller.current_path().empty());
+}
+
+TEST_F(ControllerTest, OpenShowsAnyBytesEvenATenByteFile) {
+    open_bytes(Bytes{'B', 'M', 10, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(view.fields.at("Text10"), "BM");
+    EXPECT_EQ(view.fields.at("Text1"), "10");
+    EXPECT_EQ(view.fields.at("Text2"), "");
+    EXPECT_EQ(view.fields.at("Text18"), "");
+    EXPECT_EQ(view.preview_width, 240);
+    EXPECT_EQ(view.preview_height, 180);
+    EXPECT_EQ(controller.preview().bytes.size(), 10u);
+}
+
+}  // namespace
+}  // namespace pelscan

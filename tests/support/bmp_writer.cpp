@@ -1,0 +1,95 @@
+#include "support/bmp_writer.hpp"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace pelscan::testing {
+
+void put_i16(Bytes& bytes, std::size_t offset, std::int16_t value) {
+    const auto u = static_cast<std::uint16_t>(value);
+    bytes[offset] = static_cast<std::uint8_t>(u);
+    bytes[offset + 1] = static_cast<std::uint8_t>(u >> 8);
+}
+
+void put_i32(Bytes& bytes, std::size_t offset, std::int32_t value) {
+    const auto u = static_cast<std::uint32_t>(value);
+    for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<std::uint8_t>(u >> (8 * i));
+}
+
+std::int64_t row_stride(std::int64_t width, int bits) { return (width * bits + 31) / 32 * 4; }
+
+Bytes pad_rows(const Bytes& rows, std::int64_t width, std::int64_t height, int bits,
+               std::uint8_t pad) {
+    const std::int64_t row_bytes = (width * bits + 7) / 8;
+    const std::int64_t stride = row_stride(width, bits);
+    Bytes out;
+    for (std::int64_t y = 0; y < height; ++y) {
+        out.insert(out.end(), rows.begin() + y * row_bytes, rows.begin() + (y + 1) * row_bytes);
+        out.insert(out.end(), static_cast<std::size_t>(stride - row_bytes), pad);
+    }
+    return out;
+}
+
+Bytes make_bmp(const BmpSpec& spec) {
+    const std::size_t info_size = spec.header_size >= 40 ? static_cast<std::size_t>(spec.header_size) : 40;
+    const std::size_t table_offset = 14 + info_size;
+    const std::size_t pixel_offset = table_offset + spec.palette.size() * 4 + spec.gap;
+    Bytes bytes(pixel_offset, 0);
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    bytes.insert(bytes.end(), spec.pixels.begin(), spec.pixels.end());
+    put_i32(bytes, 2, spec.file_size.value_or(static_cast<std::int32_t>(bytes.size())));
+    put_i16(bytes, 6, spec.reserved1);
+    put_i16(bytes, 8, spec.reserved2);
+    put_i32(bytes, 10, spec.off_bits.value_or(static_cast<std::int32_t>(pixel_offset)));
+    put_i32(bytes, 14, spec.header_size);
+    put_i32(bytes, 18, spec.width);
+    put_i32(bytes, 22, spec.height);
+    put_i16(bytes, 26, spec.planes);
+    put_i16(bytes, 28, spec.bits);
+    put_i32(bytes, 30, spec.compression);
+    put_i32(bytes, 34, spec.size_image.value_or(static_cast<std::int32_t>(spec.pixels.size())));
+    put_i32(bytes, 38, spec.x_pels);
+    put_i32(bytes, 42, spec.y_pels);
+    put_i32(bytes, 46, spec.clr_used);
+    put_i32(bytes, 50, spec.clr_important);
+    for (std::size_t i = 0; i < spec.palette.size(); ++i) {
+        for (std::size_t k = 0; k < 4; ++k) bytes[table_offset + 4 * i + k] = spec.palette[i][k];
+    }
+    for (std::int32_t i = 0; i < spec.gap; ++i) bytes[table_offset + spec.palette.size() * 4 + i] = 0xEE;
+    return bytes;
+}
+
+std::vector<ColourEntry> sample_palette(int entries) {
+    std::vector<ColourEntry> table;
+    for (int i = 0; i < entries; ++i) {
+        table.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
+                         static_cast<std::uint8_t>(i / 2), 0});
+    }
+    return table;
+}
+
+Bytes make_8bit_bmp(std::int32_t width, std::int32_t height, const Bytes& indices, std::uint8_t pad) {
+    BmpSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.palette = sample_palette(256);
+    const std::int64_t rows = height < 0 ? -static_cast<std::int64_t>(height) : height;
+    spec.pixels = pad_rows(indices, width, rows, 8, pad);
+    return make_bmp(spec);
+}
+
+void write_bytes(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write test file " + path);
+}
+
+Bytes read_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read test file " + path);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace pelscan::testing

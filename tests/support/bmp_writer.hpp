@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pelscan::testing {
+
+using Bytes = std::vector<std::uint8_t>;
+using ColourEntry = std::array<std::uint8_t, 4>;  // blue, green, red, reserved
+
+// A small BMP file described field by field; every field may be set to nonsense.
+struct BmpSpec {
+    std::int32_t width = 4;
+    std::int32_t height = 2;
+    std::int16_t bits = 8;
+    std::int16_t planes = 1;
+    std::int32_t compression = 0;
+    std::int32_t header_size = 40;  // biSize; bytes past 40 are written as zero
+    std::int32_t clr_used = 0;
+    std::int32_t clr_important = 0;
+    std::int16_t reserved1 = 0;
+    std::int16_t reserved2 = 0;
+    std::int32_t x_pels = 2835;
+    std::int32_t y_pels = 2835;
+    std::vector<ColourEntry> palette;  // written right after the information header
+    std::int32_t gap = 0;              // filler bytes (0xEE) between the table and the pixels
+    Bytes pixels;                      // the pixel block exactly as stored
+    std::optional<std::int32_t> off_bits;   // default: where the pixels start
+    std::optional<std::int32_t> file_size;  // default: the real size
+    std::optional<std::int32_t> size_image; // default: pixels.size()
+};
+
+Bytes make_bmp(const BmpSpec& spec);
+
+// Row stride of a picture: ((width * bits + 31) / 32) * 4.
+std::int64_t row_stride(std::int64_t width, int bits);
+
+// Pixel rows given without padding, padded with `pad` to the 4-byte stride.
+Bytes pad_rows(const Bytes& rows, std::int64_t width, std::int64_t height, int bits,
+               std::uint8_t pad = 0xEE);
+
+// An uncompressed 8-bit picture with a full 256-entry table (entry i = (i, 255-i, i/2, 0)
+// as blue, green, red, reserved) and the given indices, row by row, unpadded.
+Bytes make_8bit_bmp(std::int32_t width, std::int32_t height, const Bytes& indices,
+                    std::uint8_t pad = 0xEE);
+
+// The same table as make_8bit_bmp, for n entries.
+std::vector<ColourEntry> sample_palette(int entries);
+
+void put_i16(Bytes& bytes, std::size_t offset, std::int16_t value);
+void put_i32(Bytes& bytes, std::size_t offset, std::int32_t value);
+
+void write_bytes(const std::string& path, const Bytes& bytes);
+Bytes read_bytes(const std::string& path);
+
+}  // namespace pelscan::testing

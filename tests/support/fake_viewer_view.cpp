@@ -1,0 +1,95 @@
+#include "support/fake_viewer_view.hpp"
+
+#include <algorithm>
+
+namespace pelscan::testing {
+
+std::vector<std::string> FakeViewerView::ops() const {
+    std::vector<std::string> out;
+    for (const ViewCall& call : calls) out.push_back(call.op);
+    return out;
+}
+
+std::vector<std::string> FakeViewerView::messages() const {
+    std::vector<std::string> out;
+    for (const ViewCall& call : calls) {
+        if (call.op == "show_message") out.push_back(call.text);
+    }
+    return out;
+}
+
+int FakeViewerView::count(const std::string& op) const {
+    return static_cast<int>(std::count_if(calls.begin(), calls.end(),
+                                          [&](const ViewCall& c) { return c.op == op; }));
+}
+
+void FakeViewerView::show_message(const std::string& text, bool critical) {
+    calls.push_back({"show_message", text, critical});
+}
+
+void FakeViewerView::beep() { calls.push_back({"beep", ""}); }
+
+std::string FakeViewerView::ask_open_path() {
+    std::string answer;
+    if (!open_answers.empty()) {
+        answer = open_answers.front();
+        open_answers.pop_front();
+    }
+    calls.push_back({"ask_open_path", answer});
+    return answer;
+}
+
+std::string FakeViewerView::ask_save_path() {
+    std::string answer;
+    if (!save_answers.empty()) {
+        answer = save_answers.front();
+        save_answers.pop_front();
+    }
+    calls.push_back({"ask_save_path", answer});
+    return answer;
+}
+
+void FakeViewerView::set_field_text(const std::string& box, const std::string& text) {
+    calls.push_back({"set_field_text", box + "=" + text});
+    fields[box] = text;
+}
+
+void FakeViewerView::set_listing_text(const std::string& text) {
+    calls.push_back({"set_listing_text", text});
+    listing = text;
+}
+
+void FakeViewerView::repaint_listing() { calls.push_back({"repaint_listing", ""}); }
+
+void FakeViewerView::set_progress_text(const std::string& text) {
+    calls.push_back({"set_progress_text", text});
+    progress = text;
+}
+
+void FakeViewerView::set_caption(const std::string& text) {
+    calls.push_back({"set_caption", text});
+    caption = text;
+}
+
+void FakeViewerView::set_preview_size(double width, double height) {
+    calls.push_back({"set_preview_size", "", false, width, height});
+    preview_width = width;
+    preview_height = height;
+}
+
+void FakeViewerView::show_preview(const PreviewPicture& picture) {
+    calls.push_back({"show_preview", std::to_string(picture.bytes.size())});
+    shown = picture;
+}
+
+std::string FakeViewerView::angle_text() {
+    calls.push_back({"angle_text", angle});
+    return angle;
+}
+
+void FakeViewerView::quit() {
+    calls.push_back({"quit", ""});
+    quit_called = true;
+}
+
+}  // namespace pelscan::testing

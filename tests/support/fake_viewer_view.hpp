@@ -1,0 +1,61 @@
+#pragma once
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "controller/viewer_view.hpp"
+
+namespace pelscan::testing {
+
+// One call the controller made, in order. `text` holds the text argument or the
+// answer given; `critical` the icon of a message; width and height the box size.
+struct ViewCall {
+    std::string op;
+    std::string text;
+    bool critical = false;
+    double width = 0;
+    double height = 0;
+};
+
+// Records every call and answers the dialogs from a script.
+class FakeViewerView : public ViewerView {
+public:
+    std::deque<std::string> open_answers;  // empty: the dialog is cancelled
+    std::deque<std::string> save_answers;
+    std::string angle = "0";
+
+    std::vector<ViewCall> calls;
+    // What the window would show now.
+    std::map<std::string, std::string> fields;
+    std::string listing;
+    std::string progress;
+    std::string caption = "pelscan";
+    PreviewPicture shown;
+    double preview_width = 240;
+    double preview_height = 180;
+    bool quit_called = false;
+
+    // The operation names, in order; the texts of every message shown.
+    std::vector<std::string> ops() const;
+    std::vector<std::string> messages() const;
+    int count(const std::string& op) const;
+    void clear_calls() { calls.clear(); }
+
+    void show_message(const std::string& text, bool critical) override;
+    void beep() override;
+    std::string ask_open_path() override;
+    std::string ask_save_path() override;
+    void set_field_text(const std::string& box, const std::string& text) override;
+    void set_listing_text(const std::string& text) override;
+    void repaint_listing() override;
+    void set_progress_text(const std::string& text) override;
+    void set_caption(const std::string& text) override;
+    void set_preview_size(double width, double height) override;
+    void show_preview(const PreviewPicture& picture) override;
+    std::string angle_text() override;
+    void quit() override;
+};
+
+}  // namespace pelscan::testing
