@@ -35,6 +35,33 @@ inline constexpr int kVersionMinor = 0;
 inline constexpr int kVersionRevision = 3;
 inline constexpr std::string_view kMakerNotice = "Copyright (C) 2026 pelscan の開発者";
 
+// pelscan-cli. The console texts use LF line breaks.
+inline constexpr std::string_view kCliUsage =
+    "使い方:\n"
+    "  pelscan-cli header FILE             ヘッダーの16項目を「名前 タブ 値」で表示\n"
+    "  pelscan-cli palette FILE            カラーテーブルの一覧を表示\n"
+    "  pelscan-cli frequency FILE          256色画像のパレット番号ごとの画素数を表示\n"
+    "  pelscan-cli grey FILE OUT           パレットをモノクロにした画像を OUT に保存\n"
+    "  pelscan-cli rotate FILE ANGLE OUT   256色画像を ANGLE 度回転して OUT に保存\n"
+    "  pelscan-cli --help | -h             この説明を表示\n"
+    "  pelscan-cli --version               版を表示\n"
+    "FILE は書き換えません。OUT が既にあれば置き換えます。\n"
+    "終了コード: 0 成功、1 処理できない画像やファイル、2 使い方の誤り\n"
+    "\n"
+    "Usage:\n"
+    "  pelscan-cli header FILE             print the 16 header fields as name TAB value\n"
+    "  pelscan-cli palette FILE            print the colour table listing\n"
+    "  pelscan-cli frequency FILE          print how many pixels use each index (8-bit)\n"
+    "  pelscan-cli grey FILE OUT           write FILE with a grey colour table to OUT\n"
+    "  pelscan-cli rotate FILE ANGLE OUT   write FILE turned by ANGLE degrees to OUT (8-bit)\n"
+    "  pelscan-cli --help | -h             print this text\n"
+    "  pelscan-cli --version               print the version\n"
+    "FILE is never written. An existing OUT is replaced.\n"
+    "Exit status: 0 success, 1 refused or file error, 2 usage error\n";
+// A refusal that the window gives by the beep alone.
+inline constexpr std::string_view kCliBeep = "この操作はできません。";
+inline constexpr std::string_view kCliOutIsInput = "出力先が入力ファイルと同じです。";
+
 std::string help_text(std::string_view working_dir);
 std::string about_text();
 // "pelscan 1.0.3"

@@ -1,0 +1,74 @@
+#include "cli/console_view.hpp"
+
+#include <algorithm>
+
+#include "controller/messages.hpp"
+
+namespace pelscan::cli {
+
+std::string lf_line_breaks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        out += text[i];
+    }
+    return out;
+}
+
+std::string console_lines(std::string_view text) {
+    std::string out = lf_line_breaks(text);
+    if (out.empty() || out.back() != '\n') out += '\n';
+    return out;
+}
+
+ConsoleView::ConsoleView(std::string open_path, std::string angle, std::ostream* progress)
+    : open_path_(std::move(open_path)), angle_(std::move(angle)), progress_(progress) {}
+
+void ConsoleView::show_message(const std::string& text, bool) { messages_.push_back(text); }
+
+void ConsoleView::beep() { beeped_ = true; }
+
+std::string ConsoleView::ask_open_path() { return open_path_; }
+
+// No command of the console asks for a save path; answering "cancelled" keeps it so.
+std::string ConsoleView::ask_save_path() { return {}; }
+
+void ConsoleView::set_field_text(const std::string& box, const std::string& text) {
+    fields_[box] = text;
+}
+
+void ConsoleView::set_listing_text(const std::string& text) { listing_ = text; }
+
+void ConsoleView::set_progress_text(const std::string& text) {
+    if (progress_ == nullptr) return;
+    // Blank out what is left of a longer earlier caption.
+    std::string line = "\r" + text;
+    if (text.size() < progress_width_) line.append(progress_width_ - text.size(), ' ');
+    progress_width_ = std::max(progress_width_, text.size());
+    *progress_ << line << std::flush;
+    progress_shown_ = true;
+}
+
+void ConsoleView::end_progress() {
+    if (!progress_shown_) return;
+    *progress_ << '\n' << std::flush;
+    progress_shown_ = false;
+    progress_width_ = 0;
+}
+
+std::string ConsoleView::angle_text() { return angle_; }
+
+std::string ConsoleView::field_text(std::string_view box) const {
+    const auto found = fields_.find(box);
+    return found == fields_.end() ? std::string() : found->second;
+}
+
+std::string ConsoleView::refusal_text() const {
+    std::string text;
+    for (const std::string& message : messages_) text += console_lines(message);
+    if (text.empty() && beeped_) text = console_lines(messages::kCliBeep);
+    return text;
+}
+
+}  // namespace pelscan::cli
