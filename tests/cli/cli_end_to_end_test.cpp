@@ -1,0 +1,350 @@
+// Runs the real pelscan-cli on small BMP files made here.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+
+#include "cli/run_program.hpp"
+#include "controller/messages.hpp"
+#include "controller/viewer_controller.hpp"
+#include "support/bmp_writer.hpp"
+#include "support/fake_viewer_view.hpp"
+#include "support/temp_folder.hpp"
+
+namespace pelscan {
+namespace {
+
+using testing::BmpSpec;
+using testing::Bytes;
+using testing::ProgramResult;
+using testing::TempFolder;
+
+class CliTest : public ::testing::Test {
+protected:
+    TempFolder files;
+    TempFolder tmp;  // TMPDIR of the runs: the private working folder goes here
+
+    // Runs pelscan-cli; every run must take its working folder away with it.
+    ProgramResult run(const std::vector<std::string>& args) {
+        ProgramResult result =
+            testing::run_program(PELSCAN_CLI_PATH, args, {{"TMPDIR", tmp.path()}});
+        EXPECT_TRUE(std::filesystem::is_empty(tmp.path())) << "working folder left behind";
+        return result;
+    }
+
+    std::string file_with(const Bytes& bytes, const std::string& name = "in.bmp") {
+        const std::string path = files.file(name);
+        testing::write_bytes(path, bytes);
+        return path;
+    }
+};
+
+Bytes pixels_of(const Bytes& bmp, std::size_t offset = 54 + 1024) {
+    return Bytes(bmp.begin() + static_cast<std::ptrdiff_t>(offset), bmp.end());
+}
+
+// What the window's controller leaves as the working file after `command` on `input`.
+Bytes window_result(const std::string& input, const std::string& angle,
+                    const std::function<void(ViewerController&)>& command, const char* name) {
+    const TempFolder work;
+    testing::FakeViewerView view;
+    view.open_answers.push_back(input);
+    view.angle = angle;
+    ViewerController controller(view, work.path());
+    controller.open_file();
+    command(controller);
+    EXPECT_TRUE(view.messages().empty());
+    return testing::read_bytes(work.file(name));
+}
+
+TEST_F(CliTest, HeaderPrintsEveryFieldInReadingOrder) {
+    BmpSpec spec;
+    spec.width = 4;
+    spec.height = -2;
+    spec.reserved1 = 7;
+    spec.reserved2 = -1;
+    spec.x_pels = 3780;
+    spec.y_pels = 2835;
+    spec.clr_used = 256;
+    spec.clr_important = 3;
+    spec.palette = testing::sample_palette(256);
+    spec.pixels = Bytes(8, 1);
+    const std::string path = file_with(make_bmp(spec));
+
+    const ProgramResult result = run({"header", path});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out,
+              "bfType\tBM\n"
+              "bfSize\t1086\n"
+              "bfReserved1\t7\n"
+              "bfReserved2\t-1\n"
+              "bfOffBits\t1078\n"
+              "biSize\t40\n"
+              "biWidth\t4\n"
+              "biHeight\t-2\n"
+              "biPlanes\t1\n"
+              "biBitCount\t8\n"
+              "biCompression\t0\n"
+              "biSizeImage\t8\n"
+              "biXPelsPerMeter\t3780\n"
+              "biYPelsPerMeter\t2835\n"
+              "biClrUsed\t256\n"
+              "biClrImportant\t3\n");
+}
+
+TEST_F(CliTest, PaletteListsTheColourTableWithLfLineBreaks) {
+    BmpSpec mono;
+    mono.bits = 1;
+    mono.width = 8;
+    mono.height = 1;
+    mono.palette = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+    mono.pixels = {0xF0, 0, 0, 0};
+    ProgramResult result = run({"palette", file_with(make_bmp(mono), "mono.bmp")});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out,
+              "モノクロ\n"
+              "         R   G   B\n"
+              "   0     0   0   0   0\n"
+              "   1   255 255 255   0\n");
+
+    // sample_palette: entry i is blue i, green 255 - i, red i / 2.
+    std::string expected = "256色\n         R   G   B\n";
+    for (int i = 0; i < 256; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%4d  %4d%4d%4d%4d\n", i, i / 2, 255 - i, i, 0);
+        expected += line;
+    }
+    result = run({"palette", file_with(testing::make_8bit_bmp(4, 1, Bytes(4, 0)), "pal8.bmp")});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, expected);
+
+    BmpSpec rgb;
+    rgb.bits = 24;
+    rgb.width = 1;
+    rgb.height = 1;
+    rgb.pixels = {1, 2, 3, 0};
+    result = run({"palette", file_with(make_bmp(rgb), "rgb.bmp")});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "パレットはありません｡\n");
+}
+
+TEST_F(CliTest, FrequencyListsAll256CountsAndNoProgressOffATerminal) {
+    const ProgramResult result =
+        run({"frequency", file_with(testing::make_8bit_bmp(4, 1, {0, 0, 5, 255}))});
+    std::string expected;
+    for (int v = 0; v < 256; ++v) {
+        const int count = v == 0 ? 2 : (v == 5 || v == 255) ? 1 : 0;
+        char line[32];
+        std::snprintf(line, sizeof line, "%4d%8d\n", v, count);
+        expected += line;
+    }
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, expected);
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(CliTest, GreyWritesTheGreyWorkingCopyToOut) {
+    BmpSpec spec;
+    spec.bits = 1;
+    spec.width = 8;
+    spec.height = 1;
+    spec.palette = {{0, 0, 255, 0}, {255, 255, 255, 9}};  // pure red, white
+    spec.pixels = {0x0F, 0, 0, 0};
+    const Bytes input = make_bmp(spec);
+    const std::string out = files.file("grey.bmp");
+
+    const ProgramResult result = run({"grey", file_with(input), out});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
+    Bytes expected = input;
+    const Bytes table = {76, 76, 76, 0, 255, 255, 255, 9};
+    std::copy(table.begin(), table.end(), expected.begin() + 54);
+    EXPECT_EQ(testing::read_bytes(out), expected);
+
+    // An 8-bit file: the same bytes the window's command leaves in PELSCAN.BMP.
+    const std::string pal8 = file_with(testing::make_8bit_bmp(5, 3, Bytes(15, 7)), "pal8.bmp");
+    ASSERT_EQ(run({"grey", pal8, out}).status, 0);
+    EXPECT_EQ(testing::read_bytes(out),
+              window_result(pal8, "0", [](ViewerController& c) { c.grey_command(); },
+                            "PELSCAN.BMP"));
+}
+
+TEST_F(CliTest, RotateWritesTheTurnedPicture) {
+    Bytes source(64);
+    for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<std::uint8_t>(i + 1);
+    const Bytes input = testing::make_8bit_bmp(8, 8, source);
+    const std::string path = file_with(input);
+    const std::string out = files.file("turned.bmp");
+    auto s = [&](int x, int y) { return source[static_cast<std::size_t>(y * 8 + x)]; };
+
+    struct Case {
+        std::string angle;
+        std::function<std::uint8_t(int, int)> expected;  // D(x, y)
+    };
+    const Case cases[] = {
+        {"0", [&](int x, int y) { return s(x, y); }},
+        {"abc", [&](int x, int y) { return s(x, y); }},  // no number: 0 degrees
+        {"90", [&](int x, int y) { return x == 0 ? std::uint8_t{0} : s(y, 8 - x); }},
+        {"-90", [&](int x, int y) { return y == 0 ? std::uint8_t{0} : s(8 - y, x); }},
+        {"90x", [&](int x, int y) { return x == 0 ? std::uint8_t{0} : s(y, 8 - x); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("angle " + c.angle);
+        const ProgramResult result = run({"rotate", path, c.angle, out});
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, "");
+        const Bytes written = testing::read_bytes(out);
+        ASSERT_EQ(written.size(), input.size());
+        EXPECT_TRUE(std::equal(input.begin(), input.begin() + 54 + 1024, written.begin()));
+        Bytes expected(64);
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) expected[static_cast<std::size_t>(y * 8 + x)] = c.expected(x, y);
+        }
+        EXPECT_EQ(pixels_of(written), expected);
+    }
+
+    // Any other angle: the bytes the window's command leaves in PELSCANR.BMP.
+    ASSERT_EQ(run({"rotate", path, "33.5", out}).status, 0);
+    EXPECT_EQ(testing::read_bytes(out),
+              window_result(path, "33.5", [](ViewerController& c) { c.rotate_command(); },
+                            "PELSCANR.BMP"));
+}
+
+TEST_F(CliTest, RefusalsExitWithOneAndCreateNoOut) {
+    BmpSpec rgb;
+    rgb.bits = 24;
+    rgb.width = 1;
+    rgb.height = 1;
+    rgb.pixels = {0, 0, 255, 0};
+    const std::string rgb_path = file_with(make_bmp(rgb), "rgb.bmp");
+    BmpSpec four;
+    four.bits = 4;
+    four.width = 8;
+    four.height = 1;
+    four.palette = testing::sample_palette(16);
+    four.pixels = {0x01, 0x23, 0x45, 0x67};
+    const std::string four_path = file_with(make_bmp(four), "four.bmp");
+    BmpSpec sixteen = rgb;
+    sixteen.bits = 16;
+    const std::string sixteen_path = file_with(make_bmp(sixteen), "sixteen.bmp");
+    const std::string missing = files.file("missing.bmp");
+    const std::string out = files.file("out.bmp");
+    const std::string out_in_missing_folder = files.file("no/such/folder/out.bmp");
+    const std::string not_256 = std::string(messages::kNot256Colours) + "\n";
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+        std::string out_path;
+    };
+    const Case cases[] = {
+        {{"rotate", rgb_path, "90", out}, not_256, out},
+        {{"rotate", four_path, "90", out}, not_256, out},
+        {{"frequency", four_path}, not_256, ""},
+        {{"grey", sixteen_path, out}, std::string(messages::kCannotGrey) + "\n", out},
+        {{"grey", missing, out}, "ファイルを読み込めません。\n" + missing + "\n", out},
+        {{"header", missing}, "ファイルを読み込めません。\n" + missing + "\n", ""},
+        {{"rotate", four_path, "0", four_path},
+         std::string(messages::kCliOutIsInput) + "\n" + four_path + "\n", ""},
+        {{"grey", four_path, out_in_missing_folder},
+         "ファイルに書き込めません。\n" + out_in_missing_folder + "\n", out_in_missing_folder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        const ProgramResult result = run(c.args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, c.err);
+        if (!c.out_path.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(c.out_path));
+        }
+    }
+    EXPECT_EQ(testing::read_bytes(four_path), make_bmp(four));
+}
+
+TEST_F(CliTest, UsageErrorsExitWithTwo) {
+    const std::vector<std::vector<std::string>> calls = {
+        {},
+        {"bogus"},
+        {"header"},
+        {"header", "a.bmp", "b.bmp"},
+        {"palette"},
+        {"frequency", "a.bmp", "b.bmp"},
+        {"grey", "a.bmp"},
+        {"rotate", "a.bmp", "90"},
+        {"rotate", "a.bmp", "90", "b.bmp", "c.bmp"},
+        {"--version", "x"},
+        {"--help", "x"},
+        {"-x"},
+        {"HEADER", "a.bmp"},
+    };
+    for (const auto& args : calls) {
+        const ProgramResult result = run(args);
+        EXPECT_EQ(result.status, 2) << ::testing::PrintToString(args);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, messages::kCliUsage);
+    }
+}
+
+TEST_F(CliTest, HelpAndVersion) {
+    for (const std::string option : {"--help", "-h"}) {
+        const ProgramResult result = run({option});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.out, messages::kCliUsage);
+        EXPECT_NE(result.out.find("使い方"), std::string::npos);
+        EXPECT_NE(result.out.find("Usage"), std::string::npos);
+        EXPECT_EQ(result.err, "");
+    }
+    const ProgramResult version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "pelscan 1.0.3\n");
+}
+
+TEST_F(CliTest, InputFileIsNeverWritten) {
+    const Bytes input = testing::make_8bit_bmp(8, 4, Bytes(32, 3));
+    const std::string path = file_with(input);
+    // An old time stamp, so that any rewrite would show.
+    const timespec old_times[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old_times, 0), 0);
+
+    const std::vector<std::vector<std::string>> calls = {
+        {"header", path},
+        {"palette", path},
+        {"frequency", path},
+        {"grey", path, files.file("g.bmp")},
+        {"rotate", path, "45", files.file("r.bmp")},
+    };
+    for (const auto& args : calls) {
+        EXPECT_EQ(run(args).status, 0) << args[0];
+        struct stat after {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mtim.tv_sec, 1000000000) << args[0];
+        EXPECT_EQ(testing::read_bytes(path), input) << args[0];
+    }
+}
+
+TEST_F(CliTest, AnExistingOutIsReplacedWhole) {
+    const Bytes input = testing::make_8bit_bmp(4, 2, Bytes(8, 1));
+    const std::string path = file_with(input);
+    const std::string out = files.file("out.bmp");
+    testing::write_bytes(out, Bytes(5000, 0xAB));  // longer than the result
+
+    ASSERT_EQ(run({"rotate", path, "0", out}).status, 0);
+    EXPECT_EQ(testing::read_bytes(out), input);
+    // Only the input and OUT: no temporary file is left beside OUT.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(files.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"in.bmp", "out.bmp"}));
+}
+
+}  // namespace
+}  // namespace pelscan

@@ -1,0 +1,129 @@
+#include "cli/console_view.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "controller/messages.hpp"
+#include "controller/viewer_controller.hpp"
+#include "support/bmp_writer.hpp"
+#include "support/temp_folder.hpp"
+
+namespace pelscan::cli {
+namespace {
+
+using testing::Bytes;
+using testing::TempFolder;
+
+TEST(ConsoleLineBreaks, OnlyCrLfPairsBecomeLf) {
+    struct Case {
+        std::string_view text;
+        std::string_view lf;
+        std::string_view lines;
+    };
+    const Case cases[] = {
+        {"", "", "\n"},
+        {"a", "a", "a\n"},
+        {"a\r\nb", "a\nb", "a\nb\n"},
+        {"a\r\n", "a\n", "a\n"},
+        {"a\n", "a\n", "a\n"},
+        {"a\rb", "a\rb", "a\rb\n"},
+        {"\r\r\n\r", "\r\n\r", "\r\n\r\n"},
+        {"\r\n\r\n", "\n\n", "\n\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(lf_line_breaks(c.text), c.lf) << c.text;
+        EXPECT_EQ(console_lines(c.text), c.lines) << c.text;
+    }
+}
+
+TEST(ConsoleViewRefusal, MessagesAndBeepsAreKeptAsTheRefusal) {
+    ConsoleView quiet("", "0", nullptr);
+    EXPECT_FALSE(quiet.refused());
+    EXPECT_EQ(quiet.refusal_text(), "");
+
+    ConsoleView message("", "0", nullptr);
+    message.show_message("ファイルを読み込めません。\r\n/x/y.bmp", true);
+    EXPECT_TRUE(message.refused());
+    EXPECT_EQ(message.refusal_text(), "ファイルを読み込めません。\n/x/y.bmp\n");
+
+    // A beep before a message adds nothing to the message.
+    ConsoleView beep_then_message("", "0", nullptr);
+    beep_then_message.beep();
+    beep_then_message.show_message("256色では、ありません。", false);
+    EXPECT_EQ(beep_then_message.refusal_text(), "256色では、ありません。\n");
+
+    ConsoleView bare_beep("", "0", nullptr);
+    bare_beep.beep();
+    EXPECT_TRUE(bare_beep.refused());
+    EXPECT_EQ(bare_beep.refusal_text(), std::string(messages::kCliBeep) + "\n");
+}
+
+TEST(ConsoleViewAnswers, DialogsAndBoxesAnswerFromTheCommandLine) {
+    ConsoleView view("/in.bmp", "-12.5", nullptr);
+    EXPECT_EQ(view.ask_open_path(), "/in.bmp");
+    EXPECT_EQ(view.ask_open_path(), "/in.bmp");
+    EXPECT_EQ(view.ask_save_path(), "");
+    EXPECT_EQ(view.angle_text(), "-12.5");
+
+    view.set_field_text("Text4", "640");
+    view.set_field_text("Text4", "8");
+    EXPECT_EQ(view.field_text("Text4"), "8");
+    EXPECT_EQ(view.field_text("Text5"), "");
+    view.set_listing_text("");
+    view.set_listing_text("256色");
+    EXPECT_EQ(view.listing(), "256色");
+    EXPECT_FALSE(view.refused());
+}
+
+TEST(ConsoleViewProgress, OneLineRewrittenInPlaceAndEndedOnce) {
+    std::ostringstream progress;
+    ConsoleView view("", "0", &progress);
+    view.set_progress_text(" 9/ 10");
+    view.set_progress_text(" 10/ 10");
+    view.set_progress_text(" 0/ 1");  // shorter: the rest of the old text is blanked
+    view.end_progress();
+    view.end_progress();
+    EXPECT_EQ(progress.str(), "\r 9/ 10\r 10/ 10\r 0/ 1  \n");
+
+    std::ostringstream untouched;
+    ConsoleView no_progress("", "0", &untouched);
+    no_progress.end_progress();
+    EXPECT_EQ(untouched.str(), "");
+
+    ConsoleView off("", "0", nullptr);
+    off.set_progress_text(" 0/ 0");  // not a terminal: nothing to write to
+    off.end_progress();
+}
+
+// The console view under the real controller: a refusal of the controller ends up as the run's refusal.
+TEST(ConsoleViewWithController, RefusalsOfTheControllerAreRecorded) {
+    const TempFolder work;
+    const TempFolder files;
+    const std::string missing = files.file("missing.bmp");
+    {
+        ConsoleView view(missing, "0", nullptr);
+        ViewerController controller(view, work.path());
+        controller.open_file();
+        EXPECT_EQ(view.refusal_text(), "ファイルを読み込めません。\n" + missing + "\n");
+    }
+    {
+        testing::BmpSpec spec;
+        spec.bits = 24;
+        spec.width = 1;
+        spec.height = 1;
+        spec.pixels = {0, 0, 255, 0};
+        const std::string path = files.file("rgb.bmp");
+        testing::write_bytes(path, testing::make_bmp(spec));
+        ConsoleView view(path, "90", nullptr);
+        ViewerController controller(view, work.path());
+        controller.open_file();
+        EXPECT_FALSE(view.refused());
+        EXPECT_EQ(view.field_text("Text6"), "24");
+        controller.rotate_command();
+        EXPECT_EQ(view.refusal_text(), "256色では、ありません。\n");
+    }
+}
+
+}  // namespace
+}  // namespace pelscan::cli
