@@ -1,0 +1,129 @@
+// Feeds any bytes to the header reader and the colour table listing, and to the
+// in-memory pieces the commands build on (pixel rows, frequency count, grey),
+// checking what each promises about the bytes it may touch.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "bitmap/bitmap_header.hpp"
+#include "bitmap/colour_table_span.hpp"
+#include "bitmap/pixel_index_matrix.hpp"
+#include "bitmap/pixel_rows.hpp"
+#include "controller/messages.hpp"
+#include "conversions/grey_palette.hpp"
+#include "reports/colour_table_listing.hpp"
+#include "reports/index_frequency.hpp"
+#include "scratch_folder.hpp"
+
+namespace {
+
+using namespace pelscan;
+
+void require(bool condition, const char* what) {
+    if (!condition) {
+        std::fprintf(stderr, "broken promise: %s\n", what);
+        std::abort();
+    }
+}
+
+bool inside(std::int64_t offset, std::int64_t length, std::size_t size) {
+    return offset >= 0 && length >= 0 && offset <= static_cast<std::int64_t>(size) &&
+           length <= static_cast<std::int64_t>(size) - offset;
+}
+
+void check_listing(const std::string& listing, const BitmapHeaderInfo& info,
+                   const std::optional<ColourTableSpan>& span) {
+    const int bits = info.biBitCount;
+    if (bits == 24) {
+        require(listing == messages::kNoColourTable, "24-bit listing");
+    } else if (bits != 1 && bits != 4 && bits != 8) {
+        require(listing == messages::kListingError, "listing of a bit count without a table");
+    } else if (!span) {
+        require(listing == messages::kUnreadableColourTable, "listing of an unreadable table");
+    } else {
+        // Title, column line, then one 22-character line per entry, CR LF between lines.
+        std::size_t lines = 1;
+        for (std::size_t at = listing.find("\r\n"); at != std::string::npos;
+             at = listing.find("\r\n", at + 2)) {
+            ++lines;
+        }
+        require(lines == 2 + static_cast<std::size_t>(span->entries), "listing line count");
+        require(span->entries <= (std::int64_t{1} << bits), "table longer than 2^bits");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::span<const std::uint8_t> bytes(data, size);
+    const BitmapHeader parsed = parse_bitmap_header(bytes);
+    const BitmapHeaderInfo& info = parsed.info;
+    for (std::size_t i = 0; i < kHeaderFields.size(); ++i) {
+        const bool present = static_cast<std::size_t>(kHeaderFields[i].offset + kHeaderFields[i].width) <= size;
+        require(present != parsed.texts[i].empty(), "a field text exists exactly when its bytes do");
+    }
+
+    // The same answers through the file the commands read.
+    const std::string path = fuzzing::scratch_folder() + "/input.bmp";
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    const BitmapHeader from_file = read_bitmap_header(path);
+    require(from_file.info == info && from_file.texts == parsed.texts, "file and bytes read alike");
+
+    const std::optional<ColourTableSpan> span = colour_table_span(info, size);
+    if (span) {
+        require(inside(span->offset, span->entries * kColourEntrySize, size), "table inside the file");
+        require(span->offset >= kHeadersSize, "table after the headers");
+    }
+    const std::string listing = list_colour_table(path, info);
+    check_listing(listing, info, span);
+
+    // Pixel rows: wholly inside the file when described at all.
+    if (const std::optional<PixelRows> rows = pixel_rows_in_file(info, size)) {
+        require(rows->offset >= kHeadersSize && rows->width > 0 && rows->rows > 0, "row shape");
+        require(rows->stride % 4 == 0 && rows->stride >= rows->row_bytes, "row stride");
+        require(rows->rows <= (static_cast<std::int64_t>(size) - rows->offset) / rows->stride,
+                "rows inside the file");
+    }
+    if (const std::optional<PixelRows> rows = index_pixel_rows(info, size)) {
+        const IndexCounts counts = count_index_frequency(view_pixel_rows(bytes, *rows), nullptr);
+        std::int64_t total = 0;
+        for (const std::int64_t count : counts) total += count;
+        require(total == rows->width * rows->rows, "counts add up to W x |H|");
+        const std::vector<std::uint8_t> copy(bytes.begin(), bytes.end());
+        std::vector<std::uint8_t> written = copy;
+        write_pixel_matrix(written, *rows, read_pixel_matrix(copy, *rows));
+        require(written == copy, "writing what was read changes nothing");
+    }
+
+    // Grey: either changes nothing, or only the table / the pixel rows.
+    std::vector<std::uint8_t> grey(bytes.begin(), bytes.end());
+    if (grey_palette(grey, info)) {
+        std::int64_t first = 0;
+        std::int64_t end = 0;
+        if (span) {
+            first = span->offset;
+            end = span->offset + span->entries * kColourEntrySize;
+        } else {
+            const std::optional<PixelRows> rows = pixel_rows_in_file(info, size);
+            require(rows.has_value() && (info.biBitCount == 24 || info.biBitCount == 32),
+                    "grey without a table only for true colour rows");
+            first = rows->offset;
+            end = rows->offset + rows->stride * rows->rows;
+        }
+        for (std::size_t i = 0; i < size; ++i) {
+            const auto at = static_cast<std::int64_t>(i);
+            if (at < first || at >= end) require(grey[i] == data[i], "grey touched outside its bytes");
+        }
+    } else {
+        require(size == 0 || std::memcmp(grey.data(), data, size) == 0, "refused grey changed bytes");
+    }
+    return 0;
+}
