@@ -1,0 +1,109 @@
+// Every command over every image of the bmpsuite collection (good, questionable,
+// bad and extra files), each opened from a copy in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "command_sequence.hpp"
+
+namespace pelscan::testing {
+namespace {
+
+const char* const kSuiteFolders[] = {"g", "q", "b", "x"};
+
+struct SuiteFile {
+    std::string folder;  // g, q, b or x
+    std::string path;
+};
+
+void PrintTo(const SuiteFile& file, std::ostream* out) { *out << file.path; }
+
+std::vector<SuiteFile> suite_files() {
+    std::vector<SuiteFile> found;
+    std::error_code ignored;
+    for (const char* folder : kSuiteFolders) {
+        const std::filesystem::path dir = std::filesystem::path(PELSCAN_BMPSUITE_DIR) / folder;
+        std::vector<std::string> paths;
+        for (const auto& entry : std::filesystem::directory_iterator(dir, ignored)) {
+            if (entry.is_regular_file()) paths.push_back(entry.path().string());
+        }
+        std::sort(paths.begin(), paths.end());
+        for (const std::string& path : paths) found.push_back({folder, path});
+    }
+    return found;
+}
+
+std::string test_name(const SuiteFile& file) {
+    std::string name = file.folder + "_" + std::filesystem::path(file.path).stem().string();
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return name;
+}
+
+TEST(Bmpsuite, EveryFolderHoldsImages) {
+    for (const char* folder : kSuiteFolders) {
+        const auto files = suite_files();
+        EXPECT_TRUE(std::any_of(files.begin(), files.end(),
+                                [&](const SuiteFile& f) { return f.folder == folder; }))
+            << "no images in " << PELSCAN_BMPSUITE_DIR << "/" << folder;
+    }
+}
+
+class BmpsuiteTest : public CommandSequenceTest, public ::testing::WithParamInterface<SuiteFile> {};
+
+TEST_P(BmpsuiteTest, EveryCommandGivesADefinedAnswer) {
+    const SuiteFile& file = GetParam();
+    const SequenceAnswers answers = run_every_command(read_bytes(file.path));
+    const BitmapHeaderInfo& header = controller.header();
+    const int bits = header.biBitCount;
+    const bool has_table = bits == 1 || bits == 4 || bits == 8;
+    const bool good = file.folder == "g";
+
+    // Listing: the bit count decides between a table and the two texts.
+    if (bits == 24) {
+        EXPECT_EQ(answers.listing, ListingAnswer::no_table);
+    } else if (!has_table) {
+        EXPECT_EQ(answers.listing, ListingAnswer::error);
+    } else if (good && header.biSize >= 40) {
+        EXPECT_EQ(answers.listing, ListingAnswer::table);
+    } else {
+        EXPECT_TRUE(answers.listing == ListingAnswer::table ||
+                    answers.listing == ListingAnswer::unreadable)
+            << answer_name(answers.listing);
+    }
+
+    // Frequency and rotation: 8-bit index matrices only.
+    for (const Answer answer : {answers.frequency, answers.rotation}) {
+        if (bits != 8) {
+            EXPECT_EQ(answer, Answer::not_256_colours) << answer_name(answer);
+        } else if (header.biCompression != 0) {
+            EXPECT_EQ(answer, Answer::pixels_unreadable) << answer_name(answer);
+        } else if (good) {
+            EXPECT_EQ(answer, Answer::result) << answer_name(answer);
+        } else {
+            EXPECT_TRUE(answer == Answer::result || answer == Answer::pixels_unreadable)
+                << answer_name(answer);
+        }
+    }
+
+    // Grey: the table, or the pixels of uncompressed 24- and 32-bit pictures.
+    const bool greyable_in_good = (has_table && header.biSize >= 40) ||
+                                  ((bits == 24 || bits == 32) && header.biCompression == 0);
+    if (good && greyable_in_good) {
+        EXPECT_EQ(answers.grey, Answer::result) << answer_name(answers.grey);
+    } else {
+        EXPECT_TRUE(answers.grey == Answer::result || answers.grey == Answer::cannot_grey)
+            << answer_name(answers.grey);
+    }
+    EXPECT_EQ(answers.save, Answer::result) << answer_name(answers.save);
+}
+
+INSTANTIATE_TEST_SUITE_P(Suite, BmpsuiteTest, ::testing::ValuesIn(suite_files()),
+                         [](const ::testing::TestParamInfo<SuiteFile>& info) { return test_name(info.param); });
+
+}  // namespace
+}  // namespace pelscan::testing

@@ -1,0 +1,254 @@
+#include "command_sequence.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string_view>
+
+#include "allocation_watch.hpp"
+#include "bitmap/text_format.hpp"
+#include "controller/messages.hpp"
+
+namespace pelscan::testing {
+
+namespace {
+
+using FolderState = std::map<std::string, Bytes>;
+
+FolderState folder_state(const std::string& folder) {
+    FolderState state;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        state[entry.path().filename().string()] = read_bytes(entry.path().string());
+    }
+    return state;
+}
+
+std::set<std::string> names_in(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+struct timespec modification_time(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mtim;
+}
+
+Answer classify(const std::vector<ViewCall>& calls) {
+    std::vector<std::size_t> message_at;
+    std::vector<std::size_t> beep_at;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i].op == "show_message") message_at.push_back(i);
+        if (calls[i].op == "beep") beep_at.push_back(i);
+    }
+    if (message_at.empty()) {
+        if (beep_at.empty()) return Answer::result;
+        return beep_at.size() == 1 ? Answer::beep : Answer::unexpected;
+    }
+    if (message_at.size() != 1) return Answer::unexpected;
+    const ViewCall& message = calls[message_at.front()];
+    const bool beep_first = beep_at.size() == 1 && beep_at.front() < message_at.front();
+    const bool alone_critical = beep_at.empty() && message.critical;
+    if (message.text == messages::kNoFile && alone_critical) return Answer::no_file;
+    if (message.text == messages::kCannotReadPixels && alone_critical) return Answer::pixels_unreadable;
+    if (message.text == messages::kNot256Colours && beep_first && !message.critical) {
+        return Answer::not_256_colours;
+    }
+    if (message.text == messages::kCannotGrey && beep_first && !message.critical) {
+        return Answer::cannot_grey;
+    }
+    return Answer::unexpected;
+}
+
+std::string_view listing_title(int bits) {
+    switch (bits) {
+        case 1: return messages::kTitleMonochrome;
+        case 4: return messages::kTitle16Colours;
+        case 8: return messages::kTitle256Colours;
+        default: return {};
+    }
+}
+
+ListingAnswer classify_listing(const std::string& text, int bits, std::int64_t& entries) {
+    if (text == messages::kNoColourTable) return ListingAnswer::no_table;
+    if (text == messages::kListingError) return ListingAnswer::error;
+    if (text == messages::kUnreadableColourTable) return ListingAnswer::unreadable;
+    const std::string_view title = listing_title(bits);
+    if (title.empty()) return ListingAnswer::unexpected;
+    // Four spaces, two spaces, then R, G and B right-aligned to 4: R stands at position 10.
+    const std::string head = std::string(title) + "\r\n" + "    " + "  " + "   R   G   B";
+    if (text.compare(0, head.size(), head) != 0) return ListingAnswer::unexpected;
+    // Each entry: CR LF, the index right-aligned to 4, two spaces, four values of 4.
+    constexpr std::size_t kLine = 2 + 4 + 2 + 16;
+    const std::size_t rest = text.size() - head.size();
+    if (rest % kLine != 0) return ListingAnswer::unexpected;
+    entries = static_cast<std::int64_t>(rest / kLine);
+    for (std::int64_t i = 0; i < entries; ++i) {
+        const std::string line = text.substr(head.size() + static_cast<std::size_t>(i) * kLine, kLine);
+        if (line.compare(0, 8, "\r\n" + right_aligned(decimal_text(i), 4) + "  ") != 0) {
+            return ListingAnswer::unexpected;
+        }
+    }
+    if (entries > (std::int64_t{1} << bits)) return ListingAnswer::unexpected;
+    return ListingAnswer::table;
+}
+
+// The sum of the counts in a frequency listing of 256 lines, or -1 when its shape is wrong.
+std::int64_t listed_pixel_total(const std::string& listing) {
+    std::int64_t total = 0;
+    std::size_t at = 0;
+    for (int v = 0; v < 256; ++v) {
+        const std::size_t end = listing.find("\r\n", at);
+        if (end == std::string::npos) return -1;
+        const std::string line = listing.substr(at, end - at);
+        if (line.size() < 12 || line.substr(0, 4) != right_aligned(spaced_decimal_text(v), 4)) return -1;
+        total += std::stoll(line.substr(4));
+        at = end + 2;
+    }
+    return at == listing.size() ? total : -1;
+}
+
+}  // namespace
+
+const char* answer_name(Answer answer) {
+    switch (answer) {
+        case Answer::result: return "result";
+        case Answer::no_file: return "no-file message";
+        case Answer::not_256_colours: return "not-256-colour message";
+        case Answer::pixels_unreadable: return "pixels-unreadable message";
+        case Answer::cannot_grey: return "cannot-grey message";
+        case Answer::beep: return "beep";
+        case Answer::unexpected: break;
+    }
+    return "unexpected answer";
+}
+
+const char* answer_name(ListingAnswer answer) {
+    switch (answer) {
+        case ListingAnswer::table: return "table";
+        case ListingAnswer::no_table: return "no-table text";
+        case ListingAnswer::error: return "error text";
+        case ListingAnswer::unreadable: return "unreadable-table text";
+        case ListingAnswer::unexpected: break;
+    }
+    return "unexpected listing";
+}
+
+SequenceAnswers CommandSequenceTest::run_every_command(const Bytes& bytes, const std::string& angle) {
+    SequenceAnswers answers;
+    const std::string opened = files.file("opened.bmp");
+    const std::string saved = files.file("saved.bmp");
+    write_bytes(opened, bytes);
+    // A modification time long past, so any write to the file shows.
+    const struct timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+    EXPECT_EQ(::utimensat(AT_FDCWD, opened.c_str(), past, 0), 0);
+    const struct timespec opened_time = modification_time(opened);
+    view.angle = angle;
+    reset_largest_allocation();
+
+    view.clear_calls();
+    view.open_answers.push_back(opened);
+    controller.open_file();
+    EXPECT_TRUE(view.messages().empty()) << "Open shows every file as its bytes are";
+    EXPECT_EQ(view.count("set_field_text"), 16);
+    EXPECT_EQ(controller.preview().bytes, bytes);
+    EXPECT_EQ(view.shown.bytes, bytes);
+    const BitmapHeaderInfo header = controller.header();
+    const std::int64_t pixels =
+        std::int64_t{header.biWidth} * (header.biHeight < 0 ? -std::int64_t{header.biHeight}
+                                                            : std::int64_t{header.biHeight});
+
+    // Runs one command; a refusal must leave the working files, the preview and the listing alone.
+    auto run = [&](const char* name, const std::function<void()>& command) {
+        const FolderState work_before = folder_state(work.path());
+        const Bytes preview_before = controller.preview().bytes;
+        const std::string listing_before = view.listing;
+        view.clear_calls();
+        command();
+        const Answer answer = classify(view.calls);
+        EXPECT_NE(answer, Answer::unexpected) << name << ": " << ::testing::PrintToString(view.messages());
+        if (answer != Answer::result) {
+            EXPECT_EQ(folder_state(work.path()), work_before) << name << " refused but wrote";
+            EXPECT_EQ(controller.preview().bytes, preview_before) << name;
+            EXPECT_EQ(view.listing, listing_before) << name;
+            EXPECT_EQ(view.count("show_preview"), 0) << name;
+        }
+        return answer;
+    };
+
+    {
+        const FolderState work_before = folder_state(work.path());
+        view.clear_calls();
+        controller.list_colour_table_command();
+        EXPECT_TRUE(view.messages().empty()) << ::testing::PrintToString(view.messages());
+        EXPECT_EQ(folder_state(work.path()), work_before) << "the listing writes nothing";
+        answers.listing = classify_listing(view.listing, header.biBitCount, answers.listed_entries);
+        EXPECT_NE(answers.listing, ListingAnswer::unexpected) << view.listing;
+    }
+
+    const Bytes before_frequency = controller.preview().bytes;
+    answers.frequency = run("frequency", [&] { controller.list_index_frequency_command(); });
+    if (answers.frequency == Answer::result) {
+        EXPECT_EQ(listed_pixel_total(view.listing), pixels) << "counts add up to W x |H|";
+        EXPECT_EQ(read_bytes(working_copy()), before_frequency);
+        EXPECT_EQ(controller.preview().bytes, before_frequency);
+    }
+
+    const Bytes before_grey = controller.preview().bytes;
+    answers.grey = run("grey", [&] { controller.grey_command(); });
+    if (answers.grey == Answer::result) {
+        EXPECT_EQ(controller.preview().bytes.size(), before_grey.size());
+        EXPECT_EQ(read_bytes(working_copy()), controller.preview().bytes);
+        EXPECT_EQ(view.shown.bytes, controller.preview().bytes);
+    }
+
+    const Bytes before_rotation = controller.preview().bytes;
+    answers.rotation = run("rotation", [&] { controller.rotate_command(); });
+    if (answers.rotation == Answer::result) {
+        const Bytes& turned = controller.preview().bytes;
+        EXPECT_EQ(turned.size(), before_rotation.size());
+        EXPECT_EQ(read_bytes(rotation_file()), turned);
+        EXPECT_EQ(read_bytes(working_copy()), before_rotation);
+        EXPECT_EQ(view.shown.bytes, turned);
+        // Headers and colour table: everything before the pixels stays as it was.
+        const auto off = static_cast<std::size_t>(header.bfOffBits);
+        EXPECT_LE(off, turned.size());
+        EXPECT_TRUE(off <= turned.size() &&
+                    std::equal(turned.begin(), turned.begin() + static_cast<std::ptrdiff_t>(off),
+                               before_rotation.begin()));
+    }
+
+    view.save_answers.push_back(saved);
+    answers.save = run("Save As", [&] { controller.save_as(); });
+    if (answers.save == Answer::result) {
+        EXPECT_EQ(read_bytes(saved), controller.preview().bytes);
+    }
+
+    // Nothing lost: the opened file as it was; only the files the commands own appear.
+    EXPECT_EQ(read_bytes(opened), bytes) << "the opened file was written";
+    const struct timespec opened_after = modification_time(opened);
+    EXPECT_EQ(opened_after.tv_sec, opened_time.tv_sec);
+    EXPECT_EQ(opened_after.tv_nsec, opened_time.tv_nsec);
+    for (const std::string& name : names_in(work.path())) {
+        EXPECT_TRUE(name == "PELSCAN.BMP" || name == "PELSCANR.BMP") << name;
+    }
+    std::set<std::string> user_files = {"opened.bmp"};
+    if (answers.save == Answer::result) user_files.insert("saved.bmp");
+    EXPECT_EQ(names_in(files.path()), user_files);
+
+    // Copies of the file and matrices no larger than it; the fake view's record of
+    // progress captions (one per row) is the largest thing that grows with the input.
+    EXPECT_LE(largest_allocation(), 64 * 1024 + 64 * bytes.size())
+        << "an allocation larger than the file can justify";
+    return answers;
+}
+
+}  // namespace pelscan::testing
