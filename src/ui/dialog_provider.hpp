@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace pelscan::ui {
+
+// The modal parts of the window: file dialogs, message boxes and the beep.
+// The window asks them through this seam so that tests can answer them.
+class DialogProvider {
+public:
+    virtual ~DialogProvider() = default;
+
+    // Empty when the user cancelled.
+    virtual QString ask_open_path(QWidget* parent) = 0;
+    virtual QString ask_save_path(QWidget* parent) = 0;
+    // Returns when the user has closed the box.
+    virtual void show_message(QWidget* parent, const QString& text, bool critical) = 0;
+    virtual void beep() = 0;
+};
+
+}  // namespace pelscan::ui

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QMainWindow>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "controller/viewer_controller.hpp"
+#include "controller/viewer_view.hpp"
+#include "ui/dialog_provider.hpp"
+#include "ui/frame_throttle.hpp"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace pelscan::ui {
+
+class PreviewBox;
+
+// The program's only window: the preview, the listing box, the header fields
+// and the menus. It shows what the controller tells it and hands every menu
+// entry and button to one controller command.
+class Form1 : public QMainWindow, public ViewerView {
+    Q_OBJECT
+public:
+    static constexpr int kClientWidth = 525;
+    static constexpr int kClientHeight = 356;
+
+    // `working_dir` is where the working copies go (no trailing separator).
+    Form1(std::unique_ptr<DialogProvider> dialogs, std::string working_dir,
+          QWidget* parent = nullptr);
+    ~Form1() override;
+
+    ViewerController& controller() { return controller_; }
+    // Puts the outer frame in the middle of the screen.
+    void centre_on_screen();
+
+    // ViewerView
+    void show_message(const std::string& text, bool critical) override;
+    void beep() override;
+    std::string ask_open_path() override;
+    std::string ask_save_path() override;
+    void set_field_text(const std::string& box, const std::string& text) override;
+    void set_listing_text(const std::string& text) override;
+    void repaint_listing() override;
+    void set_progress_text(const std::string& text) override;
+    void set_caption(const std::string& text) override;
+    void set_preview_size(double width, double height) override;
+    void show_preview(const PreviewPicture& picture) override;
+    std::string angle_text() override;
+    void quit() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void build_controls();
+    void build_menus();
+    // Runs a command, then makes sure the last progress caption is on screen.
+    void run(void (ViewerController::*command)());
+
+    std::unique_ptr<DialogProvider> dialogs_;
+    ViewerController controller_;
+    QWidget* client_ = nullptr;
+    PreviewBox* image1_ = nullptr;
+    QLabel* label9_ = nullptr;
+    QPlainTextEdit* text7_ = nullptr;
+    QLineEdit* text_ang_ = nullptr;
+    std::map<std::string, QLineEdit*, std::less<>> field_boxes_;
+    FrameThrottle progress_throttle_;
+    bool progress_unpainted_ = false;
+    bool placed_ = false;
+};
+
+}  // namespace pelscan::ui

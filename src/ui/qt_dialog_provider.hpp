@@ -1,0 +1,16 @@
+#pragma once
+
+#include "ui/dialog_provider.hpp"
+
+namespace pelscan::ui {
+
+// The toolkit's own Open and Save As dialogs, message boxes and beep.
+class QtDialogProvider : public DialogProvider {
+public:
+    QString ask_open_path(QWidget* parent) override;
+    QString ask_save_path(QWidget* parent) override;
+    void show_message(QWidget* parent, const QString& text, bool critical) override;
+    void beep() override;
+};
+
+}  // namespace pelscan::ui
