@@ -7,6 +7,7 @@
 #include "controller/messages.hpp"
 #include "controller/viewer_controller.hpp"
 #include "conversions/angle_text.hpp"
+#include "conversions/rotation_kernel.hpp"
 #include "conversions/working_copy.hpp"
 
 namespace pelscan {
@@ -43,7 +44,8 @@ PixelIndexMatrix rotate_matrix_reference(const PixelIndexView& source, double de
 
 PixelIndexMatrix rotate_matrix(const PixelIndexView& source, double degrees,
                                const RowProgress& progress) {
-    return rotate_matrix_reference(source, degrees, progress);
+    static const RotationTileKernel kernel = fastest_rotation_kernel();
+    return rotate_matrix_tiled(source, degrees, progress, kernel);
 }
 
 void ViewerController::rotate_command() {

@@ -1,5 +1,7 @@
 #include "reports/index_frequency.hpp"
 
+#include <cstring>
+
 #include "bitmap/text_format.hpp"
 #include "controller/messages.hpp"
 #include "controller/viewer_controller.hpp"
@@ -8,12 +10,41 @@
 namespace pelscan {
 
 IndexCounts count_index_frequency(const PixelIndexView& pixels, const RowProgress& progress) {
+    // Four tables take turns, so runs of one index do not wait on the same
+    // counter; 32-bit counters halve the tables' cache footprint and are added
+    // into the totals before any could overflow.
+    constexpr std::int64_t kMaxPending = 0xFFFFFFFF;
+    std::uint32_t part[4][256] = {};
     IndexCounts counts{};
+    std::int64_t pending = 0;
+    auto flush = [&] {
+        for (std::size_t v = 0; v < 256; ++v) {
+            counts[v] += std::int64_t{part[0][v]} + part[1][v] + part[2][v] + part[3][v];
+            part[0][v] = part[1][v] = part[2][v] = part[3][v] = 0;
+        }
+        pending = 0;
+    };
     for (std::int64_t y = 0; y < pixels.height; ++y) {
         if (progress) progress(row_progress_text(y, pixels.height));
+        if (pending + pixels.width > kMaxPending) flush();
+        pending += pixels.width;
         const std::uint8_t* row = pixels.data + y * pixels.stride;
-        for (std::int64_t x = 0; x < pixels.width; ++x) ++counts[row[x]];
+        std::int64_t x = 0;
+        for (; x + 8 <= pixels.width; x += 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, row + x, sizeof eight);
+            ++part[0][eight & 0xFF];
+            ++part[1][(eight >> 8) & 0xFF];
+            ++part[2][(eight >> 16) & 0xFF];
+            ++part[3][(eight >> 24) & 0xFF];
+            ++part[0][(eight >> 32) & 0xFF];
+            ++part[1][(eight >> 40) & 0xFF];
+            ++part[2][(eight >> 48) & 0xFF];
+            ++part[3][eight >> 56];
+        }
+        for (; x < pixels.width; ++x) ++part[x & 3][row[x]];
     }
+    flush();
     return counts;
 }
 

@@ -1,0 +1,107 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "conversions/rotation.hpp"
+#include "conversions/rotation_kernel.hpp"
+#include "reports/index_frequency.hpp"
+
+namespace {
+
+using pelscan::PixelIndexView;
+
+// One random square picture per side, made once: the same bytes the anchor
+// script hands to OpenCV and numpy (a Mersenne twister seeded with the side).
+const std::vector<std::uint8_t>& picture(std::int64_t side) {
+    static std::vector<std::uint8_t> pictures[2];
+    std::vector<std::uint8_t>& bytes = pictures[side == 8192 ? 1 : 0];
+    if (bytes.empty()) {
+        bytes.resize(static_cast<std::size_t>(side * side));
+        std::mt19937_64 random(static_cast<std::uint64_t>(side));
+        for (std::size_t i = 0; i < bytes.size(); i += 8) {
+            const std::uint64_t eight = random();
+            for (std::size_t k = 0; k < 8; ++k)
+                bytes[i + k] = static_cast<std::uint8_t>(eight >> (8 * k));
+        }
+    }
+    return bytes;
+}
+
+PixelIndexView view_of(std::int64_t side) {
+    return {picture(side).data(), side, side, side};
+}
+
+// The window shows each caption; here the caption is built and handed over like there.
+void take_caption(const std::string& text) {
+    benchmark::DoNotOptimize(text.data());
+}
+
+void BM_Rotate(benchmark::State& state) {
+    const PixelIndexView source = view_of(state.range(0));
+    const double degrees = static_cast<double>(state.range(1));
+    for (auto _ : state) {
+        pelscan::PixelIndexMatrix turned = pelscan::rotate_matrix(source, degrees, take_caption);
+        benchmark::DoNotOptimize(turned.indices.data());
+    }
+}
+
+void BM_RotateReference(benchmark::State& state) {
+    const PixelIndexView source = view_of(state.range(0));
+    const double degrees = static_cast<double>(state.range(1));
+    for (auto _ : state) {
+        pelscan::PixelIndexMatrix turned =
+            pelscan::rotate_matrix_reference(source, degrees, take_caption);
+        benchmark::DoNotOptimize(turned.indices.data());
+    }
+}
+
+// Tile shapes at one angle, to choose rotation_tile_shape()'s answers.
+void BM_RotateTiles(benchmark::State& state) {
+    const PixelIndexView source = view_of(8192);
+    const double degrees = static_cast<double>(state.range(0));
+    const pelscan::RotationTileShape shape{state.range(1), state.range(2)};
+    const pelscan::RotationTileKernel kernel = pelscan::fastest_rotation_kernel();
+    for (auto _ : state) {
+        pelscan::PixelIndexMatrix turned =
+            pelscan::rotate_matrix_tiled(source, degrees, take_caption, kernel, shape);
+        benchmark::DoNotOptimize(turned.indices.data());
+    }
+}
+
+void BM_Frequency(benchmark::State& state) {
+    const PixelIndexView pixels = view_of(state.range(0));
+    for (auto _ : state) {
+        pelscan::IndexCounts counts = pelscan::count_index_frequency(pixels, take_caption);
+        benchmark::DoNotOptimize(counts.data());
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0) * state.range(0));
+}
+
+void BM_FrequencyPlainLoop(benchmark::State& state) {
+    const PixelIndexView pixels = view_of(state.range(0));
+    for (auto _ : state) {
+        pelscan::IndexCounts counts{};
+        for (std::int64_t y = 0; y < pixels.height; ++y) {
+            take_caption(pelscan::row_progress_text(y, pixels.height));
+            const std::uint8_t* row = pixels.data + y * pixels.stride;
+            for (std::int64_t x = 0; x < pixels.width; ++x) ++counts[row[x]];
+        }
+        benchmark::DoNotOptimize(counts.data());
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0) * state.range(0));
+}
+
+}  // namespace
+
+BENCHMARK(BM_Rotate)->ArgsProduct({{2048, 8192}, {30, 90}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RotateReference)->ArgsProduct({{2048, 8192}, {30, 90}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RotateTiles)
+    ->ArgsProduct({{30, 90}, {16, 32, 64, 128}, {16, 64, 128, 512, 8192}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frequency)->Arg(2048)->Arg(8192)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrequencyPlainLoop)->Arg(2048)->Arg(8192)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

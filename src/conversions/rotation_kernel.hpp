@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "bitmap/pixel_index_matrix.hpp"
+
+namespace pelscan {
+
+// What the fast rotation needs to map destination pixels onto source pixels.
+// The tables hold the very products the per-pixel formula computes
+// (u * c, u * s per column, v * s, v * c per row), so
+//   sx = round(uc[x] - vs[y]) + a,  sy = round(us[x] + vc[y]) + b
+// are the same doubles, rounded the same way, as in the plain form.
+struct RotationTables {
+    const std::uint8_t* source = nullptr;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::int64_t stride = 0;
+    std::int64_t a = 0;
+    std::int64_t b = 0;
+    std::vector<double> uc, us;  // per column
+    std::vector<double> vs, vc;  // per row
+};
+
+// A rectangle of destination rows [y_begin, y_end) and columns [x_begin, x_end).
+// span_begin[y - y_begin], span_end[...] bound the columns of row y whose source
+// lies inside the picture; only those are written. Destination pixel (x, y) is
+// out[(y - y_begin) * out_pitch + (x - x_begin)].
+struct RotationTile {
+    std::int64_t y_begin = 0;
+    std::int64_t y_end = 0;
+    std::int64_t x_begin = 0;
+    std::int64_t x_end = 0;
+    const std::int64_t* span_begin = nullptr;
+    const std::int64_t* span_end = nullptr;
+    std::uint8_t* out = nullptr;
+    std::int64_t out_pitch = 0;
+};
+
+using RotationTileKernel = void (*)(const RotationTables& tables, const RotationTile& tile);
+
+// Destination rows per band and columns per tile. Near 0 and 180 degrees a
+// destination row reads along a source row, and wide tiles do. Near 90 and 270
+// it reads down a source column: tall tiles a few columns wide then use each
+// source cache line for many rows, and the few source rows in use at once do
+// not evict one another (rows a power of two apart share cache sets).
+struct RotationTileShape {
+    std::int64_t rows = 0;
+    std::int64_t columns = 0;
+};
+
+RotationTileShape rotation_tile_shape(double c, double s);
+
+// The nearest integer, halves to even, for |value| < 2^51: the same result as
+// std::nearbyint in the default rounding mode, without a library call.
+inline double round_half_even(double value) {
+    constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52: its ulp is 1
+    return (value + kShift) - kShift;
+}
+
+// Any x86-64.
+void rotate_tile_plain(const RotationTables& tables, const RotationTile& tile);
+// Only where the processor has AVX2; the index arithmetic four columns at a time.
+void rotate_tile_avx2(const RotationTables& tables, const RotationTile& tile);
+
+// The best kernel this processor runs.
+RotationTileKernel fastest_rotation_kernel();
+
+// rotate_matrix with a chosen kernel and, if `shape` is non-zero, tile shape.
+// Each band of rows first reports its rows' captions in order, so the captions
+// stay in row order and the last row's comes last.
+PixelIndexMatrix rotate_matrix_tiled(const PixelIndexView& source, double degrees,
+                                     const RowProgress& progress, RotationTileKernel kernel,
+                                     RotationTileShape shape = {});
+
+}  // namespace pelscan

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "conversions/rotation.hpp"
+#include "conversions/rotation_kernel.hpp"
+#include "reports/index_frequency.hpp"
+
+namespace pelscan {
+namespace {
+
+// Random rows of `width` indices, `stride` bytes apart; the bytes between rows
+// are random too, so reading them shows.
+struct RandomRows {
+    std::vector<std::uint8_t> bytes;
+    PixelIndexView view;
+
+    RandomRows(std::int64_t width, std::int64_t height, std::int64_t stride, unsigned seed) {
+        std::mt19937 random(seed);
+        bytes.resize(static_cast<std::size_t>(stride * height));
+        for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
+        view = {bytes.data(), width, height, stride};
+    }
+};
+
+struct Turned {
+    PixelIndexMatrix matrix;
+    std::vector<std::string> captions;
+};
+
+template <class Rotate>
+Turned turn(const PixelIndexView& source, double degrees, Rotate rotate) {
+    Turned result;
+    result.matrix =
+        rotate(source, degrees, [&](const std::string& text) { result.captions.push_back(text); });
+    return result;
+}
+
+// The first differing pixel, so a failure says where.
+std::string first_difference(const PixelIndexMatrix& expected, const PixelIndexMatrix& actual) {
+    if (expected.width != actual.width || expected.height != actual.height) return "size differs";
+    for (std::int64_t y = 0; y < expected.height; ++y) {
+        for (std::int64_t x = 0; x < expected.width; ++x) {
+            if (expected.at(x, y) != actual.at(x, y)) {
+                std::ostringstream where;
+                where << "(" << x << ", " << y << "): expected " << int{expected.at(x, y)}
+                      << ", got " << int{actual.at(x, y)};
+                return where.str();
+            }
+        }
+    }
+    return "";
+}
+
+struct Size {
+    std::int64_t width;
+    std::int64_t height;
+};
+
+const Size kSizes[] = {{1, 1},   {2, 1},   {1, 9},    {3, 5},    {7, 2},    {4, 4},    {33, 17},
+                       {17, 33}, {64, 64}, {129, 65}, {65, 129}, {200, 37}, {301, 300}};
+
+const double kAngles[] = {0,   90,  180,    270,   -90,   360,    45,     -17.5,
+                          30,  60,  1e-9,   -1e-9, 359.9, 89.999, 90.001, 135,
+                          225, 315, 12.345, 1e6,   -1e6,  1e18,   1e300,  -720.5};
+
+// Every kernel this processor runs, under its name.
+std::vector<std::pair<std::string, RotationTileKernel>> kernels() {
+    std::vector<std::pair<std::string, RotationTileKernel>> list{{"plain", rotate_tile_plain}};
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) list.emplace_back("avx2", rotate_tile_avx2);
+    return list;
+}
+
+TEST(RotationEquivalence, FastRotationEqualsThePlainFormForEverySizeAndAngle) {
+    unsigned seed = 1;
+    for (const Size size : kSizes) {
+        // Rows packed, and rows with spare bytes between them as in a padded file.
+        for (const std::int64_t stride : {size.width, size.width + 3}) {
+            const RandomRows source(size.width, size.height, stride, seed++);
+            for (const double degrees : kAngles) {
+                SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height) +
+                             " stride " + std::to_string(stride) + " at " +
+                             std::to_string(degrees));
+                const Turned expected = turn(source.view, degrees, rotate_matrix_reference);
+                const Turned actual = turn(source.view, degrees, rotate_matrix);
+                EXPECT_EQ(first_difference(expected.matrix, actual.matrix), "");
+                EXPECT_EQ(actual.captions, expected.captions);
+            }
+        }
+    }
+}
+
+TEST(RotationEquivalence, EachKernelAndTileShapeEqualsThePlainForm) {
+    // Tiles smaller than a vector step and not dividing the picture leave
+    // ragged edges in every direction.
+    const RotationTileShape shapes[] = {{0, 0}, {1, 1}, {3, 5}, {7, 9}, {128, 8}, {1000, 1000}};
+    const RandomRows source(131, 77, 133, 99);
+    for (const auto& [name, kernel] : kernels()) {
+        for (const RotationTileShape shape : shapes) {
+            for (const double degrees : {0.0, 30.0, 90.0, -17.5, 180.0, 250.0, 1e-9}) {
+                SCOPED_TRACE(name + " tiles " + std::to_string(shape.rows) + " x " +
+                             std::to_string(shape.columns) + " at " + std::to_string(degrees));
+                const Turned expected = turn(source.view, degrees, rotate_matrix_reference);
+                const Turned actual = turn(
+                    source.view, degrees,
+                    [&](const PixelIndexView& view, double angle, const RowProgress& progress) {
+                        return rotate_matrix_tiled(view, angle, progress, kernel, shape);
+                    });
+                EXPECT_EQ(first_difference(expected.matrix, actual.matrix), "");
+                EXPECT_EQ(actual.captions, expected.captions);
+            }
+        }
+    }
+}
+
+TEST(RotationEquivalence, ManyRandomAnglesOnAPictureWiderThanSixteenBits) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> angle(-400.0, 400.0);
+    const RandomRows wide(70001, 3, 70004, 5);
+    const RandomRows square(97, 97, 97, 6);
+    for (int k = 0; k < 40; ++k) {
+        const double degrees = angle(random);
+        SCOPED_TRACE(std::to_string(degrees));
+        for (const RandomRows* source : {&wide, &square}) {
+            const Turned expected = turn(source->view, degrees, rotate_matrix_reference);
+            const Turned actual = turn(source->view, degrees, rotate_matrix);
+            EXPECT_EQ(first_difference(expected.matrix, actual.matrix), "");
+        }
+    }
+}
+
+TEST(RotationEquivalence, AnglesWithoutADirectionLeaveEveryPixelZero) {
+    const RandomRows source(9, 4, 12, 3);
+    for (const double degrees :
+         {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+          std::numeric_limits<double>::quiet_NaN()}) {
+        const Turned actual = turn(source.view, degrees, rotate_matrix);
+        EXPECT_EQ(actual.matrix.indices, std::vector<std::uint8_t>(36, 0));
+        ASSERT_EQ(actual.captions.size(), 4u);
+        EXPECT_EQ(actual.captions.back(), " 3/ 3");
+    }
+}
+
+TEST(RotationEquivalence, RoundingMatchesNearbyintAcrossTies) {
+    for (const double value : {0.5, 1.5, 2.5, -0.5, -1.5, -2.5, 0.49999999999999994, 1e9 + 0.5,
+                               -3e9 - 0.5, 123456.75, -7.25, 0.0, -0.0}) {
+        EXPECT_EQ(round_half_even(value), std::nearbyint(value)) << value;
+    }
+}
+
+IndexCounts plain_counts(const PixelIndexView& pixels) {
+    IndexCounts counts{};
+    for (std::int64_t y = 0; y < pixels.height; ++y) {
+        for (std::int64_t x = 0; x < pixels.width; ++x) ++counts[pixels.at(x, y)];
+    }
+    return counts;
+}
+
+TEST(FrequencyCount, EqualsAPlainCountForOddWidthsAndStrides) {
+    unsigned seed = 11;
+    for (const Size size : {Size{1, 1}, Size{3, 2}, Size{5, 7}, Size{31, 3}, Size{33, 17},
+                            Size{1001, 9}, Size{4096, 2}}) {
+        for (const std::int64_t stride : {size.width, size.width + 1, size.width + 61}) {
+            SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height) +
+                         " stride " + std::to_string(stride));
+            const RandomRows pixels(size.width, size.height, stride, seed++);
+            std::vector<std::string> captions;
+            const IndexCounts counts = count_index_frequency(
+                pixels.view, [&](const std::string& text) { captions.push_back(text); });
+            EXPECT_EQ(counts, plain_counts(pixels.view));
+            ASSERT_EQ(captions.size(), static_cast<std::size_t>(size.height));
+            for (std::int64_t y = 0; y < size.height; ++y) {
+                EXPECT_EQ(captions[static_cast<std::size_t>(y)], row_progress_text(y, size.height));
+            }
+        }
+    }
+}
+
+TEST(FrequencyCount, OneIndexEverywhereAndEveryIndexOnce) {
+    std::vector<std::uint8_t> same(3000 * 5, 200);
+    const IndexCounts counts = count_index_frequency({same.data(), 2999, 5, 3000}, nullptr);
+    IndexCounts expected{};
+    expected[200] = 2999 * 5;
+    EXPECT_EQ(counts, expected);
+
+    std::vector<std::uint8_t> ramp(256);
+    for (int v = 0; v < 256; ++v) ramp[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(v);
+    IndexCounts ones{};
+    ones.fill(1);
+    EXPECT_EQ(count_index_frequency({ramp.data(), 256, 1, 256}, nullptr), ones);
+}
+
+}  // namespace
+}  // namespace pelscan
