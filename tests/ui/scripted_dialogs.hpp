@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <deque>
+#include <vector>
+
+#include "ui/dialog_provider.hpp"
+
+namespace pelscan::testing {
+
+// Answers the window's dialogs from a script and records what they were asked,
+// so no test ever waits for a person.
+class ScriptedDialogs : public ui::DialogProvider {
+public:
+    struct Message {
+        QString text;
+        bool critical = false;
+    };
+
+    std::deque<QString> open_answers;  // none left: the dialog is cancelled
+    std::deque<QString> save_answers;
+    int open_asked = 0;
+    int save_asked = 0;
+    int beeps = 0;
+    std::vector<Message> messages;
+
+    QString ask_open_path(QWidget*) override {
+        ++open_asked;
+        return next(open_answers);
+    }
+    QString ask_save_path(QWidget*) override {
+        ++save_asked;
+        return next(save_answers);
+    }
+    void show_message(QWidget*, const QString& text, bool critical) override {
+        messages.push_back({text, critical});
+    }
+    void beep() override { ++beeps; }
+
+private:
+    static QString next(std::deque<QString>& answers) {
+        if (answers.empty()) return {};
+        QString answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+}  // namespace pelscan::testing
