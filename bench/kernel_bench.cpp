@@ -1,10 +1,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bitmap/bitmap_header.hpp"
+#include "bitmap/file_access.hpp"
 #include "conversions/rotation.hpp"
 #include "conversions/rotation_kernel.hpp"
 #include "reports/index_frequency.hpp"
@@ -13,25 +16,41 @@ namespace {
 
 using pelscan::PixelIndexView;
 
-// One random square picture per side, made once: the same bytes the anchor
-// script hands to OpenCV and numpy (a Mersenne twister seeded with the side).
-const std::vector<std::uint8_t>& picture(std::int64_t side) {
-    static std::vector<std::uint8_t> pictures[2];
-    std::vector<std::uint8_t>& bytes = pictures[side == 8192 ? 1 : 0];
-    if (bytes.empty()) {
-        bytes.resize(static_cast<std::size_t>(side * side));
-        std::mt19937_64 random(static_cast<std::uint64_t>(side));
-        for (std::size_t i = 0; i < bytes.size(); i += 8) {
-            const std::uint64_t eight = random();
-            for (std::size_t k = 0; k < 8; ++k)
-                bytes[i + k] = static_cast<std::uint8_t>(eight >> (8 * k));
+// One square picture per side, made once. PELSCAN_BENCH_PICTURE may name an
+// 8-bit BMP of that side (compare_anchors.py hands the anchors the same one);
+// otherwise random bytes from a Mersenne twister seeded with the side.
+struct Picture {
+    std::vector<std::uint8_t> bytes;
+    PixelIndexView view;
+};
+
+Picture load_or_make(std::int64_t side) {
+    Picture picture;
+    if (const char* path = std::getenv("PELSCAN_BENCH_PICTURE")) {
+        picture.bytes = pelscan::read_whole_file(path);
+        const pelscan::BitmapHeader header = pelscan::parse_bitmap_header(picture.bytes);
+        const auto rows = pelscan::index_pixel_rows(header.info, picture.bytes.size());
+        if (rows && rows->width == side && rows->rows == side) {
+            picture.view = pelscan::view_pixel_rows(picture.bytes, *rows);
+            return picture;
         }
     }
-    return bytes;
+    picture.bytes.resize(static_cast<std::size_t>(side * side));
+    std::mt19937_64 random(static_cast<std::uint64_t>(side));
+    for (std::size_t i = 0; i < picture.bytes.size(); i += 8) {
+        const std::uint64_t eight = random();
+        for (std::size_t k = 0; k < 8; ++k) {
+            picture.bytes[i + k] = static_cast<std::uint8_t>(eight >> (8 * k));
+        }
+    }
+    picture.view = {picture.bytes.data(), side, side, side};
+    return picture;
 }
 
 PixelIndexView view_of(std::int64_t side) {
-    return {picture(side).data(), side, side, side};
+    static Picture small = load_or_make(2048);
+    static Picture large = load_or_make(8192);
+    return side == 8192 ? large.view : small.view;
 }
 
 // The window shows each caption; here the caption is built and handed over like there.

@@ -122,20 +122,25 @@ RotationTileKernel fastest_rotation_kernel() {
     return __builtin_cpu_supports("avx2") ? rotate_tile_avx2 : rotate_tile_plain;
 }
 
-PixelIndexMatrix rotate_matrix_tiled(const PixelIndexView& source, double degrees,
-                                     const RowProgress& progress, RotationTileKernel kernel,
-                                     RotationTileShape shape) {
+namespace {
+
+void rotate_into(const PixelIndexView& source, double degrees, const RowProgress& progress,
+                 RotationTileKernel kernel, RotationTileShape shape, std::uint8_t* out,
+                 std::int64_t out_stride) {
     const std::int64_t w = source.width;
     const std::int64_t h = source.height;
     const double d = (degrees * -3.1415926) / 180;
     const double c = std::cos(d);
     const double s = std::sin(d);
-    // Nothing to turn, or no direction to turn in: the plain form says what happens.
+    // An infinite angle has no direction: no pixel has a source.
     if (w <= 0 || h <= 0 || !std::isfinite(c) || !std::isfinite(s)) {
-        return rotate_matrix_reference(source, degrees, progress);
+        for (std::int64_t y = 0; y < h; ++y) {
+            if (progress) progress(row_progress_text(y, h));
+            if (w > 0) std::fill_n(out + y * out_stride, w, std::uint8_t{0});
+        }
+        return;
     }
 
-    PixelIndexMatrix dest = zero_matrix(w, h);
     RotationTables t;
     t.source = source.data;
     t.width = w;
@@ -172,6 +177,10 @@ PixelIndexMatrix rotate_matrix_tiled(const PixelIndexView& source, double degree
             const Span run = source_run(t, c_falling, s_falling, y);
             begins[static_cast<std::size_t>(y - y0)] = run.begin;
             ends[static_cast<std::size_t>(y - y0)] = run.end;
+            // Outside its run a row has no source.
+            std::uint8_t* row = out + y * out_stride;
+            std::fill(row, row + run.begin, std::uint8_t{0});
+            std::fill(row + run.end, row + w, std::uint8_t{0});
             if (run.begin < run.end) {
                 first = std::min(first, run.begin);
                 last = std::max(last, run.end);
@@ -184,11 +193,28 @@ PixelIndexMatrix rotate_matrix_tiled(const PixelIndexView& source, double degree
                                     std::min(last, x0 + shape.columns),
                                     begins.data(),
                                     ends.data(),
-                                    dest.indices.data() + y0 * w + x0,
-                                    w};
+                                    out + y0 * out_stride + x0,
+                                    out_stride};
             kernel(t, tile);
         }
     }
+}
+
+}  // namespace
+
+void rotate_pixel_rows_into(const PixelIndexView& source, double degrees,
+                            const RowProgress& progress, std::uint8_t* out,
+                            std::int64_t out_stride) {
+    static const RotationTileKernel kernel = fastest_rotation_kernel();
+    rotate_into(source, degrees, progress, kernel, {}, out, out_stride);
+}
+
+PixelIndexMatrix rotate_matrix_tiled(const PixelIndexView& source, double degrees,
+                                     const RowProgress& progress, RotationTileKernel kernel,
+                                     RotationTileShape shape) {
+    PixelIndexMatrix dest = zero_matrix(std::max<std::int64_t>(source.width, 0),
+                                        std::max<std::int64_t>(source.height, 0));
+    rotate_into(source, degrees, progress, kernel, shape, dest.indices.data(), dest.width);
     return dest;
 }
 

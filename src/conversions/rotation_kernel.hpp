@@ -67,6 +67,14 @@ void rotate_tile_avx2(const RotationTables& tables, const RotationTile& tile);
 // The best kernel this processor runs.
 RotationTileKernel fastest_rotation_kernel();
 
+// Turns `source` straight into rows of `width` pixels `out_stride` bytes apart
+// at `out` (for instance a copy of the file's pixel rows), writing every pixel,
+// index 0 where there is no source, and no byte between rows. `out` must not
+// overlap the source. Saves the caller a matrix and a copy.
+void rotate_pixel_rows_into(const PixelIndexView& source, double degrees,
+                            const RowProgress& progress, std::uint8_t* out,
+                            std::int64_t out_stride);
+
 // rotate_matrix with a chosen kernel and, if `shape` is non-zero, tile shape.
 // Each band of rows first reports its rows' captions in order, so the captions
 // stay in row order and the last row's comes last.

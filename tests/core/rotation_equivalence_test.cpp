@@ -136,6 +136,35 @@ TEST(RotationEquivalence, ManyRandomAnglesOnAPictureWiderThanSixteenBits) {
     }
 }
 
+TEST(RotationEquivalence, TurningIntoPaddedRowsWritesEveryPixelAndNoPadding) {
+    const std::int64_t pad = 3;
+    for (const Size size : {Size{1, 1}, Size{3, 5}, Size{33, 17}, Size{129, 65}}) {
+        const RandomRows source(size.width, size.height, size.width + 1, 21);
+        for (const double degrees :
+             {0.0, 30.0, 90.0, -17.5, 200.0, std::numeric_limits<double>::infinity()}) {
+            SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height) + " at " +
+                         std::to_string(degrees));
+            // Whatever was there before: pixels must all be overwritten, padding kept.
+            const RandomRows before(size.width, size.height, size.width + pad, 22);
+            std::vector<std::uint8_t> out = before.bytes;
+            std::vector<std::string> captions;
+            rotate_pixel_rows_into(
+                source.view, degrees, [&](const std::string& text) { captions.push_back(text); },
+                out.data(), size.width + pad);
+            const Turned expected = turn(source.view, degrees, rotate_matrix_reference);
+            for (std::int64_t y = 0; y < size.height; ++y) {
+                for (std::int64_t x = 0; x < size.width + pad; ++x) {
+                    const auto at = static_cast<std::size_t>(y * (size.width + pad) + x);
+                    const std::uint8_t want =
+                        x < size.width ? expected.matrix.at(x, y) : before.bytes[at];
+                    ASSERT_EQ(int{out[at]}, int{want}) << "(" << x << ", " << y << ")";
+                }
+            }
+            EXPECT_EQ(captions, expected.captions);
+        }
+    }
+}
+
 TEST(RotationEquivalence, AnglesWithoutADirectionLeaveEveryPixelZero) {
     const RandomRows source(9, 4, 12, 3);
     for (const double degrees :

@@ -1,0 +1,201 @@
+#!/usr/bin/python3
+"""Times pelscan's kernels and command beside the libraries people would use instead.
+
+Runs on one picture, an 8192 x 8192 8-bit BMP written here, the same work with
+  - pelscan's Google Benchmark (bench/pelscan_bench): rotate_matrix at 30 and 90
+    degrees, the frequency count;
+  - OpenCV warpAffine (nearest neighbour, one thread), cv2.calcHist, numpy.bincount;
+  - whole processes under hyperfine: pelscan-cli rotate, ImageMagick convert
+    -distort SRT, a Pillow one-liner;
+and prints one table of medians and ratios (anchor time / pelscan time, so a
+ratio above 1 means pelscan is faster). Needs Debian's python3-opencv,
+python3-numpy, python3-pil, imagemagick and hyperfine; run it with /usr/bin/python3.
+"""
+
+import argparse
+import json
+import math
+import os
+import platform
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+import cv2
+import numpy as np
+
+SIDE = 8192
+
+
+def cpu_model():
+    try:
+        out = subprocess.run(["lscpu"], capture_output=True, text=True, check=True).stdout
+        for line in out.splitlines():
+            if line.startswith("Model name:"):
+                return line.split(":", 1)[1].strip()
+    except (OSError, subprocess.CalledProcessError):
+        pass
+    return platform.processor() or "unknown"
+
+
+def make_picture(side):
+    """A photo-like picture: smooth gradients with a little noise, so runs of
+    equal or near indices occur as in real pictures."""
+    rng = np.random.default_rng(2024)
+    y, x = np.mgrid[0:side, 0:side]
+    smooth = (x // 16 + (y // 24) * 3 + ((x * y) >> 18)) % 256
+    noise = rng.integers(0, 8, size=(side, side))
+    return ((smooth + noise) % 256).astype(np.uint8)
+
+
+def write_8bit_bmp(path, pixels):
+    """Bottom-up 8-bit BMP with a grey palette; matrix row 0 is the first stored row."""
+    height, width = pixels.shape
+    stride = (width + 3) // 4 * 4
+    palette = bytes(b for v in range(256) for b in (v, v, v, 0))
+    offset = 14 + 40 + len(palette)
+    size = offset + stride * height
+    header = b"BM" + size.to_bytes(4, "little") + bytes(4) + offset.to_bytes(4, "little")
+    info = (40).to_bytes(4, "little") + width.to_bytes(4, "little", signed=True) + \
+        height.to_bytes(4, "little", signed=True) + (1).to_bytes(2, "little") + \
+        (8).to_bytes(2, "little") + bytes(4) + (stride * height).to_bytes(4, "little") + \
+        (2835).to_bytes(4, "little") * 2 + (256).to_bytes(4, "little") * 2
+    rows = np.zeros((height, stride), np.uint8)
+    rows[:, :width] = pixels
+    with open(path, "wb") as f:
+        f.write(header + info + palette)
+        f.write(rows.tobytes())
+
+
+def median_ms(work, runs):
+    times = []
+    for _ in range(runs):
+        start = time.perf_counter()
+        work()
+        times.append((time.perf_counter() - start) * 1e3)
+    return statistics.median(times)
+
+
+def opencv_rotation(pixels, degrees):
+    """warpAffine with the same backward mapping: source = M * destination."""
+    height, width = pixels.shape
+    d = (degrees * -3.1415926) / 180
+    c, s = math.cos(d), math.sin(d)
+    a, b = round(width / 2), round(height / 2)
+    m = np.array([[c, -s, a - c * a + s * b], [s, c, b - s * a - c * b]])
+    flags = cv2.INTER_NEAREST | cv2.WARP_INVERSE_MAP
+    return lambda: cv2.warpAffine(pixels, m, (width, height), flags=flags,
+                                  borderMode=cv2.BORDER_CONSTANT, borderValue=0)
+
+
+def google_benchmark(binary, picture, runs):
+    """Median real time in ms of each pelscan benchmark on the picture."""
+    env = dict(os.environ, PELSCAN_BENCH_PICTURE=picture)
+    out = subprocess.run(
+        [binary, "--benchmark_filter=^BM_(Rotate|Frequency)/8192",
+         f"--benchmark_repetitions={runs}", "--benchmark_report_aggregates_only=true",
+         "--benchmark_format=json"],
+        capture_output=True, text=True, check=True, env=env).stdout
+    result = {}
+    for entry in json.loads(out)["benchmarks"]:
+        if entry.get("aggregate_name") == "median":
+            scale = {"ms": 1.0, "us": 1e-3, "ns": 1e-6, "s": 1e3}[entry["time_unit"]]
+            result[entry["run_name"]] = entry["real_time"] * scale
+    return result
+
+
+# Debian's ImageMagick policy caps its pixel cache at 256 MiB of memory and 1 GiB
+# of disk, too little for 8192 x 8192 at 8 bytes a pixel twice over; a policy
+# file in MAGICK_CONFIGURE_PATH raises the caps for this run only.
+MAGICK_POLICY = """<policymap>
+  <policy domain="resource" name="memory" value="8GiB"/>
+  <policy domain="resource" name="map" value="8GiB"/>
+  <policy domain="resource" name="area" value="1GP"/>
+  <policy domain="resource" name="disk" value="16GiB"/>
+</policymap>
+"""
+
+
+def hyperfine_medians(commands, runs, folder):
+    """Median wall time in ms of each whole command."""
+    report = os.path.join(folder, "hyperfine.json")
+    with open(os.path.join(folder, "policy.xml"), "w") as f:
+        f.write(MAGICK_POLICY)
+    env = dict(os.environ, MAGICK_CONFIGURE_PATH=folder)
+    subprocess.run(["hyperfine", "--style", "none", "--warmup", "1", "--runs", str(runs),
+                    "--export-json", report] + list(commands.values()),
+                   check=True, stdout=subprocess.DEVNULL, env=env)
+    with open(report) as f:
+        results = json.load(f)["results"]
+    return {name: r["median"] * 1e3 for name, r in zip(commands, results)}
+
+
+def imagemagick_convert():
+    # The real ImageMagick 6 program, not any wrapper placed earlier on PATH.
+    for candidate in ("/usr/bin/convert-im6.q16", "/usr/bin/convert"):
+        if os.path.exists(candidate):
+            return candidate
+    return shutil.which("convert")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default="build-bench",
+                        help="build folder with bench/pelscan_bench and pelscan-cli")
+    parser.add_argument("--runs", type=int, default=7, help="runs per measurement")
+    args = parser.parse_args()
+
+    bench = os.path.join(args.build, "bench", "pelscan_bench")
+    cli = os.path.join(args.build, "pelscan-cli")
+    if not os.path.exists(bench):
+        sys.exit(f"{bench} is missing: configure with -DPELSCAN_BUILD_BENCH=ON and build it")
+    cv2.setNumThreads(1)  # the kernels run on one thread
+
+    with tempfile.TemporaryDirectory() as folder:
+        pixels = make_picture(SIDE)
+        picture = os.path.join(folder, "in.bmp")
+        write_8bit_bmp(picture, pixels)
+        python = "/usr/bin/python3"
+
+        ours = google_benchmark(bench, picture, args.runs)
+        rows = []  # (what, anchor, anchor ms, pelscan ms)
+        for degrees in (30, 90):
+            rows.append((f"rotate {SIDE}^2 at {degrees} deg, one thread",
+                         "OpenCV warpAffine NEAREST",
+                         median_ms(opencv_rotation(pixels, degrees), args.runs),
+                         ours[f"BM_Rotate/{SIDE}/{degrees}"]))
+        calc_hist = median_ms(lambda: cv2.calcHist([pixels], [0], None, [256], [0, 256]), args.runs)
+        bincount = median_ms(lambda: np.bincount(pixels.ravel(), minlength=256), args.runs)
+        rows.append((f"frequency {SIDE}^2", "cv2.calcHist", calc_hist,
+                     ours[f"BM_Frequency/{SIDE}"]))
+        rows.append((f"frequency {SIDE}^2", "numpy.bincount", bincount,
+                     ours[f"BM_Frequency/{SIDE}"]))
+
+        if os.path.exists(cli):
+            out = os.path.join(folder, "out.bmp")
+            commands = {
+                "pelscan": f"{cli} rotate {picture} 30 {out}",
+                "magick": f"{imagemagick_convert()} {picture} -filter point -virtual-pixel black "
+                          f"-distort SRT 30 {out}",
+                "pillow": f"{python} -c \"from PIL import Image; "
+                          f"Image.open('{picture}').rotate(30, Image.NEAREST).save('{out}')\"",
+            }
+            whole = hyperfine_medians(commands, args.runs, folder)
+            rows.append(("whole command, rotate 30", "ImageMagick convert -distort SRT",
+                         whole["magick"], whole["pelscan"]))
+            rows.append(("whole command, rotate 30", "Pillow rotate NEAREST + save",
+                         whole["pillow"], whole["pelscan"]))
+        else:
+            print(f"{cli} is missing: the whole-command rows are left out", file=sys.stderr)
+
+    print(f"CPU: {cpu_model()}, {os.cpu_count()} logical CPUs; medians of {args.runs} runs")
+    print(f"{'work':34} {'anchor':34} {'anchor ms':>10} {'pelscan ms':>10} {'ratio':>7}")
+    for what, anchor, theirs, mine in rows:
+        print(f"{what:34} {anchor:34} {theirs:10.1f} {mine:10.1f} {theirs / mine:7.2f}")
+
+
+if __name__ == "__main__":
+    main()
