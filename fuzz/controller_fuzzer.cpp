@@ -1,6 +1,7 @@
 // Opens the input as the user's file and runs every command that reads or
 // writes pictures over it, through a fake window: Open, the colour table
-// listing, the frequency listing, the grey conversion, the rotation and Save As.
+// listing, the frequency listing, the grey conversion, the rotation and Save As,
+// then a second rotation, frequency listing and grey conversion on the result.
 // Each command must answer with a result or one of its messages, the opened
 // file must stay as it was, and only the working files and the saved file may
 // appear.
@@ -104,6 +105,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     controller.rotate_command();
     view.save_answers.push_back(saved);
     controller.save_as();
+    const std::vector<std::uint8_t> saved_picture = controller.preview().bytes;
+    // Commands chain: each later one starts from the picture the last result left.
+    view.angle = "90";
+    controller.rotate_command();
+    controller.list_index_frequency_command();
+    controller.grey_command();
 
     for (const std::string& text : view.messages()) {
         if (!allowed_message(text, work, saved, size == 0)) {
@@ -114,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 0) {
         // Save As has a picture to save, so it writes it.
         require(view.count("beep") == 0 || view.messages().size() > 0, "a beep comes with a message");
-        require(file_bytes(saved) == controller.preview().bytes, "Save As writes the previewed bytes");
+        require(file_bytes(saved) == saved_picture, "Save As writes the previewed bytes");
     } else {
         require(view.count("beep") == 1 && !std::filesystem::exists(saved),
                 "Save As of an empty preview beeps and writes nothing");
