@@ -243,11 +243,8 @@ void Form1::build_controls() {
 
 void Form1::run(void (ViewerController::*command)()) {
     (controller_.*command)();
-    // A caption that arrived within the last frame has not been painted yet.
-    if (progress_unpainted_) {
-        label9_->repaint();
-        progress_unpainted_ = false;
-    }
+    // A caption that arrived within the last frame has not been shown yet.
+    if (progress_unpainted_) paint_progress();
 }
 
 void Form1::showEvent(QShowEvent* event) {
@@ -303,16 +300,27 @@ void Form1::set_listing_text(const std::string& text) {
 void Form1::repaint_listing() { text7_->repaint(); }
 
 void Form1::set_progress_text(const std::string& text) {
-    label9_->setText(to_qstring(text));
-    // Like an autosize label: as wide as its caption, never narrower than placed.
-    label9_->resize(std::max(kLabel9Place.width(), label9_->sizeHint().width()),
-                    kLabel9Place.height());
+    // Captions come once per row; the label changes at most once per frame,
+    // and the newest caption waits for the next frame or the command's end.
+    progress_text_ = text;
     if (progress_throttle_.repaint_due()) {
-        label9_->repaint();
-        progress_unpainted_ = false;
-    } else {
+        paint_progress();
+    } else if (!progress_unpainted_) {
         progress_unpainted_ = true;
+        // Commands not started from the window still end with the last caption.
+        QTimer::singleShot(0, this, [this] {
+            if (progress_unpainted_) paint_progress();
+        });
     }
+}
+
+void Form1::paint_progress() {
+    progress_unpainted_ = false;
+    label9_->setText(to_qstring(progress_text_));
+    // Like an autosize label: as wide as its caption, never narrower than placed.
+    const int width = std::max(kLabel9Place.width(), label9_->sizeHint().width());
+    if (width != label9_->width()) label9_->resize(width, kLabel9Place.height());
+    label9_->repaint();
 }
 
 void Form1::set_caption(const std::string& text) { setWindowTitle(to_qstring(text)); }

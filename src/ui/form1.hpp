@@ -59,6 +59,8 @@ private:
     void build_menus();
     // Runs a command, then makes sure the last progress caption is on screen.
     void run(void (ViewerController::*command)());
+    // Shows the newest progress caption at once.
+    void paint_progress();
 
     std::unique_ptr<DialogProvider> dialogs_;
     ViewerController controller_;
@@ -69,6 +71,7 @@ private:
     QLineEdit* text_ang_ = nullptr;
     std::map<std::string, QLineEdit*, std::less<>> field_boxes_;
     FrameThrottle progress_throttle_;
+    std::string progress_text_;
     bool progress_unpainted_ = false;
     bool placed_ = false;
 };

@@ -84,12 +84,15 @@ void ProgressCaptionTest::rows_within_a_frame_are_not_each_painted() {
     auto* label = f.control<QLabel>("Label9");
     PaintRecorder recorder;
     label->installEventFilter(&recorder);
-    // Far faster than a frame: the first caption paints, the rest wait.
+    // Far faster than a frame: the first caption paints, the rest wait; the
+    // last one is shown as soon as the event loop runs again.
     for (int row = 0; row < 100; ++row) {
         f.window->set_progress_text(pelscan::row_progress_text(row, 100));
     }
     QVERIFY(recorder.painted.size() < 100);
-    QCOMPARE(label->text(), QString::fromStdString(pelscan::row_progress_text(99, 100)));
+    const QString last = QString::fromStdString(pelscan::row_progress_text(99, 100));
+    QTRY_COMPARE(label->text(), last);
+    QTRY_COMPARE(recorder.painted.last(), last);
 }
 
 }  // namespace
