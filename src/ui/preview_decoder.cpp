@@ -5,12 +5,15 @@
 #include <limits>
 
 #include "bitmap/byte_order.hpp"
+#include "bitmap/rle_expansion.hpp"
 
 namespace pelscan::ui {
 
 namespace {
 
 constexpr std::int64_t kFileHeaderSize = 14;
+// Every 8-bit picture up to 16384 x 16384.
+constexpr std::uint64_t kMaxPreviewPixelBytes = std::uint64_t{16384} * 16384;
 
 std::int64_t field(std::span<const std::uint8_t> bytes, std::size_t offset, int width) {
     return width == 2 ? read_i16_le(bytes, offset) : read_i32_le(bytes, offset);
@@ -68,11 +71,28 @@ bool qt_pixel_rows_inside(std::span<const std::uint8_t> bytes) {
 
 void allow_large_previews() {
     // Megabytes: 16384 x 16384 at one byte per pixel, and a little more.
-    QImageReader::setAllocationLimit(16384 * 16384 / (1024 * 1024) + 1);
+    QImageReader::setAllocationLimit(static_cast<int>(kMaxPreviewPixelBytes / (1024 * 1024) + 1));
+}
+
+bool run_length_encoded(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 54) return false;
+    const std::int64_t header_size = field(bytes, 14, 4);
+    const std::int64_t compression = field(bytes, 30, 4);
+    const bool info_layout = header_size == 40 || header_size == 64 || header_size == 108 ||
+                             header_size == 124;
+    return info_layout && (compression == 1 || compression == 2);
 }
 
 QImage decode_preview(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty() || !qt_pixel_rows_inside(bytes)) return {};
+    if (bytes.empty()) return {};
+    // Qt leaves the pixels that run-length codes skip as uninitialised memory:
+    // expand such pictures here, with skipped pixels at index 0.
+    if (run_length_encoded(bytes)) {
+        const auto expanded = expand_rle_bitmap(bytes, kMaxPreviewPixelBytes);
+        if (!expanded) return {};
+        return QImage::fromData(expanded->data(), static_cast<qsizetype>(expanded->size()), "BMP");
+    }
+    if (!qt_pixel_rows_inside(bytes)) return {};
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<qsizetype>::max())) return {};
     return QImage::fromData(bytes.data(), static_cast<qsizetype>(bytes.size()), "BMP");
 }

@@ -16,6 +16,10 @@ bool qt_pixel_rows_inside(std::span<const std::uint8_t> bytes);
 // 16384 x 16384 can be decoded.
 void allow_large_previews();
 
+// True for the run-length-encoded pictures (RLE8, RLE4) of the 40-byte and
+// longer header layouts.
+bool run_length_encoded(std::span<const std::uint8_t> bytes);
+
 // The picture decoded by Qt's BMP reader; a null image when it cannot be shown.
 QImage decode_preview(std::span<const std::uint8_t> bytes);
 

@@ -73,6 +73,7 @@ private slots:
     void empty_picture_blanks_the_box();
     void every_good_bmpsuite_picture_shows();
     void allocation_limit_takes_largest_8bit_picture();
+    void run_length_pictures_show_only_the_file();
 };
 
 void PreviewTest::pixel_rows_inside_data() {
@@ -193,6 +194,36 @@ void PreviewTest::allocation_limit_takes_largest_8bit_picture() {
     WindowFixture f;
     const qint64 limit_bytes = qint64{QImageReader::allocationLimit()} * 1024 * 1024;
     QVERIFY(limit_bytes >= qint64{16384} * 16384);
+}
+
+void PreviewTest::run_length_pictures_show_only_the_file() {
+    // Good pictures look as Qt's own decoder draws them.
+    for (const char* name : {"g/pal8rle.bmp", "g/pal4rle.bmp"}) {
+        QFile file(QStringLiteral(PELSCAN_BMPSUITE_DIR "/") + QString::fromLatin1(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray data = file.readAll();
+        const Bytes bytes(data.begin(), data.end());
+        QVERIFY(pelscan::ui::run_length_encoded(bytes));
+        const QImage ours = pelscan::ui::decode_preview(bytes);
+        const QImage qt = QImage::fromData(data, "BMP");
+        QVERIFY2(!ours.isNull(), name);
+        QCOMPARE(ours.convertToFormat(QImage::Format_RGB32), qt.convertToFormat(QImage::Format_RGB32));
+    }
+    // A stream that ends after one run leaves the other pixels at index 0,
+    // where Qt alone would show whatever its memory held.
+    BmpSpec spec;
+    spec.width = 64;
+    spec.height = 64;
+    spec.compression = 1;
+    spec.palette = pelscan::testing::sample_palette(256);
+    spec.pixels = {4, 7, 0, 1};
+    const QImage image = pelscan::ui::decode_preview(pelscan::testing::make_bmp(spec));
+    QVERIFY(!image.isNull());
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            QCOMPARE(image.pixelIndex(x, y), (y == 63 && x < 4) ? 7 : 0);
+        }
+    }
 }
 
 }  // namespace
