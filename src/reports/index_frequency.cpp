@@ -10,17 +10,19 @@
 namespace pelscan {
 
 IndexCounts count_index_frequency(const PixelIndexView& pixels, const RowProgress& progress) {
-    // Four tables take turns, so runs of one index do not wait on the same
+    // Eight tables take turns, so runs of one index do not wait on the same
     // counter; 32-bit counters halve the tables' cache footprint and are added
     // into the totals before any could overflow.
     constexpr std::int64_t kMaxPending = 0xFFFFFFFF;
-    std::uint32_t part[4][256] = {};
+    std::uint32_t part[8][256] = {};
     IndexCounts counts{};
     std::int64_t pending = 0;
     auto flush = [&] {
         for (std::size_t v = 0; v < 256; ++v) {
-            counts[v] += std::int64_t{part[0][v]} + part[1][v] + part[2][v] + part[3][v];
-            part[0][v] = part[1][v] = part[2][v] = part[3][v] = 0;
+            for (auto& table : part) {
+                counts[v] += table[v];
+                table[v] = 0;
+            }
         }
         pending = 0;
     };
@@ -37,12 +39,12 @@ IndexCounts count_index_frequency(const PixelIndexView& pixels, const RowProgres
             ++part[1][(eight >> 8) & 0xFF];
             ++part[2][(eight >> 16) & 0xFF];
             ++part[3][(eight >> 24) & 0xFF];
-            ++part[0][(eight >> 32) & 0xFF];
-            ++part[1][(eight >> 40) & 0xFF];
-            ++part[2][(eight >> 48) & 0xFF];
-            ++part[3][eight >> 56];
+            ++part[4][(eight >> 32) & 0xFF];
+            ++part[5][(eight >> 40) & 0xFF];
+            ++part[6][(eight >> 48) & 0xFF];
+            ++part[7][eight >> 56];
         }
-        for (; x < pixels.width; ++x) ++part[x & 3][row[x]];
+        for (; x < pixels.width; ++x) ++part[x & 7][row[x]];
     }
     flush();
     return counts;
