@@ -323,7 +323,10 @@ void Form1::paint_progress() {
     label9_->repaint();
 }
 
-void Form1::set_caption(const std::string& text) { setWindowTitle(to_qstring(text)); }
+void Form1::set_caption(const std::string& text) {
+    // Qt reads "[*]" in a title as the modified-mark placeholder; "[*][*]" shows "[*]".
+    setWindowTitle(to_qstring(text).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+}
 
 void Form1::set_preview_size(double width, double height) {
     // The box is whole pixels; a picture thinner than a pixel still gets one.

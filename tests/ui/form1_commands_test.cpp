@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QWindow>
 #include <QtTest>
 #include <functional>
 
@@ -53,6 +54,7 @@ private slots:
     void commands_without_a_file_answer_through_the_window();
     void unreadable_file_shows_critical_message();
     void rotation_reads_the_angle_box();
+    void caption_shows_every_character_of_the_path();
 };
 
 void Form1CommandsTest::each_event_reaches_its_command() {
@@ -239,6 +241,16 @@ void Form1CommandsTest::rotation_reads_the_angle_box() {
     QCOMPARE(turned.size(), unturned.size());
     QVERIFY(turned != unturned);
     QCOMPARE(angle->text(), QString("90"));  // the box keeps what was typed
+}
+
+void Form1CommandsTest::caption_shows_every_character_of_the_path() {
+    WindowFixture f;
+    f.window->show();
+    const QString path = f.user_file(picture(4, 3), "a[*]b.bmp");
+    f.dialogs->open_answers.push_back(path);
+    trigger(f, "mnu_file_open");
+    QVERIFY(f.window->windowHandle());
+    QCOMPARE(f.window->windowHandle()->title(), path + " - pelscan");
 }
 
 }  // namespace
