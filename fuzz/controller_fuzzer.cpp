@@ -58,15 +58,16 @@ bool allowed_message(const std::string& text, const std::string& working_dir,
         if (text == fixed) return true;
     }
     // Only the working files and the saved file are written; nothing is read after Open.
-    for (const std::string& path : {working_dir + "/PELSCAN.BMP", working_dir + "/PELSCANR.BMP",
-                                    save_path}) {
+    for (const std::string& path :
+         {working_dir + "/PELSCAN.BMP", working_dir + "/PELSCANR.BMP", save_path}) {
         if (text == messages::file_message(messages::kCannotWrite, path)) return true;
     }
     return false;
 }
 
 // A few angle texts; the last byte picks one so the fuzzer can reach them all.
-constexpr std::string_view kAngles[] = {"30", "90", "-45.5", "0", "abc", "1e308", "３０x", "-720.25"};
+constexpr std::string_view kAngles[] = {"30",  "90",    "-45.5", "0",
+                                        "abc", "1e308", "３０x", "-720.25"};
 
 }  // namespace
 
@@ -120,7 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (size > 0) {
         // Save As has a picture to save, so it writes it.
-        require(view.count("beep") == 0 || view.messages().size() > 0, "a beep comes with a message");
+        require(view.count("beep") == 0 || view.messages().size() > 0,
+                "a beep comes with a message");
         require(file_bytes(saved) == saved_picture, "Save As writes the previewed bytes");
     } else {
         require(view.count("beep") == 1 && !std::filesystem::exists(saved),

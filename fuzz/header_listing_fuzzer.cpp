@@ -64,8 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const BitmapHeader parsed = parse_bitmap_header(bytes);
     const BitmapHeaderInfo& info = parsed.info;
     for (std::size_t i = 0; i < kHeaderFields.size(); ++i) {
-        const bool present = static_cast<std::size_t>(kHeaderFields[i].offset + kHeaderFields[i].width) <= size;
-        require(present != parsed.texts[i].empty(), "a field text exists exactly when its bytes do");
+        const bool present =
+            static_cast<std::size_t>(kHeaderFields[i].offset + kHeaderFields[i].width) <= size;
+        require(present != parsed.texts[i].empty(),
+                "a field text exists exactly when its bytes do");
     }
 
     // The same answers through the file the commands read.
@@ -79,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::optional<ColourTableSpan> span = colour_table_span(info, size);
     if (span) {
-        require(inside(span->offset, span->entries * kColourEntrySize, size), "table inside the file");
+        require(inside(span->offset, span->entries * kColourEntrySize, size),
+                "table inside the file");
         require(span->offset >= kHeadersSize, "table after the headers");
     }
     const std::string listing = list_colour_table(path, info);
@@ -120,10 +123,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         for (std::size_t i = 0; i < size; ++i) {
             const auto at = static_cast<std::int64_t>(i);
-            if (at < first || at >= end) require(grey[i] == data[i], "grey touched outside its bytes");
+            if (at < first || at >= end)
+                require(grey[i] == data[i], "grey touched outside its bytes");
         }
     } else {
-        require(size == 0 || std::memcmp(grey.data(), data, size) == 0, "refused grey changed bytes");
+        require(size == 0 || std::memcmp(grey.data(), data, size) == 0,
+                "refused grey changed bytes");
     }
     return 0;
 }

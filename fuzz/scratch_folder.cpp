@@ -10,7 +10,8 @@ namespace {
 
 std::string base_folder() {
     namespace fs = std::filesystem;
-    if (const char* chosen = std::getenv("PELSCAN_FUZZ_TMP"); chosen != nullptr && *chosen != '\0') {
+    if (const char* chosen = std::getenv("PELSCAN_FUZZ_TMP");
+        chosen != nullptr && *chosen != '\0') {
         return chosen;
     }
     std::error_code ignored;

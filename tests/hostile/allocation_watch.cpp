@@ -20,16 +20,32 @@ void* allocate(std::size_t size) {
 
 }  // namespace
 
-std::size_t largest_allocation() { return largest.load(); }
-void reset_largest_allocation() { largest.store(0); }
+std::size_t largest_allocation() {
+    return largest.load();
+}
+void reset_largest_allocation() {
+    largest.store(0);
+}
 
 }  // namespace pelscan::testing
 
 // Plain (not over-aligned) new and delete, which is what std::vector and
 // std::string use; malloc and free underneath, so the sanitizers still see them.
-void* operator new(std::size_t size) { return pelscan::testing::allocate(size); }
-void* operator new[](std::size_t size) { return pelscan::testing::allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new(std::size_t size) {
+    return pelscan::testing::allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return pelscan::testing::allocate(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}

@@ -19,7 +19,9 @@ struct SuiteFile {
     std::string path;
 };
 
-void PrintTo(const SuiteFile& file, std::ostream* out) { *out << file.path; }
+void PrintTo(const SuiteFile& file, std::ostream* out) {
+    *out << file.path;
+}
 
 std::vector<SuiteFile> suite_files() {
     std::vector<SuiteFile> found;
@@ -103,7 +105,9 @@ TEST_P(BmpsuiteTest, EveryCommandGivesADefinedAnswer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Suite, BmpsuiteTest, ::testing::ValuesIn(suite_files()),
-                         [](const ::testing::TestParamInfo<SuiteFile>& info) { return test_name(info.param); });
+                         [](const ::testing::TestParamInfo<SuiteFile>& info) {
+                             return test_name(info.param);
+                         });
 
 }  // namespace
 }  // namespace pelscan::testing

@@ -28,10 +28,14 @@ struct BrokenFile {
     std::int64_t entries = -1;                                     // listed, when a table
 };
 
-void PrintTo(const BrokenFile& file, std::ostream* out) { *out << file.name; }
+void PrintTo(const BrokenFile& file, std::ostream* out) {
+    *out << file.name;
+}
 
 // 4 x 2, 8 bits, full table: 54 + 1024 + 8 bytes.
-Bytes sound_8bit() { return make_8bit_bmp(4, 2, {0, 1, 2, 3, 4, 5, 6, 7}); }
+Bytes sound_8bit() {
+    return make_8bit_bmp(4, 2, {0, 1, 2, 3, 4, 5, 6, 7});
+}
 
 Bytes with_i32(Bytes bytes, std::size_t offset, std::int32_t value) {
     put_i32(bytes, offset, value);
@@ -43,10 +47,13 @@ Bytes with_i16(Bytes bytes, std::size_t offset, std::int16_t value) {
     return bytes;
 }
 
-Bytes first(const Bytes& bytes, std::size_t n) { return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n)); }
+Bytes first(const Bytes& bytes, std::size_t n) {
+    return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
+}
 
 Bytes text_file() {
-    const std::string text = "This is not a picture, only a few lines of words.\r\nA second line.\r\n";
+    const std::string text =
+        "This is not a picture, only a few lines of words.\r\nA second line.\r\n";
     return Bytes(text.begin(), text.end());
 }
 
@@ -71,7 +78,9 @@ Bytes sound_24bit() {
     return make_bmp(spec);
 }
 
-Bytes with_bits(std::int16_t bits) { return with_i16(sound_8bit(), 28, bits); }
+Bytes with_bits(std::int16_t bits) {
+    return with_i16(sound_8bit(), 28, bits);
+}
 
 std::vector<BrokenFile> broken_files() {
     const Bytes base = sound_8bit();
@@ -89,6 +98,8 @@ std::vector<BrokenFile> broken_files() {
     sixteen.pixels = Bytes(8, 0x11);
     const Bytes rgb = sound_24bit();
 
+    // One file per line group reads better than one field per line.
+    // clang-format off
     return {
         // Too short to hold the headers: Open shows what is there.
         {"empty", {}, L::error, A::no_file, A::no_file, A::no_file, A::beep,
@@ -164,9 +175,11 @@ std::vector<BrokenFile> broken_files() {
         {"rgb24_huge_in_small_file", huge_header_in_small_file(24), L::no_table,
          A::not_256_colours, A::cannot_grey, A::not_256_colours, A::result},
     };
+    // clang-format on
 }
 
-class BrokenFileTest : public CommandSequenceTest, public ::testing::WithParamInterface<BrokenFile> {};
+class BrokenFileTest : public CommandSequenceTest,
+                       public ::testing::WithParamInterface<BrokenFile> {};
 
 TEST_P(BrokenFileTest, EveryCommandGivesItsDefinedAnswer) {
     const BrokenFile& file = GetParam();
@@ -183,7 +196,9 @@ TEST_P(BrokenFileTest, EveryCommandGivesItsDefinedAnswer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HandMade, BrokenFileTest, ::testing::ValuesIn(broken_files()),
-                         [](const ::testing::TestParamInfo<BrokenFile>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<BrokenFile>& info) {
+                             return info.param.name;
+                         });
 
 // The header claims 100000 x 100000 pixels (10^10 bytes at 8 bits) in 2 KB:
 // every size is checked against the file before anything is made that large.

@@ -58,7 +58,8 @@ Answer classify(const std::vector<ViewCall>& calls) {
     const bool beep_first = beep_at.size() == 1 && beep_at.front() < message_at.front();
     const bool alone_critical = beep_at.empty() && message.critical;
     if (message.text == messages::kNoFile && alone_critical) return Answer::no_file;
-    if (message.text == messages::kCannotReadPixels && alone_critical) return Answer::pixels_unreadable;
+    if (message.text == messages::kCannotReadPixels && alone_critical)
+        return Answer::pixels_unreadable;
     if (message.text == messages::kNot256Colours && beep_first && !message.critical) {
         return Answer::not_256_colours;
     }
@@ -70,10 +71,14 @@ Answer classify(const std::vector<ViewCall>& calls) {
 
 std::string_view listing_title(int bits) {
     switch (bits) {
-        case 1: return messages::kTitleMonochrome;
-        case 4: return messages::kTitle16Colours;
-        case 8: return messages::kTitle256Colours;
-        default: return {};
+        case 1:
+            return messages::kTitleMonochrome;
+        case 4:
+            return messages::kTitle16Colours;
+        case 8:
+            return messages::kTitle256Colours;
+        default:
+            return {};
     }
 }
 
@@ -92,7 +97,8 @@ ListingAnswer classify_listing(const std::string& text, int bits, std::int64_t& 
     if (rest % kLine != 0) return ListingAnswer::unexpected;
     entries = static_cast<std::int64_t>(rest / kLine);
     for (std::int64_t i = 0; i < entries; ++i) {
-        const std::string line = text.substr(head.size() + static_cast<std::size_t>(i) * kLine, kLine);
+        const std::string line =
+            text.substr(head.size() + static_cast<std::size_t>(i) * kLine, kLine);
         if (line.compare(0, 8, "\r\n" + right_aligned(decimal_text(i), 4) + "  ") != 0) {
             return ListingAnswer::unexpected;
         }
@@ -109,7 +115,8 @@ std::int64_t listed_pixel_total(const std::string& listing) {
         const std::size_t end = listing.find("\r\n", at);
         if (end == std::string::npos) return -1;
         const std::string line = listing.substr(at, end - at);
-        if (line.size() < 12 || line.substr(0, 4) != right_aligned(spaced_decimal_text(v), 4)) return -1;
+        if (line.size() < 12 || line.substr(0, 4) != right_aligned(spaced_decimal_text(v), 4))
+            return -1;
         total += std::stoll(line.substr(4));
         at = end + 2;
     }
@@ -120,29 +127,42 @@ std::int64_t listed_pixel_total(const std::string& listing) {
 
 const char* answer_name(Answer answer) {
     switch (answer) {
-        case Answer::result: return "result";
-        case Answer::no_file: return "no-file message";
-        case Answer::not_256_colours: return "not-256-colour message";
-        case Answer::pixels_unreadable: return "pixels-unreadable message";
-        case Answer::cannot_grey: return "cannot-grey message";
-        case Answer::beep: return "beep";
-        case Answer::unexpected: break;
+        case Answer::result:
+            return "result";
+        case Answer::no_file:
+            return "no-file message";
+        case Answer::not_256_colours:
+            return "not-256-colour message";
+        case Answer::pixels_unreadable:
+            return "pixels-unreadable message";
+        case Answer::cannot_grey:
+            return "cannot-grey message";
+        case Answer::beep:
+            return "beep";
+        case Answer::unexpected:
+            break;
     }
     return "unexpected answer";
 }
 
 const char* answer_name(ListingAnswer answer) {
     switch (answer) {
-        case ListingAnswer::table: return "table";
-        case ListingAnswer::no_table: return "no-table text";
-        case ListingAnswer::error: return "error text";
-        case ListingAnswer::unreadable: return "unreadable-table text";
-        case ListingAnswer::unexpected: break;
+        case ListingAnswer::table:
+            return "table";
+        case ListingAnswer::no_table:
+            return "no-table text";
+        case ListingAnswer::error:
+            return "error text";
+        case ListingAnswer::unreadable:
+            return "unreadable-table text";
+        case ListingAnswer::unexpected:
+            break;
     }
     return "unexpected listing";
 }
 
-SequenceAnswers CommandSequenceTest::run_every_command(const Bytes& bytes, const std::string& angle) {
+SequenceAnswers CommandSequenceTest::run_every_command(const Bytes& bytes,
+                                                       const std::string& angle) {
     SequenceAnswers answers;
     const std::string opened = files.file("opened.bmp");
     const std::string saved = files.file("saved.bmp");
@@ -163,8 +183,8 @@ SequenceAnswers CommandSequenceTest::run_every_command(const Bytes& bytes, const
     EXPECT_EQ(view.shown.bytes, bytes);
     const BitmapHeaderInfo header = controller.header();
     const std::int64_t pixels =
-        std::int64_t{header.biWidth} * (header.biHeight < 0 ? -std::int64_t{header.biHeight}
-                                                            : std::int64_t{header.biHeight});
+        std::int64_t{header.biWidth} *
+        (header.biHeight < 0 ? -std::int64_t{header.biHeight} : std::int64_t{header.biHeight});
 
     // Runs one command; a refusal must leave the working files, the preview and the listing alone.
     auto run = [&](const char* name, const std::function<void()>& command) {
@@ -174,7 +194,8 @@ SequenceAnswers CommandSequenceTest::run_every_command(const Bytes& bytes, const
         view.clear_calls();
         command();
         const Answer answer = classify(view.calls);
-        EXPECT_NE(answer, Answer::unexpected) << name << ": " << ::testing::PrintToString(view.messages());
+        EXPECT_NE(answer, Answer::unexpected)
+            << name << ": " << ::testing::PrintToString(view.messages());
         if (answer != Answer::result) {
             EXPECT_EQ(folder_state(work.path()), work_before) << name << " refused but wrote";
             EXPECT_EQ(controller.preview().bytes, preview_before) << name;

@@ -43,7 +43,7 @@ struct SequenceAnswers {
 
 // A controller over a fake view that runs every command over one file.
 class CommandSequenceTest : public ControllerTest {
-protected:
+  protected:
     // Opens `bytes` as the user's file and runs the colour table listing, the
     // frequency listing, the grey conversion, the rotation by `angle` and Save
     // As, one after the other. Checks on the way what holds for every file: Open

@@ -83,7 +83,8 @@ TEST(WriteFailure, WorkingFolderThatIsAFile) {
 }
 
 TEST(WriteFailure, ReadOnlyWorkingFolder) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders; see WorkingFolderThatIsAFile";
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders; see WorkingFolderThatIsAFile";
     TempFolder files;
     TempFolder work;
     ASSERT_EQ(::chmod(work.path().c_str(), 0555), 0);
@@ -126,14 +127,16 @@ bool commands_on_a_full_disk(const TempFolder& work, const TempFolder& files) {
     for (const WritingCommand& command : kWritingCommands) {
         view.clear_calls();
         command.run(controller);
-        const bool refused = view.messages() == std::vector<std::string>{cannot_write(work.file("PELSCAN.BMP"))};
+        const bool refused =
+            view.messages() == std::vector<std::string>{cannot_write(work.file("PELSCAN.BMP"))};
         if (!refused) std::fprintf(stderr, "%s: wrong answer\n", command.name);
         ok = ok && refused;
     }
     view.clear_calls();
     view.save_answers.push_back(files.file("saved.bmp"));
     controller.save_as();
-    const bool refused = view.messages() == std::vector<std::string>{cannot_write(files.file("saved.bmp"))};
+    const bool refused =
+        view.messages() == std::vector<std::string>{cannot_write(files.file("saved.bmp"))};
     if (!refused) std::fprintf(stderr, "Save As: wrong answer\n");
     return ok && refused;
 }
