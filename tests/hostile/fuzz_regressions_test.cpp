@@ -1,0 +1,40 @@
+// Inputs the fuzz targets found wrong answers for (the files themselves are in
+// fuzz/regressions/ and are replayed through the targets by the test script).
+#include <gtest/gtest.h>
+
+#include "bitmap/bitmap_header.hpp"
+#include "bitmap/rle_expansion.hpp"
+#include "support/bmp_writer.hpp"
+
+namespace pelscan::testing {
+namespace {
+
+// An 8-bit run-length picture, 64 x 32, whose pixels start `gap` bytes after the
+// information header, with `entries` colours in between.
+Bytes rle_picture(int entries, std::int32_t gap) {
+    BmpSpec spec;
+    spec.width = 64;
+    spec.height = 32;
+    spec.compression = 1;
+    spec.palette = sample_palette(entries);
+    spec.gap = gap;
+    for (int y = 0; y < 32; ++y) spec.pixels.insert(spec.pixels.end(), {64, 5, 0, 0});
+    spec.pixels.insert(spec.pixels.end(), {0, 1});
+    return make_bmp(spec);
+}
+
+// bfOffBits two bytes past the header leaves no room for a colour: the expanded
+// picture's header (biClrUsed 0: a full table) would make its pixels the colours.
+TEST(FuzzRegressions, RunLengthPictureWithoutRoomForATableIsNotExpanded) {
+    EXPECT_FALSE(expand_rle_bitmap(rle_picture(0, 2), std::uint64_t{1} << 20));
+
+    const auto expanded = expand_rle_bitmap(rle_picture(2, 2), std::uint64_t{1} << 20);
+    ASSERT_TRUE(expanded);
+    const BitmapHeaderInfo header = parse_bitmap_header(*expanded).info;
+    EXPECT_EQ(header.biClrUsed, 2);
+    EXPECT_EQ(header.bfOffBits, 54 + 2 * 4);
+    EXPECT_EQ((*expanded)[static_cast<std::size_t>(header.bfOffBits)], 5);
+}
+
+}  // namespace
+}  // namespace pelscan::testing
