@@ -146,6 +146,8 @@ def main():
     parser.add_argument("--build", default="build-bench",
                         help="build folder with bench/pelscan_bench and pelscan-cli")
     parser.add_argument("--runs", type=int, default=7, help="runs per measurement")
+    parser.add_argument("--kernels-only", action="store_true",
+                        help="leave out the whole-command rows (ImageMagick alone takes minutes)")
     args = parser.parse_args()
 
     bench = os.path.join(args.build, "bench", "pelscan_bench")
@@ -174,7 +176,9 @@ def main():
         rows.append((f"frequency {SIDE}^2", "numpy.bincount", bincount,
                      ours[f"BM_Frequency/{SIDE}"]))
 
-        if os.path.exists(cli):
+        if args.kernels_only:
+            pass
+        elif os.path.exists(cli):
             out = os.path.join(folder, "out.bmp")
             commands = {
                 "pelscan": f"{cli} rotate {picture} 30 {out}",
