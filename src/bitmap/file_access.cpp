@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "bitmap/file_error.hpp"
+#include "bitmap/large_buffer.hpp"
 
 namespace pelscan {
 
@@ -51,7 +52,9 @@ ReadOnlyFile::~ReadOnlyFile() {
 std::vector<std::uint8_t> ReadOnlyFile::read_at(std::uint64_t offset, std::uint64_t length) const {
     // A file larger than this process can address cannot be held in memory.
     if (length > std::numeric_limits<std::size_t>::max() / 2) fail(FileError::Kind::read, path_, EFBIG);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+    std::vector<std::uint8_t> bytes;
+    reserve_large_buffer(bytes, static_cast<std::size_t>(length));
+    bytes.resize(static_cast<std::size_t>(length));
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::pread(fd_, bytes.data() + done, bytes.size() - done,
@@ -71,7 +74,8 @@ std::vector<std::uint8_t> read_whole_file(const std::string& path) {
     return file.read_at(0, file.size());
 }
 
-void write_file_replacing(const std::string& path, std::span<const std::uint8_t> bytes) {
+void write_file_replacing(const std::string& path, std::span<const std::uint8_t> bytes,
+                          Durability durability) {
     namespace fs = std::filesystem;
     const fs::path target(path);
     fs::path folder = target.parent_path();
@@ -102,7 +106,7 @@ void write_file_replacing(const std::string& path, std::span<const std::uint8_t>
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0) give_up(errno);
+    if (durability == Durability::synced && ::fsync(fd) != 0) give_up(errno);
     if (::close(fd) != 0) {
         const int err = errno;
         ::unlink(temp.c_str());

@@ -27,8 +27,13 @@ private:
 
 std::vector<std::uint8_t> read_whole_file(const std::string& path);  // throws FileError
 
+// Whether a written file is flushed to the disk before it takes its name:
+// `unsynced` only for files nobody keeps, such as a private scratch folder's.
+enum class Durability { synced, unsynced };
+
 // Writes the bytes to a temporary file in the same folder and renames it over
 // `path`, so a failed write leaves any earlier file at `path` as it was.
-void write_file_replacing(const std::string& path, std::span<const std::uint8_t> bytes);
+void write_file_replacing(const std::string& path, std::span<const std::uint8_t> bytes,
+                          Durability durability = Durability::synced);
 
 }  // namespace pelscan

@@ -59,10 +59,9 @@ std::optional<Call> parse_call(const std::vector<std::string>& args) {
     return std::nullopt;
 }
 
-// What a successful call prints and writes.
+// What a successful call prints.
 struct Outcome {
     std::string printed;
-    std::vector<std::uint8_t> out_bytes;
 };
 
 std::string header_lines(const ConsoleView& view) {
@@ -81,7 +80,8 @@ std::string header_lines(const ConsoleView& view) {
 std::optional<Outcome> run_controller(const Call& call, std::ostream& err, bool progress) {
     const PrivateFolder folder;
     ConsoleView view(call.file, call.angle, progress ? &err : nullptr);
-    ViewerController controller(view, folder.path());
+    // The folder is deleted when the run ends: its files need not reach the disk.
+    ViewerController controller(view, folder.path(), Durability::unsynced);
 
     controller.open_file();
     if (!view.refused()) {
@@ -104,12 +104,10 @@ std::optional<Outcome> run_controller(const Call& call, std::ostream& err, bool 
         case Command::header: outcome.printed = header_lines(view); break;
         case Command::palette:
         case Command::frequency: outcome.printed = console_lines(view.listing()); break;
+        // The preview was loaded from the working copy (grey) or the rotation
+        // file (rotate) and holds its bytes: no need to read them back.
         case Command::grey:
-            outcome.out_bytes = read_whole_file(working_file_path(folder.path(), kWorkingCopyName));
-            break;
-        case Command::rotate:
-            outcome.out_bytes = read_whole_file(working_file_path(folder.path(), kRotationFileName));
-            break;
+        case Command::rotate: write_file_replacing(call.out, controller.preview().bytes); break;
     }
     return outcome;
 }
@@ -126,7 +124,6 @@ int run_call(const Call& call, std::ostream& out, std::ostream& err, bool progre
     }
     const std::optional<Outcome> outcome = run_controller(call, err, progress);
     if (!outcome) return kExitRefused;
-    if (!call.out.empty()) write_file_replacing(call.out, outcome->out_bytes);
     out << outcome->printed << std::flush;
     if (!out) {
         err << console_lines(messages::file_message(messages::kCannotWrite, "stdout"));

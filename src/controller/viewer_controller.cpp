@@ -9,8 +9,9 @@
 
 namespace pelscan {
 
-ViewerController::ViewerController(ViewerView& view, std::string working_dir)
-    : view_(view), working_dir_(std::move(working_dir)) {}
+ViewerController::ViewerController(ViewerView& view, std::string working_dir,
+                                   Durability working_files)
+    : view_(view), working_dir_(std::move(working_dir)), working_files_(working_files) {}
 
 void ViewerController::run_command(const std::function<void()>& command) {
     try {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bitmap/bitmap_header.hpp"
+#include "bitmap/file_access.hpp"
 #include "controller/preview_picture.hpp"
 #include "controller/viewer_view.hpp"
 
@@ -15,7 +16,9 @@ namespace pelscan {
 class ViewerController {
 public:
     // `working_dir` is where the working copies go; it does not end with a separator.
-    ViewerController(ViewerView& view, std::string working_dir);
+    // A caller whose working folder is private scratch space may skip syncing them.
+    ViewerController(ViewerView& view, std::string working_dir,
+                     Durability working_files = Durability::synced);
 
     // File menu and preview click.
     void open_file();
@@ -35,6 +38,7 @@ public:
     const BitmapHeaderInfo& header() const { return header_; }
     const PreviewPicture& preview() const { return preview_; }
     const std::string& working_dir() const { return working_dir_; }
+    Durability working_file_durability() const { return working_files_; }
     ViewerView& view() { return view_; }
 
     // Shows a new preview picture (the result of a conversion).
@@ -49,6 +53,7 @@ private:
 
     ViewerView& view_;
     std::string working_dir_;
+    Durability working_files_;
     std::string current_path_;
     BitmapHeaderInfo header_;
     PreviewPicture preview_;

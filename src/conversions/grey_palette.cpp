@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "bitmap/colour_table_span.hpp"
-#include "bitmap/file_access.hpp"
+#include "bitmap/large_buffer.hpp"
 #include "bitmap/pixel_rows.hpp"
 #include "controller/messages.hpp"
 #include "controller/viewer_controller.hpp"
@@ -63,14 +63,14 @@ bool grey_palette(std::span<std::uint8_t> file, const BitmapHeaderInfo& header) 
 void ViewerController::grey_command() {
     run_command([this] {
         if (!require_picture()) return;
-        PreviewPicture grey{preview().bytes};
+        PreviewPicture grey{copy_to_large_buffer(preview().bytes)};
         if (!grey_palette(grey.bytes, header())) {
             view().beep();
             view().show_message(std::string(messages::kCannotGrey), false);
             return;
         }
         // The working copy on disk is the grey picture, written in one piece.
-        write_file_replacing(working_file_path(working_dir(), kWorkingCopyName), grey.bytes);
+        write_working_file(*this, kWorkingCopyName, grey.bytes);
         replace_preview(std::move(grey));
     });
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <optional>
 
-#include "bitmap/file_access.hpp"
+#include "bitmap/large_buffer.hpp"
 #include "controller/messages.hpp"
 #include "controller/viewer_controller.hpp"
 #include "conversions/angle_text.hpp"
@@ -64,18 +64,14 @@ void ViewerController::rotate_command() {
         }
         save_working_copy(*this);
         // The rotation file starts as a copy of the working copy, which holds the
-        // previewed bytes; build it in memory and write it once.
-        PixelIndexMatrix turned;
-        {
-            const PixelIndexView source = view_pixel_rows(preview().bytes, *rows);
-            turned = rotate_matrix(source, degrees, [this](const std::string& text) {
-                view().set_progress_text(text);
-            });
-        }
-        PreviewPicture result{preview().bytes};
-        write_pixel_matrix(result.bytes, *rows, turned);
-        turned = PixelIndexMatrix{};
-        write_file_replacing(working_file_path(working_dir(), kRotationFileName), result.bytes);
+        // previewed bytes: turn the pixels straight into such a copy, padding and
+        // everything around the rows kept, and write it once.
+        PreviewPicture result{copy_to_large_buffer(preview().bytes)};
+        rotate_pixel_rows_into(
+            view_pixel_rows(preview().bytes, *rows), degrees,
+            [this](const std::string& text) { view().set_progress_text(text); },
+            result.bytes.data() + rows->offset, rows->stride);
+        write_working_file(*this, kRotationFileName, result.bytes);
         replace_preview(std::move(result));
     });
 }

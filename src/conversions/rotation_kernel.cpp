@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
-
+#include "bitmap/large_buffer.hpp"
 #include "conversions/rotation.hpp"
 
 namespace pelscan {
@@ -68,24 +64,11 @@ Span source_run(const RotationTables& t, bool c_falling, bool s_falling, std::in
     return {begin, end};
 }
 
-// A W x H matrix of zeros. A large one is asked to live on huge pages first:
-// its pages are then faulted in 2 MiB at a time, which for a picture of tens
-// of MiB costs more than the turning itself on 4 KiB pages.
+// A W x H matrix of zeros, on huge pages where it is large.
 PixelIndexMatrix zero_matrix(std::int64_t w, std::int64_t h) {
     PixelIndexMatrix matrix{w, h, {}};
     const auto size = static_cast<std::size_t>(w * h);
-    matrix.indices.reserve(size);
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::size_t kHugePage = std::size_t{2} << 20;
-    if (size >= 2 * kHugePage) {
-        const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-        const auto start = reinterpret_cast<std::uintptr_t>(matrix.indices.data());
-        const std::uintptr_t first = (start + page - 1) / page * page;
-        const std::uintptr_t last = (start + size) / page * page;
-        // Only advice: where it is refused, the pages are simply smaller.
-        if (first < last) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-    }
-#endif
+    reserve_large_buffer(matrix.indices, size);
     matrix.indices.resize(size, 0);
     return matrix;
 }

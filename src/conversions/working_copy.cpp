@@ -12,10 +12,15 @@ std::string working_file_path(std::string_view working_dir, std::string_view nam
     return path;
 }
 
-std::string save_working_copy(const ViewerController& controller) {
-    std::string path = working_file_path(controller.working_dir(), kWorkingCopyName);
-    write_file_replacing(path, controller.preview().bytes);
+std::string write_working_file(const ViewerController& controller, std::string_view name,
+                               std::span<const std::uint8_t> bytes) {
+    std::string path = working_file_path(controller.working_dir(), name);
+    write_file_replacing(path, bytes, controller.working_file_durability());
     return path;
+}
+
+std::string save_working_copy(const ViewerController& controller) {
+    return write_working_file(controller, kWorkingCopyName, controller.preview().bytes);
 }
 
 void copy_file(const std::string& from, const std::string& to) {
