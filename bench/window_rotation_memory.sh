@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Peak resident memory of the window program while it opens an 8-bit BMP and
+# turns it by 30 degrees, under Xvfb with openbox.
+#
+#   bash bench/window_rotation_memory.sh PICTURE.bmp [build/pelscan]
+#
+# Needs: xvfb openbox xdotool x11-utils. The working files land next to the program.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+picture=$(realpath "${1:?usage: bash bench/window_rotation_memory.sh PICTURE.bmp [PROGRAM]}")
+program=${2:-build/pelscan}
+display=:94
+report=$(mktemp)
+
+Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -f "$report"' EXIT
+export DISPLAY=$display
+sleep 1
+openbox >/dev/null 2>&1 &
+sleep 1
+/usr/bin/time -v -o "$report" "$program" >/dev/null 2>&1 &
+window=$(xdotool search --sync --onlyvisible --name '^pelscan$' | head -1)
+info=$(xwininfo -id "$window")
+X=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+Y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+HEIGHT=$(awk '/Height:/ {print $2}' <<<"$info")
+menu=$(( HEIGHT - 356 ))
+
+# Open through a click on the preview and the Open dialog.
+xdotool mousemove $(( X + 128 )) $(( Y + menu + 114 )) click 1
+sleep 2
+xdotool type --delay 10 "$picture"
+xdotool key Return
+xdotool search --sync --name "$(basename "$picture")" >/dev/null
+sleep 1
+# The angle box, then 変換(&T) → 回転(&R).
+xdotool mousemove $(( X + 200 )) $(( Y + menu + 12 )) click --repeat 3 1
+xdotool type "30"
+rm -f "$(dirname "$program")/PELSCANR.BMP"
+xdotool key alt+t r
+# The rotation file appears when the command is done.
+for _ in $(seq 1 600); do
+  [ -f "$(dirname "$program")/PELSCANR.BMP" ] && break
+  sleep 0.1
+done
+sleep 2
+xdotool key alt+f x
+for _ in $(seq 1 100); do
+  [ -s "$report" ] && break
+  sleep 0.1
+done
+grep -E "Maximum resident set size" "$report"
+echo "file size: $(stat -c %s "$picture") bytes"
