@@ -80,7 +80,10 @@ void write_file_replacing(const std::string& path, std::span<const std::uint8_t>
     const fs::path target(path);
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
-    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string hidden_name = ".";
+    hidden_name += target.filename().string();
+    hidden_name += ".XXXXXX";
+    std::string temp = (folder / hidden_name).string();
 
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) fail(FileError::Kind::write, path, errno);

@@ -5,7 +5,9 @@ namespace pelscan {
 std::string decimal_text(std::int64_t value) { return std::to_string(value); }
 
 std::string spaced_decimal_text(std::int64_t value) {
-    return value >= 0 ? " " + decimal_text(value) : decimal_text(value);
+    std::string text = decimal_text(value);
+    if (value >= 0) text.insert(text.begin(), ' ');
+    return text;
 }
 
 std::string right_aligned(std::string_view text, std::size_t n) {

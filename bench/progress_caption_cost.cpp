@@ -1,0 +1,117 @@
+// What the row progress caption costs the window: the rotation command timed
+// through the real window (captions painted on the X server) and through a
+// view that drops every caption, on the same picture.
+//
+//   xvfb-run -a build-bench/bench/pelscan_progress_caption_cost PICTURE.bmp [RUNS]
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "controller/viewer_controller.hpp"
+#include "ui/dialog_provider.hpp"
+#include "ui/form1.hpp"
+
+namespace {
+
+class OpenOnly : public pelscan::ui::DialogProvider {
+public:
+    explicit OpenOnly(QString path) : path_(std::move(path)) {}
+    QString ask_open_path(QWidget*) override { return path_; }
+    QString ask_save_path(QWidget*) override { return {}; }
+    void show_message(QWidget*, const QString& text, bool) override {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    }
+    void beep() override {}
+
+private:
+    QString path_;
+};
+
+// Everything but the dialog answers is dropped.
+class SilentView : public pelscan::ViewerView {
+public:
+    SilentView(std::string path, std::string angle) : path_(std::move(path)), angle_(std::move(angle)) {}
+    void show_message(const std::string& text, bool) override {
+        std::fprintf(stderr, "message: %s\n", text.c_str());
+    }
+    void beep() override {}
+    std::string ask_open_path() override { return path_; }
+    std::string ask_save_path() override { return {}; }
+    void set_field_text(const std::string&, const std::string&) override {}
+    void set_listing_text(const std::string&) override {}
+    void repaint_listing() override {}
+    void set_progress_text(const std::string&) override {}
+    void set_caption(const std::string&) override {}
+    void set_preview_size(double, double) override {}
+    void show_preview(const pelscan::PreviewPicture&) override {}
+    std::string angle_text() override { return angle_; }
+    void quit() override {}
+
+private:
+    std::string path_, angle_;
+};
+
+template <class F>
+double median_ms(int runs, F&& work) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        times.push_back(std::chrono::duration<double, std::milli>(
+                            std::chrono::steady_clock::now() - start)
+                            .count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s PICTURE.bmp [RUNS]\n", argv[0]);
+        return 2;
+    }
+    const QString picture = QString::fromLocal8Bit(argv[1]);
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
+    int toolkit_argc = 1;
+    QApplication app(toolkit_argc, argv);
+    QTemporaryDir work;
+
+    pelscan::ui::Form1 window(std::make_unique<OpenOnly>(picture), work.path().toStdString());
+    window.show();
+    QApplication::processEvents();
+    window.findChild<QAction*>(QStringLiteral("mnu_file_open"))->trigger();
+    window.findChild<QLineEdit*>(QStringLiteral("text_ang"))->setText(QStringLiteral("30"));
+    QAction* rotate = window.findChild<QAction*>(QStringLiteral("mnu_trn_rot"));
+    QApplication::processEvents();
+    // The window's command: captions on screen, and the preview of the result.
+    const double with_window = median_ms(runs, [&] {
+        rotate->trigger();
+        QApplication::processEvents();
+    });
+
+    SilentView silent(picture.toStdString(), "30");
+    pelscan::ViewerController controller(silent, work.path().toStdString());
+    controller.open_file();
+    const double silent_ms = median_ms(runs, [&] { controller.rotate_command(); });
+
+    // The preview is decoded and scaled only in the window: time it alone.
+    const double preview_ms = median_ms(runs, [&] {
+        window.show_preview(window.controller().preview());
+        QApplication::processEvents();
+    });
+    const double captions = with_window - silent_ms - preview_ms;
+    std::printf("rotation command, median of %d (ms): window %.1f, no captions or preview %.1f, "
+                "preview alone %.1f\n",
+                runs, with_window, silent_ms, preview_ms);
+    std::printf("captions: %.1f ms, %.1f%% of the window's command\n", captions,
+                100.0 * captions / with_window);
+    return 0;
+}
