@@ -15,6 +15,9 @@ shift
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(header_listing_fuzzer controller_fuzzer)
 bmpsuite=${PELSCAN_BMPSUITE_DIR:-../shared/bmpsuite}
+# A clone outside the workplace folder finds the workplace's copy.
+[ -d "$bmpsuite" ] || bmpsuite=/work/shared/bmpsuite
+[ -d "$bmpsuite/g" ] || { echo "pelscan: no bmpsuite images in $bmpsuite" >&2; exit 1; }
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPELSCAN_BUILD_FUZZ=ON -DPELSCAN_BUILD_UI=OFF -DPELSCAN_BUILD_TESTS=OFF >/dev/null
