@@ -17,6 +17,8 @@ std::optional<ColourTableSpan> colour_table_span(const BitmapHeaderInfo& header,
         const std::int64_t room = (header.bfOffBits - span.offset) / kColourEntrySize;
         if (room < span.entries) span.entries = room;
     }
+    // Pixels that start before the first whole entry leave no table to read.
+    if (span.entries == 0) return std::nullopt;
     if (span.offset + span.entries * kColourEntrySize > static_cast<std::int64_t>(file_size)) {
         return std::nullopt;
     }

@@ -80,10 +80,8 @@ void write_file_replacing(const std::string& path, std::span<const std::uint8_t>
     const fs::path target(path);
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
-    std::string hidden_name = ".";
-    hidden_name += target.filename().string();
-    hidden_name += ".XXXXXX";
-    std::string temp = (folder / hidden_name).string();
+    // A fixed short name: the target's own name may already be as long as the system allows.
+    std::string temp = (folder / ".pelscan-XXXXXX").string();
 
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) fail(FileError::Kind::write, path, errno);

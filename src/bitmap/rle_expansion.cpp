@@ -92,9 +92,8 @@ std::optional<std::vector<std::uint8_t>> expand_rle_bitmap(std::span<const std::
     // Run-length pictures are stored bottom-up only.
     if (header.biWidth <= 0 || header.biHeight <= 0) return std::nullopt;
     const std::optional<ColourTableSpan> table = colour_table_span(header, bytes.size());
-    // No room for a single entry: the expanded header could not say so (a biClrUsed
-    // of 0 means a full table), and its pixels would be taken for colours.
-    if (!table || table->entries == 0) return std::nullopt;
+    // A span always holds at least one entry, which biClrUsed can then name.
+    if (!table) return std::nullopt;
     if (header.bfOffBits < 0 || static_cast<std::uint64_t>(header.bfOffBits) > bytes.size()) {
         return std::nullopt;
     }

@@ -122,6 +122,17 @@ TEST_F(ControllerTest, TableOutsideTheFileIsReportedInTheListing) {
     controller.list_colour_table_command();
     EXPECT_EQ(view.listing, "パレットを読み取れません｡");
 
+    // The pixels start 2 bytes after the header: no room for a single entry.
+    BmpSpec no_room = one_bit_black_and_white();
+    no_room.palette.clear();
+    no_room.gap = 2;
+    open_bytes(testing::make_bmp(no_room));
+    controller.list_colour_table_command();
+    EXPECT_EQ(view.listing, "パレットを読み取れません｡");
+    view.clear_calls();
+    controller.grey_command();
+    EXPECT_EQ(view.messages(), std::vector<std::string>{"この画像はモノクロに変換できません。"});
+
     BmpSpec os2 = one_bit_black_and_white();
     os2.header_size = 12;
     open_bytes(testing::make_bmp(os2));

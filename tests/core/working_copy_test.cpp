@@ -59,6 +59,13 @@ TEST(WriteFileReplacing, LeavesNoTemporaryFilesAndKeepsTheMode) {
     EXPECT_EQ(entries, 1);
 }
 
+TEST(WriteFileReplacing, TakesANameAsLongAsTheSystemAllows) {
+    testing::TempFolder folder;
+    const std::string path = folder.file(std::string(250, 'n') + ".bmp");
+    write_file_replacing(path, Bytes{1, 2, 3});
+    EXPECT_EQ(testing::read_bytes(path), (Bytes{1, 2, 3}));
+}
+
 TEST_F(ControllerTest, SaveAsRefusalsAreABeepAlone) {
     controller.save_as();
     EXPECT_EQ(view.ops(), std::vector<std::string>{"beep"});  // no dialog before a file is open
