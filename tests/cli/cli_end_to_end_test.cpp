@@ -18,7 +18,7 @@
 namespace pelscan {
 namespace {
 
-using testing::BmpSpec;
+using testing::BmpFields;
 using testing::Bytes;
 using testing::ProgramResult;
 using testing::TempFolder;
@@ -62,18 +62,18 @@ Bytes window_result(const std::string& input, const std::string& angle,
 }
 
 TEST_F(CliTest, HeaderPrintsEveryFieldInReadingOrder) {
-    BmpSpec spec;
-    spec.width = 4;
-    spec.height = -2;
-    spec.reserved1 = 7;
-    spec.reserved2 = -1;
-    spec.x_pels = 3780;
-    spec.y_pels = 2835;
-    spec.clr_used = 256;
-    spec.clr_important = 3;
-    spec.palette = testing::sample_palette(256);
-    spec.pixels = Bytes(8, 1);
-    const std::string path = file_with(make_bmp(spec));
+    BmpFields bmp;
+    bmp.width = 4;
+    bmp.height = -2;
+    bmp.reserved1 = 7;
+    bmp.reserved2 = -1;
+    bmp.x_pels = 3780;
+    bmp.y_pels = 2835;
+    bmp.clr_used = 256;
+    bmp.clr_important = 3;
+    bmp.palette = testing::sample_palette(256);
+    bmp.pixels = Bytes(8, 1);
+    const std::string path = file_with(make_bmp(bmp));
 
     const ProgramResult result = run({"header", path});
     EXPECT_EQ(result.status, 0);
@@ -98,7 +98,7 @@ TEST_F(CliTest, HeaderPrintsEveryFieldInReadingOrder) {
 }
 
 TEST_F(CliTest, PaletteListsTheColourTableWithLfLineBreaks) {
-    BmpSpec mono;
+    BmpFields mono;
     mono.bits = 1;
     mono.width = 8;
     mono.height = 1;
@@ -123,7 +123,7 @@ TEST_F(CliTest, PaletteListsTheColourTableWithLfLineBreaks) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, expected);
 
-    BmpSpec rgb;
+    BmpFields rgb;
     rgb.bits = 24;
     rgb.width = 1;
     rgb.height = 1;
@@ -149,13 +149,13 @@ TEST_F(CliTest, FrequencyListsAll256CountsAndNoProgressOffATerminal) {
 }
 
 TEST_F(CliTest, GreyWritesTheGreyWorkingCopyToOut) {
-    BmpSpec spec;
-    spec.bits = 1;
-    spec.width = 8;
-    spec.height = 1;
-    spec.palette = {{0, 0, 255, 0}, {255, 255, 255, 9}};  // pure red, white
-    spec.pixels = {0x0F, 0, 0, 0};
-    const Bytes input = make_bmp(spec);
+    BmpFields bmp;
+    bmp.bits = 1;
+    bmp.width = 8;
+    bmp.height = 1;
+    bmp.palette = {{0, 0, 255, 0}, {255, 255, 255, 9}};  // pure red, white
+    bmp.pixels = {0x0F, 0, 0, 0};
+    const Bytes input = make_bmp(bmp);
     const std::string out = files.file("grey.bmp");
 
     const ProgramResult result = run({"grey", file_with(input), out});
@@ -217,20 +217,20 @@ TEST_F(CliTest, RotateWritesTheTurnedPicture) {
 }
 
 TEST_F(CliTest, RefusalsExitWithOneAndCreateNoOut) {
-    BmpSpec rgb;
+    BmpFields rgb;
     rgb.bits = 24;
     rgb.width = 1;
     rgb.height = 1;
     rgb.pixels = {0, 0, 255, 0};
     const std::string rgb_path = file_with(make_bmp(rgb), "rgb.bmp");
-    BmpSpec four;
+    BmpFields four;
     four.bits = 4;
     four.width = 8;
     four.height = 1;
     four.palette = testing::sample_palette(16);
     four.pixels = {0x01, 0x23, 0x45, 0x67};
     const std::string four_path = file_with(make_bmp(four), "four.bmp");
-    BmpSpec sixteen = rgb;
+    BmpFields sixteen = rgb;
     sixteen.bits = 16;
     const std::string sixteen_path = file_with(make_bmp(sixteen), "sixteen.bmp");
     const std::string missing = files.file("missing.bmp");

@@ -108,13 +108,13 @@ TEST(ConsoleViewWithController, RefusalsOfTheControllerAreRecorded) {
         EXPECT_EQ(view.refusal_text(), "ファイルを読み込めません。\n" + missing + "\n");
     }
     {
-        testing::BmpSpec spec;
-        spec.bits = 24;
-        spec.width = 1;
-        spec.height = 1;
-        spec.pixels = {0, 0, 255, 0};
+        testing::BmpFields bmp;
+        bmp.bits = 24;
+        bmp.width = 1;
+        bmp.height = 1;
+        bmp.pixels = {0, 0, 255, 0};
         const std::string path = files.file("rgb.bmp");
-        testing::write_bytes(path, testing::make_bmp(spec));
+        testing::write_bytes(path, testing::make_bmp(bmp));
         ConsoleView view(path, "90", nullptr);
         ViewerController controller(view, work.path());
         controller.open_file();

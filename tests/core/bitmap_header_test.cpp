@@ -10,7 +10,7 @@ namespace pelscan {
 namespace {
 
 using testing::Bytes;
-using testing::BmpSpec;
+using testing::BmpFields;
 
 std::string text_of(const BitmapHeader& header, std::string_view name) {
     for (std::size_t i = 0; i < kHeaderFields.size(); ++i) {
@@ -39,22 +39,22 @@ TEST(BitmapHeader, Ordinary8BitFile) {
 
 TEST(BitmapHeader, EveryFieldReadSignedFromItsOwnOffset) {
     // Each field gets a distinct value so a swapped offset or box shows up.
-    BmpSpec spec;
-    spec.width = 3;
-    spec.height = -7;  // top-down
-    spec.bits = 24;
-    spec.planes = 1;
-    spec.compression = 3;
-    spec.reserved1 = -2;
-    spec.reserved2 = 513;
-    spec.x_pels = 11;
-    spec.y_pels = 12;
-    spec.clr_used = 13;
-    spec.clr_important = 14;
-    spec.size_image = 15;
-    spec.file_size = static_cast<std::int32_t>(0x80000001u);  // 2^31 + 1 shows negative
-    spec.off_bits = 77;
-    const BitmapHeader header = parse_bitmap_header(testing::make_bmp(spec));
+    BmpFields bmp;
+    bmp.width = 3;
+    bmp.height = -7;  // top-down
+    bmp.bits = 24;
+    bmp.planes = 1;
+    bmp.compression = 3;
+    bmp.reserved1 = -2;
+    bmp.reserved2 = 513;
+    bmp.x_pels = 11;
+    bmp.y_pels = 12;
+    bmp.clr_used = 13;
+    bmp.clr_important = 14;
+    bmp.size_image = 15;
+    bmp.file_size = static_cast<std::int32_t>(0x80000001u);  // 2^31 + 1 shows negative
+    bmp.off_bits = 77;
+    const BitmapHeader header = parse_bitmap_header(testing::make_bmp(bmp));
     const std::vector<std::string> expected = {"BM", "-2147483647", "-2", "513", "77", "40",
                                                "3", "-7", "1", "24", "3", "15", "11", "12",
                                                "13", "14"};

@@ -8,20 +8,20 @@
 namespace pelscan {
 namespace {
 
-using testing::BmpSpec;
+using testing::BmpFields;
 using testing::Bytes;
 using testing::ControllerTest;
 
 constexpr const char* kColumns = "         R   G   B";
 
-BmpSpec one_bit_black_and_white() {
-    BmpSpec spec;
-    spec.width = 8;
-    spec.height = 1;
-    spec.bits = 1;
-    spec.palette = {{0, 0, 0, 0}, {255, 255, 255, 0}};
-    spec.pixels = Bytes(4, 0x55);
-    return spec;
+BmpFields one_bit_black_and_white() {
+    BmpFields bmp;
+    bmp.width = 8;
+    bmp.height = 1;
+    bmp.bits = 1;
+    bmp.palette = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+    bmp.pixels = Bytes(4, 0x55);
+    return bmp;
 }
 
 TEST_F(ControllerTest, ListsABlackAndWhiteTableExactly) {
@@ -44,14 +44,14 @@ TEST_F(ControllerTest, ColumnLetterStandsOverLastDigit) {
 }
 
 TEST_F(ControllerTest, ListsRedGreenBlueReservedFromBlueFirstEntries) {
-    BmpSpec spec;
-    spec.width = 4;
-    spec.height = 1;
-    spec.bits = 4;
-    spec.palette = testing::sample_palette(16);
-    spec.palette[3] = {1, 2, 3, 4};  // blue 1, green 2, red 3, reserved 4
-    spec.pixels = Bytes(4, 0x33);
-    open_bytes(testing::make_bmp(spec));
+    BmpFields bmp;
+    bmp.width = 4;
+    bmp.height = 1;
+    bmp.bits = 4;
+    bmp.palette = testing::sample_palette(16);
+    bmp.palette[3] = {1, 2, 3, 4};  // blue 1, green 2, red 3, reserved 4
+    bmp.pixels = Bytes(4, 0x33);
+    open_bytes(testing::make_bmp(bmp));
     controller.list_colour_table_command();
     EXPECT_EQ(view.listing.substr(0, std::string("16色\r\n").size()), "16色\r\n");
     EXPECT_NE(view.listing.find("\r\n   3     3   2   1   4\r\n"), std::string::npos);
@@ -73,15 +73,15 @@ TEST_F(ControllerTest, TableIsFoundAfterTheInformationHeader) {
                           Case{"gap before pixels", 40, 0, 256, 12, 256},
                           Case{"clrUsed too large", 40, 300, 256, 0, 256},
                           Case{"table cut by the pixels", 40, 0, 8, 0, 8}}) {
-        BmpSpec spec;
-        spec.width = 4;
-        spec.height = 1;
-        spec.header_size = c.header_size;
-        spec.clr_used = c.clr_used;
-        spec.palette = testing::sample_palette(c.entries);
-        spec.gap = c.gap;
-        spec.pixels = Bytes(4, 7);
-        const Bytes bytes = testing::make_bmp(spec);
+        BmpFields bmp;
+        bmp.width = 4;
+        bmp.height = 1;
+        bmp.header_size = c.header_size;
+        bmp.clr_used = c.clr_used;
+        bmp.palette = testing::sample_palette(c.entries);
+        bmp.gap = c.gap;
+        bmp.pixels = Bytes(4, 7);
+        const Bytes bytes = testing::make_bmp(bmp);
         const std::string path = files.file("t.bmp");
         testing::write_bytes(path, bytes);
         BitmapHeaderInfo header = parse_bitmap_header(bytes).info;
@@ -103,19 +103,19 @@ TEST_F(ControllerTest, BitCountsWithoutATable) {
     };
     for (const Case& c : {Case{24, "パレットはありません｡"}, Case{16, "エラー"},
                           Case{32, "エラー"}, Case{2, "エラー"}, Case{0, "エラー"}}) {
-        BmpSpec spec;
-        spec.width = 1;
-        spec.height = 1;
-        spec.bits = c.bits;
-        spec.pixels = Bytes(4, 0);
-        open_bytes(testing::make_bmp(spec));
+        BmpFields bmp;
+        bmp.width = 1;
+        bmp.height = 1;
+        bmp.bits = c.bits;
+        bmp.pixels = Bytes(4, 0);
+        open_bytes(testing::make_bmp(bmp));
         controller.list_colour_table_command();
         EXPECT_EQ(view.listing, c.listing) << c.bits;
     }
 }
 
 TEST_F(ControllerTest, TableOutsideTheFileIsReportedInTheListing) {
-    BmpSpec cut = one_bit_black_and_white();
+    BmpFields cut = one_bit_black_and_white();
     Bytes bytes = testing::make_bmp(cut);
     bytes.resize(58);  // the second entry is missing
     open_bytes(bytes);
@@ -123,7 +123,7 @@ TEST_F(ControllerTest, TableOutsideTheFileIsReportedInTheListing) {
     EXPECT_EQ(view.listing, "パレットを読み取れません｡");
 
     // The pixels start 2 bytes after the header: no room for a single entry.
-    BmpSpec no_room = one_bit_black_and_white();
+    BmpFields no_room = one_bit_black_and_white();
     no_room.palette.clear();
     no_room.gap = 2;
     open_bytes(testing::make_bmp(no_room));
@@ -133,7 +133,7 @@ TEST_F(ControllerTest, TableOutsideTheFileIsReportedInTheListing) {
     controller.grey_command();
     EXPECT_EQ(view.messages(), std::vector<std::string>{"この画像はモノクロに変換できません。"});
 
-    BmpSpec os2 = one_bit_black_and_white();
+    BmpFields os2 = one_bit_black_and_white();
     os2.header_size = 12;
     open_bytes(testing::make_bmp(os2));
     controller.list_colour_table_command();

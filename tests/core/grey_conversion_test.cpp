@@ -10,7 +10,7 @@
 namespace pelscan {
 namespace {
 
-using testing::BmpSpec;
+using testing::BmpFields;
 using testing::Bytes;
 using testing::ControllerTest;
 
@@ -69,13 +69,13 @@ TEST_F(ControllerTest, Grey8BitRewritesExactlyTheTable) {
 }
 
 TEST_F(ControllerTest, Grey4BitLeavesTheBytesAfterTheTable) {
-    BmpSpec spec;
-    spec.width = 8;
-    spec.height = 1;
-    spec.bits = 4;
-    spec.palette = testing::sample_palette(16);
-    spec.pixels = {0x12, 0x34, 0x56, 0x78};
-    const Bytes bytes = testing::make_bmp(spec);
+    BmpFields bmp;
+    bmp.width = 8;
+    bmp.height = 1;
+    bmp.bits = 4;
+    bmp.palette = testing::sample_palette(16);
+    bmp.pixels = {0x12, 0x34, 0x56, 0x78};
+    const Bytes bytes = testing::make_bmp(bmp);
     open_bytes(bytes);
     controller.grey_command();
     const Bytes grey = testing::read_bytes(working_copy());
@@ -85,14 +85,14 @@ TEST_F(ControllerTest, Grey4BitLeavesTheBytesAfterTheTable) {
 }
 
 TEST_F(ControllerTest, GreyFindsShortTablesAndV5Tables) {
-    BmpSpec spec;
-    spec.width = 4;
-    spec.height = 1;
-    spec.header_size = 124;
-    spec.clr_used = 2;
-    spec.palette = {{0, 0, 255, 0}, {255, 0, 0, 0}};
-    spec.pixels = {0, 1, 0, 1};
-    Bytes bytes = testing::make_bmp(spec);
+    BmpFields bmp;
+    bmp.width = 4;
+    bmp.height = 1;
+    bmp.header_size = 124;
+    bmp.clr_used = 2;
+    bmp.palette = {{0, 0, 255, 0}, {255, 0, 0, 0}};
+    bmp.pixels = {0, 1, 0, 1};
+    Bytes bytes = testing::make_bmp(bmp);
     bytes[100] = 0x42;  // something inside the V5 header that must stay
     open_bytes(bytes);
     controller.grey_command();
@@ -105,7 +105,7 @@ TEST_F(ControllerTest, GreyFindsShortTablesAndV5Tables) {
 
 TEST_F(ControllerTest, GreyTrueColourPixelsKeepPaddingAndFourthByte) {
     // 24-bit, 3 pixels a row: 9 bytes of pixels, 3 of padding.
-    BmpSpec rgb;
+    BmpFields rgb;
     rgb.width = 3;
     rgb.height = -2;  // top-down: 2 rows
     rgb.bits = 24;
@@ -120,7 +120,7 @@ TEST_F(ControllerTest, GreyTrueColourPixelsKeepPaddingAndFourthByte) {
                      10, 10, 10, 2, 2, 2, grey_level(50, 100, 200), grey_level(50, 100, 200),
                      grey_level(50, 100, 200), 0xB1, 0xB2, 0xB3}));
 
-    BmpSpec rgba;
+    BmpFields rgba;
     rgba.width = 2;
     rgba.height = 1;
     rgba.bits = 32;
@@ -141,14 +141,14 @@ TEST_F(ControllerTest, GreyRefusesWhatItCannotTurnGrey) {
     for (const Case& c : {Case{"16-bit", 16, 0, 0}, Case{"bit fields", 32, 3, 0},
                           Case{"compressed 24-bit", 24, 1, 0}, Case{"24-bit cut short", 24, 0, 60},
                           Case{"8-bit table cut short", 8, 0, 300}, Case{"bit count 0", 0, 0, 0}}) {
-        BmpSpec spec;
-        spec.width = 2;
-        spec.height = 2;
-        spec.bits = c.bits;
-        spec.compression = c.compression;
-        if (c.bits == 8) spec.palette = testing::sample_palette(256);
-        spec.pixels = Bytes(16, 0x40);
-        Bytes bytes = testing::make_bmp(spec);
+        BmpFields bmp;
+        bmp.width = 2;
+        bmp.height = 2;
+        bmp.bits = c.bits;
+        bmp.compression = c.compression;
+        if (c.bits == 8) bmp.palette = testing::sample_palette(256);
+        bmp.pixels = Bytes(16, 0x40);
+        Bytes bytes = testing::make_bmp(bmp);
         if (c.cut_to) bytes.resize(c.cut_to);
         open_bytes(bytes);
         std::filesystem::remove(working_copy());

@@ -79,13 +79,13 @@ TEST_F(ControllerTest, FrequencyRefusals) {
     EXPECT_TRUE(view.calls.back().critical);
 
     for (std::int16_t bits : {4, 24}) {
-        testing::BmpSpec spec;
-        spec.width = 2;
-        spec.height = 1;
-        spec.bits = bits;
-        if (bits == 4) spec.palette = testing::sample_palette(16);
-        spec.pixels = Bytes(8, 0);
-        open_bytes(testing::make_bmp(spec));
+        testing::BmpFields bmp;
+        bmp.width = 2;
+        bmp.height = 1;
+        bmp.bits = bits;
+        if (bits == 4) bmp.palette = testing::sample_palette(16);
+        bmp.pixels = Bytes(8, 0);
+        open_bytes(testing::make_bmp(bmp));
         view.listing = "before";
         controller.list_index_frequency_command();
         EXPECT_EQ(view.ops(), (std::vector<std::string>{"beep", "show_message"})) << bits;
@@ -96,7 +96,7 @@ TEST_F(ControllerTest, FrequencyRefusals) {
         view.clear_calls();
     }
 
-    testing::BmpSpec rle;
+    testing::BmpFields rle;
     rle.width = 2;
     rle.height = 1;
     rle.compression = 1;

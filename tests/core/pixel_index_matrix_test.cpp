@@ -82,15 +82,15 @@ TEST(PixelIndexMatrix, PicturesTheMatrixCannotDescribe) {
                           Case{"offset inside the headers", 4, 2, 8, 0, 20, 0},
                           Case{"negative offset", 4, 2, 8, 0, -8, 0},
                           Case{"offset past the end", 4, 2, 8, 0, 0x7FFFFFFF, 0}}) {
-        testing::BmpSpec spec;
-        spec.width = c.width;
-        spec.height = c.height;
-        spec.bits = c.bits;
-        spec.compression = c.compression;
-        spec.palette = testing::sample_palette(256);
-        spec.pixels = Bytes(8, 1);
-        spec.off_bits = c.off_bits;
-        Bytes bytes = testing::make_bmp(spec);
+        testing::BmpFields bmp;
+        bmp.width = c.width;
+        bmp.height = c.height;
+        bmp.bits = c.bits;
+        bmp.compression = c.compression;
+        bmp.palette = testing::sample_palette(256);
+        bmp.pixels = Bytes(8, 1);
+        bmp.off_bits = c.off_bits;
+        Bytes bytes = testing::make_bmp(bmp);
         if (c.cut) bytes.resize(c.cut);
         EXPECT_FALSE(rows_of(bytes)) << c.name;
     }

@@ -8,20 +8,20 @@
 namespace pelscan {
 namespace {
 
-using testing::BmpSpec;
+using testing::BmpFields;
 using testing::Bytes;
 
 constexpr std::uint64_t kLimit = 1 << 20;
 
 Bytes rle_bmp(std::int32_t width, std::int32_t height, std::int16_t bits, const Bytes& codes) {
-    BmpSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.bits = bits;
-    spec.compression = bits == 8 ? 1 : 2;
-    spec.palette = testing::sample_palette(1 << bits);
-    spec.pixels = codes;
-    return testing::make_bmp(spec);
+    BmpFields bmp;
+    bmp.width = width;
+    bmp.height = height;
+    bmp.bits = bits;
+    bmp.compression = bits == 8 ? 1 : 2;
+    bmp.palette = testing::sample_palette(1 << bits);
+    bmp.pixels = codes;
+    return testing::make_bmp(bmp);
 }
 
 // The expanded rows, each `width` pixels (the stride padding dropped).

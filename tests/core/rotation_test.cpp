@@ -120,13 +120,13 @@ TEST_F(ControllerTest, RotationRefusalsWriteNothing) {
     EXPECT_EQ(view.messages(), std::vector<std::string>{"ファイルを選択してください。"});
 
     for (std::int16_t bits : {1, 4, 24}) {
-        testing::BmpSpec spec;
-        spec.width = 8;
-        spec.height = 2;
-        spec.bits = bits;
-        if (bits < 8) spec.palette = testing::sample_palette(1 << bits);
-        spec.pixels = Bytes(48, 0);
-        open_bytes(testing::make_bmp(spec));
+        testing::BmpFields bmp;
+        bmp.width = 8;
+        bmp.height = 2;
+        bmp.bits = bits;
+        if (bits < 8) bmp.palette = testing::sample_palette(1 << bits);
+        bmp.pixels = Bytes(48, 0);
+        open_bytes(testing::make_bmp(bmp));
         testing::write_bytes(rotation_file(), Bytes{42});
         controller.rotate_command();
         EXPECT_EQ(view.ops(), (std::vector<std::string>{"angle_text", "beep", "show_message"}));
@@ -152,13 +152,13 @@ TEST_F(ControllerTest, RotationRefusalsWriteNothing) {
 }
 
 TEST_F(ControllerTest, RotationOfAV5FileTouchesOnlyThePixels) {
-    testing::BmpSpec spec;
-    spec.width = 6;
-    spec.height = 6;
-    spec.header_size = 124;
-    spec.palette = testing::sample_palette(256);
-    spec.pixels = testing::pad_rows(numbered(6, 6), 6, 6, 8, 0xEE);
-    Bytes source = testing::make_bmp(spec);
+    testing::BmpFields bmp;
+    bmp.width = 6;
+    bmp.height = 6;
+    bmp.header_size = 124;
+    bmp.palette = testing::sample_palette(256);
+    bmp.pixels = testing::pad_rows(numbered(6, 6), 6, 6, 8, 0xEE);
+    Bytes source = testing::make_bmp(bmp);
     source[120] = 0x5A;  // inside the V5 header
     open_bytes(source);
     view.angle = "180";

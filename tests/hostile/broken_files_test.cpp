@@ -59,23 +59,23 @@ Bytes text_file() {
 
 // A header that claims `width` x `height` pixels in a file of 2048 bytes.
 Bytes huge_header_in_small_file(std::int16_t bits) {
-    BmpSpec spec;
-    spec.width = 100000;
-    spec.height = 100000;
-    spec.bits = bits;
-    if (bits <= 8) spec.palette = sample_palette(1 << bits);
-    Bytes bytes = make_bmp(spec);
+    BmpFields bmp;
+    bmp.width = 100000;
+    bmp.height = 100000;
+    bmp.bits = bits;
+    if (bits <= 8) bmp.palette = sample_palette(1 << bits);
+    Bytes bytes = make_bmp(bmp);
     bytes.resize(2048, 0x5A);
     return bytes;
 }
 
 Bytes sound_24bit() {
-    BmpSpec spec;
-    spec.width = 3;
-    spec.height = 2;
-    spec.bits = 24;
-    spec.pixels = pad_rows(Bytes(18, 0x40), 3, 2, 24);
-    return make_bmp(spec);
+    BmpFields bmp;
+    bmp.width = 3;
+    bmp.height = 2;
+    bmp.bits = 24;
+    bmp.pixels = pad_rows(Bytes(18, 0x40), 3, 2, 24);
+    return make_bmp(bmp);
 }
 
 Bytes with_bits(std::int16_t bits) {
@@ -85,13 +85,13 @@ Bytes with_bits(std::int16_t bits) {
 std::vector<BrokenFile> broken_files() {
     const Bytes base = sound_8bit();
     const auto size = static_cast<std::int32_t>(base.size());
-    BmpSpec rle;
+    BmpFields rle;
     rle.width = 4;
     rle.height = 2;
     rle.compression = 1;
     rle.palette = sample_palette(256);
     rle.pixels = {4, 1, 0, 0, 4, 2, 0, 1};
-    BmpSpec sixteen;
+    BmpFields sixteen;
     sixteen.width = 2;
     sixteen.height = 2;
     sixteen.bits = 16;

@@ -12,15 +12,15 @@ namespace {
 // An 8-bit run-length picture, 64 x 32, whose pixels start `gap` bytes after the
 // information header, with `entries` colours in between.
 Bytes rle_picture(int entries, std::int32_t gap) {
-    BmpSpec spec;
-    spec.width = 64;
-    spec.height = 32;
-    spec.compression = 1;
-    spec.palette = sample_palette(entries);
-    spec.gap = gap;
-    for (int y = 0; y < 32; ++y) spec.pixels.insert(spec.pixels.end(), {64, 5, 0, 0});
-    spec.pixels.insert(spec.pixels.end(), {0, 1});
-    return make_bmp(spec);
+    BmpFields bmp;
+    bmp.width = 64;
+    bmp.height = 32;
+    bmp.compression = 1;
+    bmp.palette = sample_palette(entries);
+    bmp.gap = gap;
+    for (int y = 0; y < 32; ++y) bmp.pixels.insert(bmp.pixels.end(), {64, 5, 0, 0});
+    bmp.pixels.insert(bmp.pixels.end(), {0, 1});
+    return make_bmp(bmp);
 }
 
 // bfOffBits two bytes past the header leaves no room for a colour: the expanded

@@ -31,33 +31,33 @@ Bytes pad_rows(const Bytes& rows, std::int64_t width, std::int64_t height, int b
     return out;
 }
 
-Bytes make_bmp(const BmpSpec& spec) {
-    const std::size_t info_size = spec.header_size >= 40 ? static_cast<std::size_t>(spec.header_size) : 40;
+Bytes make_bmp(const BmpFields& bmp) {
+    const std::size_t info_size = bmp.header_size >= 40 ? static_cast<std::size_t>(bmp.header_size) : 40;
     const std::size_t table_offset = 14 + info_size;
-    const std::size_t pixel_offset = table_offset + spec.palette.size() * 4 + spec.gap;
+    const std::size_t pixel_offset = table_offset + bmp.palette.size() * 4 + bmp.gap;
     Bytes bytes(pixel_offset, 0);
     bytes[0] = 'B';
     bytes[1] = 'M';
-    bytes.insert(bytes.end(), spec.pixels.begin(), spec.pixels.end());
-    put_i32(bytes, 2, spec.file_size.value_or(static_cast<std::int32_t>(bytes.size())));
-    put_i16(bytes, 6, spec.reserved1);
-    put_i16(bytes, 8, spec.reserved2);
-    put_i32(bytes, 10, spec.off_bits.value_or(static_cast<std::int32_t>(pixel_offset)));
-    put_i32(bytes, 14, spec.header_size);
-    put_i32(bytes, 18, spec.width);
-    put_i32(bytes, 22, spec.height);
-    put_i16(bytes, 26, spec.planes);
-    put_i16(bytes, 28, spec.bits);
-    put_i32(bytes, 30, spec.compression);
-    put_i32(bytes, 34, spec.size_image.value_or(static_cast<std::int32_t>(spec.pixels.size())));
-    put_i32(bytes, 38, spec.x_pels);
-    put_i32(bytes, 42, spec.y_pels);
-    put_i32(bytes, 46, spec.clr_used);
-    put_i32(bytes, 50, spec.clr_important);
-    for (std::size_t i = 0; i < spec.palette.size(); ++i) {
-        for (std::size_t k = 0; k < 4; ++k) bytes[table_offset + 4 * i + k] = spec.palette[i][k];
+    bytes.insert(bytes.end(), bmp.pixels.begin(), bmp.pixels.end());
+    put_i32(bytes, 2, bmp.file_size.value_or(static_cast<std::int32_t>(bytes.size())));
+    put_i16(bytes, 6, bmp.reserved1);
+    put_i16(bytes, 8, bmp.reserved2);
+    put_i32(bytes, 10, bmp.off_bits.value_or(static_cast<std::int32_t>(pixel_offset)));
+    put_i32(bytes, 14, bmp.header_size);
+    put_i32(bytes, 18, bmp.width);
+    put_i32(bytes, 22, bmp.height);
+    put_i16(bytes, 26, bmp.planes);
+    put_i16(bytes, 28, bmp.bits);
+    put_i32(bytes, 30, bmp.compression);
+    put_i32(bytes, 34, bmp.size_image.value_or(static_cast<std::int32_t>(bmp.pixels.size())));
+    put_i32(bytes, 38, bmp.x_pels);
+    put_i32(bytes, 42, bmp.y_pels);
+    put_i32(bytes, 46, bmp.clr_used);
+    put_i32(bytes, 50, bmp.clr_important);
+    for (std::size_t i = 0; i < bmp.palette.size(); ++i) {
+        for (std::size_t k = 0; k < 4; ++k) bytes[table_offset + 4 * i + k] = bmp.palette[i][k];
     }
-    for (std::int32_t i = 0; i < spec.gap; ++i) bytes[table_offset + spec.palette.size() * 4 + i] = 0xEE;
+    for (std::int32_t i = 0; i < bmp.gap; ++i) bytes[table_offset + bmp.palette.size() * 4 + i] = 0xEE;
     return bytes;
 }
 
@@ -71,13 +71,13 @@ std::vector<ColourEntry> sample_palette(int entries) {
 }
 
 Bytes make_8bit_bmp(std::int32_t width, std::int32_t height, const Bytes& indices, std::uint8_t pad) {
-    BmpSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.palette = sample_palette(256);
+    BmpFields bmp;
+    bmp.width = width;
+    bmp.height = height;
+    bmp.palette = sample_palette(256);
     const std::int64_t rows = height < 0 ? -static_cast<std::int64_t>(height) : height;
-    spec.pixels = pad_rows(indices, width, rows, 8, pad);
-    return make_bmp(spec);
+    bmp.pixels = pad_rows(indices, width, rows, 8, pad);
+    return make_bmp(bmp);
 }
 
 void write_bytes(const std::string& path, const Bytes& bytes) {

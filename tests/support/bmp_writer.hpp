@@ -12,7 +12,7 @@ using Bytes = std::vector<std::uint8_t>;
 using ColourEntry = std::array<std::uint8_t, 4>;  // blue, green, red, reserved
 
 // A small BMP file described field by field; every field may be set to nonsense.
-struct BmpSpec {
+struct BmpFields {
     std::int32_t width = 4;
     std::int32_t height = 2;
     std::int16_t bits = 8;
@@ -33,7 +33,7 @@ struct BmpSpec {
     std::optional<std::int32_t> size_image; // default: pixels.size()
 };
 
-Bytes make_bmp(const BmpSpec& spec);
+Bytes make_bmp(const BmpFields& bmp);
 
 // Row stride of a picture: ((width * bits + 31) / 32) * 4.
 std::int64_t row_stride(std::int64_t width, int bits);

@@ -10,7 +10,7 @@
 #include "ui_test_registry.hpp"
 #include "window_fixture.hpp"
 
-using pelscan::testing::BmpSpec;
+using pelscan::testing::BmpFields;
 using pelscan::testing::Bytes;
 using pelscan::testing::WindowFixture;
 
@@ -51,15 +51,15 @@ Bytes core_header_bmp(int width, int height, int bits) {
 }
 
 Bytes bit_fields_32(int width, int height) {
-    BmpSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.bits = 32;
-    spec.compression = 3;
+    BmpFields bmp;
+    bmp.width = width;
+    bmp.height = height;
+    bmp.bits = 32;
+    bmp.compression = 3;
     // The three masks follow a 40-byte header like a short colour table.
-    spec.palette = {{0, 0, 0xFF, 0}, {0, 0xFF, 0, 0}, {0xFF, 0, 0, 0}};
-    spec.pixels = Bytes(static_cast<std::size_t>(width) * height * 4, 0x40);
-    return pelscan::testing::make_bmp(spec);
+    bmp.palette = {{0, 0, 0xFF, 0}, {0, 0xFF, 0, 0}, {0xFF, 0, 0, 0}};
+    bmp.pixels = Bytes(static_cast<std::size_t>(width) * height * 4, 0x40);
+    return pelscan::testing::make_bmp(bmp);
 }
 
 class PreviewTest : public QObject {
@@ -100,7 +100,7 @@ void PreviewTest::pixel_rows_inside_data() {
     pelscan::testing::put_i32(huge_height, 22, -100000);
     QTest::newRow("height -100000") << huge_height << false;
 
-    BmpSpec rgb;
+    BmpFields rgb;
     rgb.width = 3;
     rgb.height = 2;
     rgb.bits = 24;
@@ -113,7 +113,7 @@ void PreviewTest::pixel_rows_inside_data() {
     QTest::newRow("OS/2 1-bit whole") << core_header_bmp(9, 2, 1) << true;
     QTest::newRow("OS/2 8-bit short") << truncated(core_header_bmp(9, 2, 8), 1) << false;
 
-    BmpSpec rle = {};
+    BmpFields rle = {};
     rle.width = 4;
     rle.height = 4;
     rle.compression = 1;
@@ -211,13 +211,13 @@ void PreviewTest::run_length_pictures_show_only_the_file() {
     }
     // A stream that ends after one run leaves the other pixels at index 0,
     // where Qt alone would show whatever its memory held.
-    BmpSpec spec;
-    spec.width = 64;
-    spec.height = 64;
-    spec.compression = 1;
-    spec.palette = pelscan::testing::sample_palette(256);
-    spec.pixels = {4, 7, 0, 1};
-    const QImage image = pelscan::ui::decode_preview(pelscan::testing::make_bmp(spec));
+    BmpFields bmp;
+    bmp.width = 64;
+    bmp.height = 64;
+    bmp.compression = 1;
+    bmp.palette = pelscan::testing::sample_palette(256);
+    bmp.pixels = {4, 7, 0, 1};
+    const QImage image = pelscan::ui::decode_preview(pelscan::testing::make_bmp(bmp));
     QVERIFY(!image.isNull());
     for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 64; ++x) {
