@@ -19,6 +19,12 @@ std::int64_t field(std::span<const std::uint8_t> bytes, std::size_t offset, int 
     return width == 2 ? read_i16_le(bytes, offset) : read_i32_le(bytes, offset);
 }
 
+// Qt reads the 40-byte layout only for these header sizes; any other size it
+// takes for the old 12-byte layout with 16-bit width and height.
+bool qt_reads_info_layout(std::int64_t header_size) {
+    return header_size == 40 || header_size == 64 || header_size == 108 || header_size == 124;
+}
+
 }  // namespace
 
 bool qt_pixel_rows_inside(std::span<const std::uint8_t> bytes) {
@@ -28,10 +34,7 @@ bool qt_pixel_rows_inside(std::span<const std::uint8_t> bytes) {
     const std::int64_t off_bits = field(bytes, 10, 4);
     const std::int64_t header_size = field(bytes, 14, 4);
 
-    // Qt reads the 40-byte layout only for these sizes; any other size it
-    // takes for the old 12-byte layout with 16-bit width and height.
-    const bool info_layout = header_size == 40 || header_size == 64 || header_size == 108 ||
-                             header_size == 124;
+    const bool info_layout = qt_reads_info_layout(header_size);
     std::int64_t width, height, bits, compression = 0, colours_used = 0;
     if (info_layout) {
         if (bytes.size() < 54) return true;
@@ -78,9 +81,7 @@ bool run_length_encoded(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < 54) return false;
     const std::int64_t header_size = field(bytes, 14, 4);
     const std::int64_t compression = field(bytes, 30, 4);
-    const bool info_layout = header_size == 40 || header_size == 64 || header_size == 108 ||
-                             header_size == 124;
-    return info_layout && (compression == 1 || compression == 2);
+    return qt_reads_info_layout(header_size) && (compression == 1 || compression == 2);
 }
 
 QImage decode_preview(std::span<const std::uint8_t> bytes) {
