@@ -12,29 +12,21 @@ program=${2:-build/pelscan}
 display=:94
 report=$(mktemp)
 
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+source tests/ui/x_session.sh
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -f "$report"' EXIT
-export DISPLAY=$display
-sleep 1
-openbox >/dev/null 2>&1 &
-sleep 1
+start_x_session "$display"
 /usr/bin/time -v -o "$report" "$program" >/dev/null 2>&1 &
-window=$(xdotool search --sync --onlyvisible --name '^pelscan$' | head -1)
-info=$(xwininfo -id "$window")
-X=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
-Y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
-HEIGHT=$(awk '/Height:/ {print $2}' <<<"$info")
-menu=$(( HEIGHT - 356 ))
+locate_pelscan_window
 
 # Open through a click on the preview and the Open dialog.
-xdotool mousemove $(( X + 128 )) $(( Y + menu + 114 )) click 1
+xdotool mousemove $(( X + 128 )) $(( Y + MENU + 114 )) click 1
 sleep 2
 xdotool type --delay 10 "$picture"
 xdotool key Return
 xdotool search --sync --name "$(basename "$picture")" >/dev/null
 sleep 1
 # The angle box, then 変換(&T) → 回転(&R).
-xdotool mousemove $(( X + 200 )) $(( Y + menu + 12 )) click --repeat 3 1
+xdotool mousemove $(( X + 200 )) $(( Y + MENU + 12 )) click --repeat 3 1
 xdotool type "30"
 rm -f "$(dirname "$program")/PELSCANR.BMP"
 xdotool key alt+t r

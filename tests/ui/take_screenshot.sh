@@ -11,33 +11,21 @@ output=${3:-docs/screenshot.png}
 picture=$(realpath "$picture")
 display=:93
 
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+source tests/ui/x_session.sh
 trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
-export DISPLAY=$display
-sleep 1
-openbox >/dev/null 2>&1 &
-sleep 1
+start_x_session "$display"
 "$program" >/dev/null 2>&1 &
 sleep 2
-
-window=$(xdotool search --sync --onlyvisible --name '^pelscan$' | head -1)
-# The client's top-left and size on the screen.
-info=$(xwininfo -id "$window")
-X=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
-Y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
-WIDTH=$(awk '/Width:/ {print $2}' <<<"$info")
-HEIGHT=$(awk '/Height:/ {print $2}' <<<"$info")
-menu_height=$(( HEIGHT - 356 ))
+locate_pelscan_window
 # Image1's middle: client (8 + 120, 24 + 90) under the menu bar.
-xdotool mousemove $(( X + 128 )) $(( Y + menu_height + 114 )) click 1
+xdotool mousemove $(( X + 128 )) $(( Y + MENU + 114 )) click 1
 sleep 2
 # The Open dialog has the keyboard focus in its file name field.
 xdotool type --delay 20 "$picture"
 xdotool key Return
 sleep 2
 # 表示: the colour table listing.
-xdotool mousemove $(( X + 312 )) $(( Y + menu_height + 216 )) click 1
+xdotool mousemove $(( X + 312 )) $(( Y + MENU + 216 )) click 1
 sleep 1
 xdotool mousemove $(( X + 500 )) $(( Y + 5 ))
 sleep 0.5
