@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "bitmap/bmp_layout.hpp"
+
+namespace pelscan {
+
+// A stream of another format that a BMP file carries as its pixels (BI_JPEG, BI_PNG).
+enum class EmbeddedKind { none, jpeg, png };
+
+// Where a pixel came from in the file.
+struct PixelOrigin {
+    std::int64_t offset = -1;  // the byte holding the pixel, or the run-length code that made it; -1: none
+    int bit = 0;               // first bit of the pixel inside that byte, counted from the top bit (1/2/4-bit)
+    int bits = 0;              // bits of the pixel (0 for a run-length code or no origin)
+};
+
+// The decoded picture of a BMP file. Pixels are stored top row first,
+// whatever order the file keeps its rows in.
+struct DecodedImage {
+    bool decoded = false;      // false: no picture (see description)
+    BmpLayout layout;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::vector<std::uint8_t> rgba;     // width x height x 4; undefined pixels are 0,0,0,0
+    std::vector<std::uint8_t> indices;  // width x height palette indices (1- to 8-bit pictures); else empty
+    std::vector<std::uint8_t> defined;  // width x height: 1 where the file defines the pixel
+    std::int64_t undefined_pixels = 0;  // skipped by run-length codes or past the end of the file
+    std::int64_t out_of_range_pixels = 0;  // indices past the colour table (shown black)
+    bool has_alpha = false;             // the alpha channel comes from the file's alpha mask
+    // For run-length pictures: file offset of the code that produced each pixel
+    // (width x height, -1 for undefined pixels). Empty for other pictures.
+    std::vector<std::int64_t> rle_origins;
+    // The embedded JPEG or PNG stream (offset and length inside the file).
+    EmbeddedKind embedded = EmbeddedKind::none;
+    std::int64_t embedded_offset = 0;
+    std::int64_t embedded_length = 0;
+    // A short English description of what was decoded and what was not, such
+    // as "8-bit palette, RLE8, 3 pixels undefined" or "OS/2 Huffman 1D not decoded".
+    std::string description;
+
+    std::size_t pixel_index(std::int64_t x, std::int64_t y) const {
+        return static_cast<std::size_t>(y * width + x);
+    }
+};
+
+// Decodes a whole BMP file. Never reads outside `bytes`; sizes are checked in
+// 64 bits against the file before anything is allocated.
+DecodedImage decode_bmp(std::span<const std::uint8_t> bytes);
+
+// The file byte (and bits) of pixel (x, y) of the picture, counted from the top row.
+PixelOrigin pixel_origin(const DecodedImage& image, std::int64_t x, std::int64_t y);
+
+}  // namespace pelscan
