@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,38 +20,62 @@ struct PixelOrigin {
     int bits = 0;              // bits of the pixel (0 for a run-length code or no origin)
 };
 
-// The decoded picture of a BMP file. Pixels are stored top row first,
-// whatever order the file keeps its rows in.
-struct DecodedImage {
+// What decoding found, without the pixels themselves.
+struct DecodeReport {
     bool decoded = false;      // false: no picture (see description)
     BmpLayout layout;
     std::int64_t width = 0;
-    std::int64_t height = 0;
-    std::vector<std::uint8_t> rgba;     // width x height x 4; undefined pixels are 0,0,0,0
-    std::vector<std::uint8_t> indices;  // width x height palette indices (1- to 8-bit pictures); else empty
-    std::vector<std::uint8_t> defined;  // width x height: 1 where the file defines the pixel
-    std::int64_t undefined_pixels = 0;  // skipped by run-length codes or past the end of the file
+    std::int64_t height = 0;   // rows of the picture
+    std::int64_t undefined_pixels = 0;     // skipped by run-length codes or past the end of the file
     std::int64_t out_of_range_pixels = 0;  // indices past the colour table (shown black)
-    bool has_alpha = false;             // the alpha channel comes from the file's alpha mask
-    // For run-length pictures: file offset of the code that produced each pixel
-    // (width x height, -1 for undefined pixels). Empty for other pictures.
-    std::vector<std::int64_t> rle_origins;
+    bool has_alpha = false;    // the alpha channel comes from the file's alpha mask
     // The embedded JPEG or PNG stream (offset and length inside the file).
     EmbeddedKind embedded = EmbeddedKind::none;
     std::int64_t embedded_offset = 0;
     std::int64_t embedded_length = 0;
+    // Faults met on the way, for the check report; -1 where there was none.
+    std::int64_t rle_overrun_offset = -1;  // first code that writes past the picture's rows or columns
+    bool rle_end_missing = false;          // the stream ends without an end-of-bitmap code
+    std::int64_t pixels_cut_at = -1;       // the pixels stop at the end of the file here (file size)
+    std::int64_t first_out_of_range_offset = -1;  // byte of the first index past the colour table
+    std::int64_t first_bits_outside_masks_offset = -1;  // 16/32-bit pixel with bits no mask covers
     // A short English description of what was decoded and what was not, such
     // as "8-bit palette, RLE8, 3 pixels undefined" or "OS/2 Huffman 1D not decoded".
     std::string description;
+};
+
+// The decoded picture of a BMP file. Pixels are stored top row first,
+// whatever order the file keeps its rows in.
+struct DecodedImage : DecodeReport {
+    std::vector<std::uint8_t> rgba;     // width x height x 4; undefined pixels are 0,0,0,0
+    std::vector<std::uint8_t> indices;  // width x height palette indices (1- to 8-bit pictures); else empty
+    std::vector<std::uint8_t> defined;  // width x height: 1 where the file defines the pixel
+    // For run-length pictures: file offset of the code that produced each pixel
+    // (width x height, -1 for undefined pixels). Empty for other pictures.
+    std::vector<std::int64_t> rle_origins;
 
     std::size_t pixel_index(std::int64_t x, std::int64_t y) const {
         return static_cast<std::size_t>(y * width + x);
     }
 };
 
+// One row of the picture, handed out while decoding so that callers that only
+// look at each pixel once (the preview's reduction, statistics) never hold
+// the whole picture.
+struct DecodedRow {
+    std::int64_t y = 0;                          // picture row, 0 = top
+    std::span<const std::uint8_t> rgba;          // width x 4
+    std::span<const std::uint8_t> indices;       // width, or empty for direct colour
+    std::span<const std::uint8_t> defined;       // width
+};
+
 // Decodes a whole BMP file. Never reads outside `bytes`; sizes are checked in
 // 64 bits against the file before anything is allocated.
 DecodedImage decode_bmp(std::span<const std::uint8_t> bytes);
+
+// Decodes row by row, each picture row once, in the order the file stores them.
+DecodeReport decode_bmp_rows(std::span<const std::uint8_t> bytes,
+                             const std::function<void(const DecodedRow&)>& row);
 
 // The file byte (and bits) of pixel (x, y) of the picture, counted from the top row.
 PixelOrigin pixel_origin(const DecodedImage& image, std::int64_t x, std::int64_t y);
