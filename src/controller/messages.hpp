@@ -29,6 +29,45 @@ inline constexpr std::string_view kUnreadableColourTable = "パレットを読�
 // Preview box, when the picture cannot be decoded.
 inline constexpr std::string_view kCannotShowPreview = "表示できません";
 
+// The inspector: the 検査 menu and the structure window.
+inline constexpr std::string_view kMenuCheck = "検査(&I)";
+inline constexpr std::string_view kMenuCheckFile = "ファイルの検査(&C)";
+inline constexpr std::string_view kMenuShowStructure = "構造の表示(&S)...";
+inline constexpr std::string_view kMenuExportPalette = "パレットの書き出し(&E)...";
+inline constexpr std::string_view kStructureTitleSuffix = " の構造 - pelscan";
+inline constexpr std::string_view kTabFields = "フィールド";
+inline constexpr std::string_view kTabLayout = "配置";
+inline constexpr std::string_view kTabPalette = "パレット";
+inline constexpr std::string_view kTabPixels = "画素";
+inline constexpr std::string_view kColumnName = "名前";
+inline constexpr std::string_view kColumnOffset = "オフセット";
+inline constexpr std::string_view kColumnSize = "大きさ";
+inline constexpr std::string_view kColumnRaw = "バイト列";
+inline constexpr std::string_view kColumnValue = "値";
+inline constexpr std::string_view kColumnMeaning = "意味";
+inline constexpr std::string_view kColumnKind = "種類";
+inline constexpr std::string_view kColumnStart = "開始";
+inline constexpr std::string_view kColumnEnd = "終了";
+inline constexpr std::string_view kGroupFileHeader = "ファイルヘッダ";
+inline constexpr std::string_view kGroupInfoHeader = "情報ヘッダ";
+inline constexpr std::string_view kGroupBitMasks = "ビットマスク";
+inline constexpr std::string_view kGroupColourTable = "カラーテーブル";
+inline constexpr std::string_view kFieldMissing = "(ファイルの外)";
+inline constexpr std::string_view kProbeIndex = "番号";
+inline constexpr std::string_view kProbeUndefined = "未定義";
+inline constexpr std::string_view kProbeOffset = "オフセット";
+inline constexpr std::string_view kProbeBit = "ビット";
+inline constexpr std::string_view kSwatchRank = "順位";
+inline constexpr std::string_view kSwatchUnused = "未使用";
+inline constexpr std::string_view kPixelsUnit = "画素";
+inline constexpr std::string_view kMostUsedColours = "パレットがないため、最も多く使われている16色を表示しています。";
+inline constexpr std::string_view kNoPicture = "画像を復号できません";
+inline constexpr std::string_view kExportFilterGpl = "GIMP パレット (*.gpl)";
+inline constexpr std::string_view kExportFilterJasc = "JASC パレット (*.pal)";
+inline constexpr std::string_view kExportFilterRiff = "RIFF パレット (*.pal)";
+inline constexpr std::string_view kExportFilterAct = "Adobe カラーテーブル (*.act)";
+inline constexpr std::string_view kExportFilterCsv = "CSV (*.csv)";
+
 // Help and About.
 inline constexpr int kVersionMajor = 1;
 inline constexpr int kVersionMinor = 0;

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bitmap/bmp_decoder.hpp"
+
+namespace pelscan {
+
+// Everything the structure window shows of one opened file, gathered by the
+// controller from the core's inspection, byte map, statistics and decoder.
+// Texts are UTF-8.
+
+struct StructureField {
+    std::string name;
+    std::int64_t offset = 0;
+    std::int64_t size = 0;
+    std::string raw;      // hex bytes, empty when missing
+    std::string value;
+    std::string meaning;
+    bool missing = false;  // past the end of the file
+    std::string finding;   // the Japanese messages of the findings at this field, one per line
+};
+
+struct StructureGroup {
+    std::string title;  // file header, information header, bit masks, colour table
+    std::vector<StructureField> fields;
+};
+
+struct StructureRegion {
+    std::string kind;  // file_header, info_header, bit_masks, colour_table, gap, pixels, icc_profile, trailing
+    std::int64_t start = 0;
+    std::int64_t end = 0;  // exclusive
+};
+
+struct StructureOverlap {
+    std::vector<std::string> kinds;
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+};
+
+struct StructureSwatch {
+    int index = 0;  // table index, or rank among the most used colours
+    std::uint8_t red = 0, green = 0, blue = 0;
+    std::int64_t count = 0;
+    double share = 0;  // percent of the picture's defined pixels
+    bool unused = false;
+};
+
+struct StructureModel {
+    std::string file_name;  // without its folder
+    std::int64_t file_size = 0;
+    std::vector<StructureGroup> groups;
+    std::vector<StructureRegion> regions;
+    std::vector<StructureOverlap> overlaps;
+    // The colour table's entries, or the most used colours of a picture without one.
+    std::vector<StructureSwatch> swatches;
+    bool swatches_from_table = false;
+    // The whole picture as the decoder gives it; shared so that reopening the
+    // window for the same file costs nothing.
+    std::shared_ptr<const DecodedImage> image;
+};
+
+}  // namespace pelscan

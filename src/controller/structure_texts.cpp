@@ -1,0 +1,95 @@
+#include "controller/structure_texts.hpp"
+
+#include <cstdio>
+
+#include "bitmap/text_format.hpp"
+#include "controller/messages.hpp"
+
+namespace pelscan {
+
+namespace {
+
+std::string hex_colour(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", r, g, b);
+    return text;
+}
+
+std::string hex_offset(std::int64_t offset) {
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(offset));
+    return text;
+}
+
+// One decimal place, rounded half to even by printf's own rounding of the
+// exact binary value.
+std::string scaled(std::int64_t count, double unit, const char* suffix) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f%s", static_cast<double>(count) / unit, suffix);
+    return text;
+}
+
+}  // namespace
+
+std::string compact_count_text(std::int64_t count) {
+    if (count < 10000) return decimal_text(count);
+    if (count < 1000000) return scaled(count, 1e3, "k");
+    if (count < 1000000000) return scaled(count, 1e6, "M");
+    return scaled(count, 1e9, "G");
+}
+
+std::string swatch_tooltip_text(const StructureSwatch& swatch, bool from_table) {
+    std::string text(from_table ? messages::kProbeIndex : messages::kSwatchRank);
+    text += " ";
+    text += decimal_text(swatch.index);
+    text += "  ";
+    text += hex_colour(swatch.red, swatch.green, swatch.blue);
+    text += kCrLf;
+    if (swatch.unused) {
+        text += messages::kSwatchUnused;
+        return text;
+    }
+    text += decimal_text(swatch.count);
+    text += " ";
+    text += messages::kPixelsUnit;
+    char share[32];
+    std::snprintf(share, sizeof share, " (%.2f%%)", swatch.share);
+    text += share;
+    return text;
+}
+
+std::string pixel_probe_text(const DecodedImage& image, std::int64_t x, std::int64_t y) {
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height) return {};
+    const std::size_t i = image.pixel_index(x, y);
+    std::string text = "x " + decimal_text(x) + ", y " + decimal_text(y);
+    if (!image.indices.empty()) {
+        text += "  ";
+        text += messages::kProbeIndex;
+        text += " " + decimal_text(image.indices[i]);
+    }
+    text += "  ";
+    if (!image.defined.empty() && image.defined[i] == 0) {
+        text += messages::kProbeUndefined;
+    } else {
+        text += hex_colour(image.rgba[4 * i], image.rgba[4 * i + 1], image.rgba[4 * i + 2]);
+        if (image.has_alpha) text += " α" + decimal_text(image.rgba[4 * i + 3]);
+    }
+    const PixelOrigin origin = pixel_origin(image, x, y);
+    if (origin.offset >= 0) {
+        text += "  ";
+        text += messages::kProbeOffset;
+        text += " " + decimal_text(origin.offset) + " (" + hex_offset(origin.offset) + ")";
+        if (origin.bits > 0 && origin.bits < 8) {
+            text += " ";
+            text += messages::kProbeBit;
+            text += " " + decimal_text(origin.bit);
+        }
+    }
+    return text;
+}
+
+std::string structure_window_title(const std::string& file_name) {
+    return file_name + std::string(messages::kStructureTitleSuffix);
+}
+
+}  // namespace pelscan

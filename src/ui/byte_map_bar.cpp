@@ -1,0 +1,164 @@
+#include "ui/byte_map_bar.hpp"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "ui/qt_text.hpp"
+
+namespace pelscan::ui {
+
+namespace {
+
+struct KindColour {
+    std::string_view kind;
+    QRgb colour;
+};
+
+// Neighbouring kinds get clearly different hues so a thin region stands out.
+constexpr std::array<KindColour, 8> kKindColours{{
+    {"file_header", 0xFF1F4E9A},
+    {"info_header", 0xFF3C8DDE},
+    {"bit_masks", 0xFF8E44AD},
+    {"colour_table", 0xFFE6A118},
+    {"gap", 0xFFB0B0B0},
+    {"pixels", 0xFF2E9E5B},
+    {"icc_profile", 0xFFD35400},
+    {"trailing", 0xFF6D6D6D},
+}};
+
+constexpr int kLegendRow = 18;
+constexpr int kLegendSwatch = 12;
+constexpr int kLegendColumn = 110;
+
+}  // namespace
+
+ByteMapBar::ByteMapBar(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("byte_map_bar"));
+    setMouseTracking(true);
+}
+
+QColor ByteMapBar::kind_colour(const std::string& kind) {
+    for (const KindColour& k : kKindColours) {
+        if (k.kind == kind) return QColor::fromRgb(k.colour);
+    }
+    return QColor(Qt::black);
+}
+
+void ByteMapBar::set_map(std::vector<StructureRegion> regions,
+                         std::vector<StructureOverlap> overlaps, std::int64_t file_size) {
+    regions_ = std::move(regions);
+    overlaps_ = std::move(overlaps);
+    file_size_ = file_size;
+    lay_out();
+    updateGeometry();
+    update();
+}
+
+QSize ByteMapBar::sizeHint() const { return {600, minimumSizeHint().height()}; }
+
+QSize ByteMapBar::minimumSizeHint() const {
+    const int legend_rows = static_cast<int>((kKindColours.size() + 1 + 3) / 4);  // + overlap
+    return {4 * kLegendColumn, kMargin + kBarHeight + kMargin + legend_rows * kLegendRow + kMargin};
+}
+
+void ByteMapBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    lay_out();
+}
+
+// Every region gets kMinRegionWidth pixels; the rest of the bar is shared out
+// in proportion to the regions' sizes, so large regions stay to scale.
+void ByteMapBar::lay_out() {
+    left_.assign(regions_.size() + 1, kMargin);
+    const double bar = std::max(0, width() - 2 * kMargin);
+    const double minimum = regions_.empty() ? 0.0 : static_cast<double>(kMinRegionWidth);
+    const double spare = std::max(0.0, bar - minimum * static_cast<double>(regions_.size()));
+    std::int64_t total = 0;
+    for (const StructureRegion& r : regions_) total += std::max<std::int64_t>(0, r.end - r.start);
+    double x = kMargin;
+    for (std::size_t i = 0; i < regions_.size(); ++i) {
+        left_[i] = x;
+        const auto bytes = static_cast<double>(std::max<std::int64_t>(0, regions_[i].end - regions_[i].start));
+        x += minimum + (total > 0 ? spare * bytes / static_cast<double>(total) : 0.0);
+    }
+    left_[regions_.size()] = x;
+}
+
+double ByteMapBar::x_of(std::int64_t offset) const {
+    for (std::size_t i = 0; i < regions_.size(); ++i) {
+        const StructureRegion& r = regions_[i];
+        if (offset < r.start || offset > r.end) continue;
+        const double length = static_cast<double>(std::max<std::int64_t>(1, r.end - r.start));
+        return left_[i] + (left_[i + 1] - left_[i]) * static_cast<double>(offset - r.start) / length;
+    }
+    return offset <= 0 || left_.empty() ? kMargin : left_.back();
+}
+
+QRect ByteMapBar::region_rect(std::size_t i) const {
+    if (i >= regions_.size()) return {};
+    const int left = static_cast<int>(std::lround(left_[i]));
+    const int right = static_cast<int>(std::lround(left_[i + 1]));
+    return {left, kMargin, std::max(1, right - left), kBarHeight};
+}
+
+QRect ByteMapBar::overlap_rect(std::size_t i) const {
+    if (i >= overlaps_.size()) return {};
+    const int left = static_cast<int>(std::lround(x_of(overlaps_[i].start)));
+    const int right = static_cast<int>(std::lround(x_of(overlaps_[i].end)));
+    return {left, kMargin, std::max(kMinRegionWidth, right - left), kBarHeight};
+}
+
+int ByteMapBar::region_at(QPoint position) const {
+    for (std::size_t i = 0; i < regions_.size(); ++i) {
+        if (region_rect(i).contains(position)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void ByteMapBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    for (std::size_t i = 0; i < regions_.size(); ++i) {
+        const QRect r = region_rect(i);
+        painter.fillRect(r, kind_colour(regions_[i].kind));
+        painter.setPen(QColor(255, 255, 255, 160));
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+    }
+    for (std::size_t i = 0; i < overlaps_.size(); ++i) {
+        const QRect r = overlap_rect(i);
+        painter.fillRect(r, QBrush(Qt::red, Qt::BDiagPattern));
+        painter.setPen(QPen(Qt::red, 1));
+        painter.drawRect(r.adjusted(0, 0, -1, -1));
+    }
+    painter.setPen(palette().text().color());
+    painter.drawRect(QRect(kMargin, kMargin, std::max(0, width() - 2 * kMargin), kBarHeight)
+                         .adjusted(0, 0, -1, -1));
+
+    // Legend: four kinds to a row, and the overlap hatching last.
+    int slot = 0;
+    const int top = kMargin + kBarHeight + kMargin;
+    const auto legend_at = [&](int n) {
+        return QPoint(kMargin + (n % 4) * kLegendColumn, top + (n / 4) * kLegendRow);
+    };
+    for (const KindColour& k : kKindColours) {
+        const QPoint p = legend_at(slot++);
+        painter.fillRect(QRect(p, QSize(kLegendSwatch, kLegendSwatch)), QColor::fromRgb(k.colour));
+        painter.drawText(p + QPoint(kLegendSwatch + 4, kLegendSwatch - 1), to_qstring(k.kind));
+    }
+    if (!overlaps_.empty()) {
+        const QPoint p = legend_at(slot);
+        painter.fillRect(QRect(p, QSize(kLegendSwatch, kLegendSwatch)), QBrush(Qt::red, Qt::BDiagPattern));
+        painter.drawText(p + QPoint(kLegendSwatch + 4, kLegendSwatch - 1), QStringLiteral("overlap"));
+    }
+}
+
+void ByteMapBar::mousePressEvent(QMouseEvent* event) {
+    const int i = region_at(event->position().toPoint());
+    if (i >= 0) emit region_clicked(i);
+}
+
+}  // namespace pelscan::ui

@@ -1,0 +1,193 @@
+#include "ui/pixel_probe_view.hpp"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "controller/structure_texts.hpp"
+#include "ui/qt_text.hpp"
+
+namespace pelscan::ui {
+
+namespace {
+
+constexpr double kMinZoom = 1.0 / 64;
+constexpr double kMaxZoom = 64.0;
+constexpr double kWheelStep = 1.25;
+constexpr int kCheckerCell = 8;
+
+QRgb checker(int x, int y) {
+    return ((x / kCheckerCell + y / kCheckerCell) & 1) ? 0xFFCCCCCC : 0xFFFFFFFF;
+}
+
+// Straight alpha over an opaque background.
+QRgb over(const std::uint8_t* rgba, QRgb background) {
+    const unsigned a = rgba[3];
+    const auto mix = [a](unsigned top, unsigned bottom) {
+        return (top * a + bottom * (255 - a) + 127) / 255;
+    };
+    return qRgb(static_cast<int>(mix(rgba[0], qRed(background))),
+                static_cast<int>(mix(rgba[1], qGreen(background))),
+                static_cast<int>(mix(rgba[2], qBlue(background))));
+}
+
+QRgb dimmed(QRgb c) {
+    return qRgb((qRed(c) + 3 * 255) / 4, (qGreen(c) + 3 * 255) / 4, (qBlue(c) + 3 * 255) / 4);
+}
+
+}  // namespace
+
+PixelProbeView::PixelProbeView(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("pixel_probe_view"));
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(200, 150);
+}
+
+void PixelProbeView::set_image(std::shared_ptr<const DecodedImage> image) {
+    image_ = std::move(image);
+    highlight_ = -1;
+    fitted_ = false;
+    fit();
+    update();
+}
+
+void PixelProbeView::set_highlight(int index) {
+    highlight_ = index;
+    update();
+}
+
+void PixelProbeView::fit() {
+    if (!image_ || image_->width <= 0 || image_->height <= 0 || width() <= 0 || height() <= 0) {
+        return;
+    }
+    const double zx = static_cast<double>(width()) / static_cast<double>(image_->width);
+    const double zy = static_cast<double>(height()) / static_cast<double>(image_->height);
+    zoom_ = std::clamp(std::min(zx, zy), kMinZoom, kMaxZoom);
+    if (zoom_ > 1.0) zoom_ = std::floor(zoom_);  // whole squares when enlarged
+    origin_ = QPointF((width() - zoom_ * static_cast<double>(image_->width)) / 2,
+                      (height() - zoom_ * static_cast<double>(image_->height)) / 2);
+    fitted_ = true;
+}
+
+void PixelProbeView::set_zoom(double zoom, QPointF anchor) {
+    zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+    // Keep the picture point under `anchor` where it is.
+    const QPointF picture_point = (anchor - origin_) / zoom_;
+    zoom_ = zoom;
+    origin_ = anchor - picture_point * zoom_;
+    update();
+}
+
+QPoint PixelProbeView::pixel_at(QPointF position) const {
+    if (!image_) return {-1, -1};
+    const double px = std::floor((position.x() - origin_.x()) / zoom_);
+    const double py = std::floor((position.y() - origin_.y()) / zoom_);
+    if (px < 0 || py < 0 || px >= static_cast<double>(image_->width) ||
+        py >= static_cast<double>(image_->height)) {
+        return {-1, -1};
+    }
+    return {static_cast<int>(px), static_cast<int>(py)};
+}
+
+void PixelProbeView::render_visible(QImage& target) const {
+    const int w = target.width();
+    const int h = target.height();
+    const QRgb outside = palette().window().color().rgb();
+    if (!image_ || !image_->decoded || image_->rgba.empty()) {
+        target.fill(outside);
+        return;
+    }
+    const DecodedImage& image = *image_;
+    // The picture column of every target column, once per frame.
+    std::vector<std::int64_t> column(static_cast<std::size_t>(w));
+    for (int x = 0; x < w; ++x) {
+        const double px = std::floor((x + 0.5 - origin_.x()) / zoom_);
+        column[static_cast<std::size_t>(x)] =
+            px < 0 || px >= static_cast<double>(image.width) ? -1 : static_cast<std::int64_t>(px);
+    }
+    const bool highlight = highlight_ >= 0 && !image.indices.empty();
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(target.scanLine(y));
+        const double py = std::floor((y + 0.5 - origin_.y()) / zoom_);
+        if (py < 0 || py >= static_cast<double>(image.height)) {
+            std::fill(line, line + w, outside);
+            continue;
+        }
+        const auto row = static_cast<std::int64_t>(py);
+        for (int x = 0; x < w; ++x) {
+            const std::int64_t px = column[static_cast<std::size_t>(x)];
+            if (px < 0) {
+                line[x] = outside;
+                continue;
+            }
+            const std::size_t i = image.pixel_index(px, row);
+            const bool undefined = !image.defined.empty() && image.defined[i] == 0;
+            QRgb c = undefined ? checker(x, y) : over(&image.rgba[4 * i], checker(x, y));
+            if (highlight && (undefined || image.indices[i] != highlight_)) c = dimmed(c);
+            line[x] = c;
+        }
+    }
+}
+
+void PixelProbeView::paintEvent(QPaintEvent*) {
+    if (!fitted_) fit();
+    if (frame_.size() != size()) frame_ = QImage(size(), QImage::Format_RGB32);
+    render_visible(frame_);
+    QPainter painter(this);
+    painter.drawImage(0, 0, frame_);
+    if (image_ && !image_->decoded) {
+        painter.drawText(rect(), Qt::AlignCenter, to_qstring(image_->description));
+    }
+}
+
+void PixelProbeView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!fitted_) fit();
+}
+
+void PixelProbeView::wheelEvent(QWheelEvent* event) {
+    const double steps = event->angleDelta().y() / 120.0;
+    if (steps == 0) return;
+    set_zoom(zoom_ * std::pow(kWheelStep, steps), event->position());
+    report_probe(event->position());
+    event->accept();
+}
+
+void PixelProbeView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    dragging_ = true;
+    drag_from_ = event->position();
+    setCursor(Qt::ClosedHandCursor);
+}
+
+void PixelProbeView::mouseMoveEvent(QMouseEvent* event) {
+    if (dragging_) {
+        origin_ += event->position() - drag_from_;
+        drag_from_ = event->position();
+        update();
+    }
+    report_probe(event->position());
+}
+
+void PixelProbeView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    dragging_ = false;
+    unsetCursor();
+}
+
+void PixelProbeView::leaveEvent(QEvent*) { emit probe_changed(QString()); }
+
+void PixelProbeView::report_probe(QPointF position) {
+    const QPoint p = pixel_at(position);
+    if (p.x() < 0 || !image_) {
+        emit probe_changed(QString());
+        return;
+    }
+    emit probe_changed(to_qstring(pixel_probe_text(*image_, p.x(), p.y())));
+}
+
+}  // namespace pelscan::ui

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QImage>
+#include <QPointF>
+#include <QWidget>
+#include <memory>
+
+#include "bitmap/bmp_decoder.hpp"
+
+namespace pelscan::ui {
+
+// The decoded picture, zoomed with the mouse wheel around the pointer and
+// moved by dragging. Enlarged pixels show as squares; undefined pixels show a
+// checkerboard. Only the visible part is sampled for each paint, so a frame
+// costs the same at any zoom and for any picture size.
+class PixelProbeView : public QWidget {
+    Q_OBJECT
+public:
+    explicit PixelProbeView(QWidget* parent = nullptr);
+
+    void set_image(std::shared_ptr<const DecodedImage> image);
+    // Dims every pixel whose palette index is not `index`; -1 shows them all.
+    void set_highlight(int index);
+    int highlight() const { return highlight_; }
+
+    // Zoom: widget pixels per picture pixel.
+    double zoom() const { return zoom_; }
+    void set_zoom(double zoom, QPointF anchor);
+    // Fits the whole picture into the view.
+    void fit();
+    // The picture pixel under a widget position; (-1, -1) outside the picture.
+    QPoint pixel_at(QPointF position) const;
+
+    // Draws the visible part into `target` (the widget's size); public for benchmarks.
+    void render_visible(QImage& target) const;
+
+signals:
+    // The status line for the pixel under the pointer (empty outside the picture).
+    void probe_changed(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void report_probe(QPointF position);
+
+    std::shared_ptr<const DecodedImage> image_;
+    int highlight_ = -1;
+    double zoom_ = 1.0;
+    QPointF origin_;  // widget position of the picture's top-left corner
+    bool fitted_ = false;
+    bool dragging_ = false;
+    QPointF drag_from_;
+    QImage frame_;
+};
+
+}  // namespace pelscan::ui

@@ -1,0 +1,217 @@
+#include "ui/structure_window.hpp"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <cstdio>
+
+#include "bitmap/text_format.hpp"
+#include "controller/messages.hpp"
+#include "controller/structure_texts.hpp"
+#include "ui/byte_map_bar.hpp"
+#include "ui/palette_grid.hpp"
+#include "ui/pixel_probe_view.hpp"
+#include "ui/qt_text.hpp"
+
+namespace pelscan::ui {
+
+namespace {
+
+enum FieldColumn { kName, kOffset, kSize, kRaw, kValue, kMeaning, kFieldColumns };
+enum RegionColumn { kKind, kStart, kEnd, kBytes, kRegionColumns };
+
+QString offset_text(std::int64_t offset) {
+    char hex[24];
+    std::snprintf(hex, sizeof hex, "0x%llX", static_cast<unsigned long long>(offset));
+    return to_qstring(decimal_text(offset)) + QStringLiteral(" (") + QString::fromLatin1(hex) +
+           QStringLiteral(")");
+}
+
+QString qs(std::string_view text) { return to_qstring(text); }
+
+}  // namespace
+
+StructureWindow::StructureWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("structure_window"));
+    setAttribute(Qt::WA_DeleteOnClose, false);  // closing only hides: nothing is lost
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("structure_tabs"));
+    tabs_->addTab(build_fields_tab(), qs(messages::kTabFields));
+    tabs_->addTab(build_layout_tab(), qs(messages::kTabLayout));
+    tabs_->addTab(build_palette_tab(), qs(messages::kTabPalette));
+    tabs_->addTab(build_pixels_tab(), qs(messages::kTabPixels));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(tabs_);
+    resize(760, 520);
+}
+
+QWidget* StructureWindow::build_fields_tab() {
+    fields_ = new QTreeWidget;
+    fields_->setObjectName(QStringLiteral("field_tree"));
+    fields_->setColumnCount(kFieldColumns);
+    fields_->setHeaderLabels({qs(messages::kColumnName), qs(messages::kColumnOffset),
+                              qs(messages::kColumnSize), qs(messages::kColumnRaw),
+                              qs(messages::kColumnValue), qs(messages::kColumnMeaning)});
+    fields_->setUniformRowHeights(true);
+    fields_->setAlternatingRowColors(true);
+    return fields_;
+}
+
+QWidget* StructureWindow::build_layout_tab() {
+    auto* page = new QWidget;
+    byte_map_ = new ByteMapBar;
+    regions_ = new QTableWidget(0, kRegionColumns);
+    regions_->setObjectName(QStringLiteral("region_table"));
+    regions_->setHorizontalHeaderLabels({qs(messages::kColumnKind), qs(messages::kColumnStart),
+                                         qs(messages::kColumnEnd), qs(messages::kColumnSize)});
+    regions_->horizontalHeader()->setStretchLastSection(true);
+    regions_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    regions_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    regions_->verticalHeader()->hide();
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(byte_map_);
+    layout->addWidget(regions_, 1);
+    connect(byte_map_, &ByteMapBar::region_clicked, this, [this](int region) {
+        regions_->selectRow(region);
+        select_field_of_region(region);
+    });
+    return page;
+}
+
+QWidget* StructureWindow::build_palette_tab() {
+    auto* page = new QWidget;
+    palette_note_ = new QLabel;
+    palette_note_->setWordWrap(true);
+    palette_ = new PaletteGrid;
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(palette_);
+    scroll->setWidgetResizable(false);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(palette_note_);
+    layout->addWidget(scroll, 1);
+    connect(palette_, &PaletteGrid::swatch_clicked, this, [this](int index) {
+        pixels_->set_highlight(palette_->swatches().empty() ? -1 : index);
+    });
+    return page;
+}
+
+QWidget* StructureWindow::build_pixels_tab() {
+    auto* page = new QWidget;
+    pixels_ = new PixelProbeView;
+    probe_ = new QLabel;
+    probe_->setObjectName(QStringLiteral("probe_line"));
+    probe_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(pixels_, 1);
+    layout->addWidget(probe_);
+    connect(pixels_, &PixelProbeView::probe_changed, probe_, &QLabel::setText);
+    return page;
+}
+
+void StructureWindow::show_model(const StructureModel& model) {
+    setWindowTitle(to_qstring(structure_window_title(model.file_name)));
+    fill_fields(model);
+    fill_regions(model);
+    palette_->set_swatches(model.swatches, model.swatches_from_table);
+    palette_note_->setText(model.swatches_from_table || model.swatches.empty()
+                               ? QString()
+                               : qs(messages::kMostUsedColours));
+    palette_note_->setVisible(!palette_note_->text().isEmpty());
+    pixels_->set_image(model.image);
+    probe_->clear();
+}
+
+void StructureWindow::fill_fields(const StructureModel& model) {
+    fields_->clear();
+    for (const StructureGroup& group : model.groups) {
+        auto* node = new QTreeWidgetItem(fields_, {to_qstring(group.title)});
+        QFont bold = node->font(kName);
+        bold.setBold(true);
+        node->setFont(kName, bold);
+        for (const StructureField& f : group.fields) {
+            auto* row = new QTreeWidgetItem(node);
+            row->setText(kName, to_qstring(f.name));
+            row->setText(kOffset, offset_text(f.offset));
+            row->setText(kSize, to_qstring(decimal_text(f.size)));
+            row->setText(kRaw, f.missing ? qs(messages::kFieldMissing) : to_qstring(f.raw));
+            row->setText(kValue, to_qstring(f.value));
+            row->setText(kMeaning, to_qstring(f.meaning));
+            row->setData(kOffset, Qt::UserRole, QVariant::fromValue<qint64>(f.offset));
+            if (!f.finding.empty()) {
+                // Marked: a warning sign before the name, the finding as a tooltip.
+                row->setText(kName, QStringLiteral("⚠ ") + to_qstring(f.name));
+                for (int c = 0; c < kFieldColumns; ++c) {
+                    row->setToolTip(c, to_display_text(f.finding));
+                    row->setForeground(c, QColor(0xB0, 0x20, 0x20));
+                }
+            }
+        }
+    }
+    fields_->expandAll();
+    for (int c = 0; c < kFieldColumns; ++c) fields_->resizeColumnToContents(c);
+}
+
+void StructureWindow::fill_regions(const StructureModel& model) {
+    region_list_ = model.regions;
+    byte_map_->set_map(model.regions, model.overlaps, model.file_size);
+    regions_->setRowCount(static_cast<int>(model.regions.size() + model.overlaps.size()));
+    int row = 0;
+    const auto put = [this](int r, int c, const QString& text) {
+        regions_->setItem(r, c, new QTableWidgetItem(text));
+    };
+    for (const StructureRegion& r : model.regions) {
+        put(row, kKind, to_qstring(r.kind));
+        put(row, kStart, offset_text(r.start));
+        put(row, kEnd, offset_text(r.end));
+        put(row, kBytes, to_qstring(decimal_text(r.end - r.start)));
+        regions_->item(row, kKind)->setBackground(ByteMapBar::kind_colour(r.kind).lighter(170));
+        ++row;
+    }
+    for (const StructureOverlap& o : model.overlaps) {
+        QString kinds;
+        for (const std::string& k : o.kinds) {
+            if (!kinds.isEmpty()) kinds += QStringLiteral(" + ");
+            kinds += to_qstring(k);
+        }
+        put(row, kKind, kinds);
+        put(row, kStart, offset_text(o.start));
+        put(row, kEnd, offset_text(o.end));
+        put(row, kBytes, to_qstring(decimal_text(o.end - o.start)));
+        for (int c = 0; c < kRegionColumns; ++c) regions_->item(row, c)->setForeground(Qt::red);
+        ++row;
+    }
+    regions_->resizeColumnsToContents();
+}
+
+void StructureWindow::select_field_of_region(int region) {
+    if (region < 0 || static_cast<std::size_t>(region) >= region_list_.size()) return;
+    const StructureRegion& r = region_list_[static_cast<std::size_t>(region)];
+    for (int g = 0; g < fields_->topLevelItemCount(); ++g) {
+        QTreeWidgetItem* group = fields_->topLevelItem(g);
+        for (int i = 0; i < group->childCount(); ++i) {
+            QTreeWidgetItem* field = group->child(i);
+            const qint64 offset = field->data(kOffset, Qt::UserRole).toLongLong();
+            if (offset >= r.start && offset < r.end) {
+                fields_->setCurrentItem(field);
+                tabs_->setCurrentIndex(0);
+                return;
+            }
+        }
+    }
+}
+
+void StructureWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace pelscan::ui
