@@ -8,13 +8,14 @@
 
 #include "bitmap/bitmap_header.hpp"
 #include "bitmap/file_access.hpp"
-#include "conversions/rotation.hpp"
 #include "conversions/rotation_kernel.hpp"
 #include "reports/index_frequency.hpp"
+#include "support/rotation_oracle.hpp"
 
 namespace {
 
 using pelscan::PixelIndexView;
+using pelscan::testing::PixelIndexMatrix;
 
 // One square picture per side, made once. PELSCAN_BENCH_PICTURE may name an
 // 8-bit BMP of that side (compare_anchors.py hands the anchors the same one);
@@ -62,7 +63,7 @@ void BM_Rotate(benchmark::State& state) {
     const PixelIndexView source = view_of(state.range(0));
     const double degrees = static_cast<double>(state.range(1));
     for (auto _ : state) {
-        pelscan::PixelIndexMatrix turned = pelscan::rotate_matrix(source, degrees, take_caption);
+        PixelIndexMatrix turned = pelscan::testing::rotate_matrix(source, degrees, take_caption);
         benchmark::DoNotOptimize(turned.indices.data());
     }
 }
@@ -71,8 +72,8 @@ void BM_RotateReference(benchmark::State& state) {
     const PixelIndexView source = view_of(state.range(0));
     const double degrees = static_cast<double>(state.range(1));
     for (auto _ : state) {
-        pelscan::PixelIndexMatrix turned =
-            pelscan::rotate_matrix_reference(source, degrees, take_caption);
+        PixelIndexMatrix turned =
+            pelscan::testing::rotate_matrix_reference(source, degrees, take_caption);
         benchmark::DoNotOptimize(turned.indices.data());
     }
 }
@@ -84,8 +85,8 @@ void BM_RotateTiles(benchmark::State& state) {
     const pelscan::RotationTileShape shape{state.range(1), state.range(2)};
     const pelscan::RotationTileKernel kernel = pelscan::fastest_rotation_kernel();
     for (auto _ : state) {
-        pelscan::PixelIndexMatrix turned =
-            pelscan::rotate_matrix_tiled(source, degrees, take_caption, kernel, shape);
+        PixelIndexMatrix turned =
+            pelscan::testing::rotate_matrix_with(source, degrees, take_caption, kernel, shape);
         benchmark::DoNotOptimize(turned.indices.data());
     }
 }

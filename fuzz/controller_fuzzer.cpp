@@ -2,9 +2,9 @@
 // writes pictures over it, through a fake window: Open, the colour table
 // listing, the frequency listing, the grey conversion, the rotation and Save As,
 // then a second rotation, frequency listing and grey conversion on the result.
-// Each command must answer with a result or one of its messages, the opened
-// file must stay as it was, and only the working files and the saved file may
-// appear.
+// Each command must answer with its result or one of the controller's
+// refusals it may give, the opened file must stay as it was, and only the
+// working files and the saved file may appear.
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -18,14 +18,17 @@
 #include <string_view>
 #include <vector>
 
-#include "controller/messages.hpp"
 #include "controller/viewer_controller.hpp"
 #include "scratch_folder.hpp"
+#include "support/command_answer.hpp"
 #include "support/fake_viewer_view.hpp"
 
 namespace {
 
 using namespace pelscan;
+using pelscan::testing::answer_name;
+using pelscan::testing::answer_of;
+using pelscan::testing::CommandAnswer;
 using pelscan::testing::FakeViewerView;
 
 void require(bool condition, const char* what) {
@@ -48,19 +51,27 @@ std::set<std::string> names_in(const std::string& folder) {
     return names;
 }
 
-// The messages a command may show besides its result.
-bool allowed_message(const std::string& text, const std::string& working_dir,
-                     const std::string& save_path, bool empty_file) {
-    // An empty file leaves an empty preview: nothing to work on.
-    if (empty_file && text == messages::kNoFile) return true;
-    for (const std::string_view fixed :
-         {messages::kNot256Colours, messages::kCannotGrey, messages::kCannotReadPixels}) {
-        if (text == fixed) return true;
-    }
-    // Only the working files and the saved file are written; nothing is read after Open.
-    for (const std::string& path :
-         {working_dir + "/PELSCAN.BMP", working_dir + "/PELSCANR.BMP", save_path}) {
-        if (text == messages::file_message(messages::kCannotWrite, path)) return true;
+// Whether a command may answer so. Only the working files and the saved file
+// are written; nothing but the opened file, which is there, is read after Open.
+bool allowed(const CommandAnswer& answer, const std::string& working_dir,
+             const std::string& save_path, bool empty_file) {
+    if (answer.unexpected) return false;
+    if (!answer.refusal) return true;
+    switch (*answer.refusal) {
+        // An empty file leaves an empty preview: nothing to work on or save.
+        case Refusal::no_file:
+        case Refusal::nothing_saved:
+            return empty_file;
+        case Refusal::not_256_colours:
+        case Refusal::cannot_grey:
+        case Refusal::pixels_unreadable:
+            return true;
+        case Refusal::cannot_write:
+            return answer.path == working_dir + "/PELSCAN.BMP" ||
+                   answer.path == working_dir + "/PELSCANR.BMP" || answer.path == save_path;
+        case Refusal::cannot_read:
+        case Refusal::out_of_memory:
+            return false;
     }
     return false;
 }
@@ -100,33 +111,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "the preview holds the file's bytes");
     require(view.messages().empty(), "Open shows every file without a message");
 
-    controller.list_colour_table_command();
-    controller.list_index_frequency_command();
-    controller.grey_command();
-    controller.rotate_command();
+    // Runs one command; it must answer with its result or a refusal it may give.
+    auto run = [&](const char* name, void (ViewerController::*command)()) {
+        view.clear_calls();
+        (controller.*command)();
+        const CommandAnswer answer = answer_of(view.calls);
+        if (!allowed(answer, work, saved, size == 0)) {
+            std::fprintf(stderr, "%s: unexpected answer: %s %s\n", name,
+                         answer_name(answer).c_str(), answer.path.c_str());
+            std::abort();
+        }
+        return answer;
+    };
+    run("listing", &ViewerController::list_colour_table_command);
+    run("frequency", &ViewerController::list_index_frequency_command);
+    run("grey", &ViewerController::grey_command);
+    run("rotation", &ViewerController::rotate_command);
     view.save_answers.push_back(saved);
-    controller.save_as();
+    const CommandAnswer save = run("Save As", &ViewerController::save_as);
     const std::vector<std::uint8_t> saved_picture = controller.preview().bytes;
     // Commands chain: each later one starts from the picture the last result left.
     view.angle = "90";
-    controller.rotate_command();
-    controller.list_index_frequency_command();
-    controller.grey_command();
+    run("second rotation", &ViewerController::rotate_command);
+    run("second frequency", &ViewerController::list_index_frequency_command);
+    run("second grey", &ViewerController::grey_command);
 
-    for (const std::string& text : view.messages()) {
-        if (!allowed_message(text, work, saved, size == 0)) {
-            std::fprintf(stderr, "unexpected message: %s\n", text.c_str());
-            std::abort();
-        }
-    }
     if (size > 0) {
-        // Save As has a picture to save, so it writes it.
-        require(view.count("beep") == 0 || view.messages().size() > 0,
-                "a beep comes with a message");
-        require(file_bytes(saved) == saved_picture, "Save As writes the previewed bytes");
+        require(save.is_result() && file_bytes(saved) == saved_picture,
+                "Save As writes the previewed bytes");
     } else {
-        require(view.count("beep") == 1 && !std::filesystem::exists(saved),
-                "Save As of an empty preview beeps and writes nothing");
+        require(!std::filesystem::exists(saved), "Save As of an empty preview writes nothing");
     }
 
     struct stat after {};

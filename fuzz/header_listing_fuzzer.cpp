@@ -1,7 +1,7 @@
 // Feeds any bytes to the header reader and the colour table listing, and to the
 // in-memory pieces the commands and the preview build on (pixel rows, frequency
-// count, grey, run-length expansion),
-// checking what each promises about the bytes it may touch.
+// count, grey, run-length expansion), checking what each promises about the
+// bytes it may touch.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bitmap/bitmap_header.hpp"
+#include "bitmap/bmp_format.hpp"
 #include "bitmap/colour_table_span.hpp"
 #include "bitmap/pixel_index_matrix.hpp"
 #include "bitmap/pixel_rows.hpp"
@@ -66,33 +67,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const BitmapHeader parsed = parse_bitmap_header(bytes);
     const BitmapHeaderInfo& info = parsed.info;
     for (std::size_t i = 0; i < kHeaderFields.size(); ++i) {
-        const bool present =
-            static_cast<std::size_t>(kHeaderFields[i].offset + kHeaderFields[i].width) <= size;
+        const bmp::FieldSpot spot = kHeaderFields[i].spot;
+        const bool present = static_cast<std::size_t>(spot.offset + spot.size) <= size;
         require(present != parsed.texts[i].empty(),
                 "a field text exists exactly when its bytes do");
     }
 
-    // The same answers through the file the commands read.
+    // The listing reads the table from the file, as the command does.
     const std::string path = fuzzing::scratch_folder() + "/input.bmp";
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    const BitmapHeader from_file = read_bitmap_header(path);
-    require(from_file.info == info && from_file.texts == parsed.texts, "file and bytes read alike");
 
     const std::optional<ColourTableSpan> span = colour_table_span(info, size);
     if (span) {
-        require(inside(span->offset, span->entries * kColourEntrySize, size),
+        require(inside(span->offset, span->entries * bmp::kColourEntrySize, size),
                 "table inside the file");
-        require(span->offset >= kHeadersSize, "table after the headers");
+        require(span->offset >= bmp::kHeadersSize, "table after the headers");
     }
     const std::string listing = list_colour_table(path, info);
     check_listing(listing, info, span);
 
     // Pixel rows: wholly inside the file when described at all.
     if (const std::optional<PixelRows> rows = pixel_rows_in_file(info, size)) {
-        require(rows->offset >= kHeadersSize && rows->width > 0 && rows->rows > 0, "row shape");
+        require(rows->offset >= bmp::kHeadersSize && rows->width > 0 && rows->rows > 0,
+                "row shape");
         require(rows->stride % 4 == 0 && rows->stride >= rows->row_bytes, "row stride");
         require(rows->rows <= (static_cast<std::int64_t>(size) - rows->offset) / rows->stride,
                 "rows inside the file");
@@ -102,10 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::int64_t total = 0;
         for (const std::int64_t count : counts) total += count;
         require(total == rows->width * rows->rows, "counts add up to W x |H|");
-        const std::vector<std::uint8_t> copy(bytes.begin(), bytes.end());
-        std::vector<std::uint8_t> written = copy;
-        write_pixel_matrix(written, *rows, read_pixel_matrix(copy, *rows));
-        require(written == copy, "writing what was read changes nothing");
     }
 
     // Run-length pictures expanded for the preview: an uncompressed 8-bit picture
@@ -113,7 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr std::uint64_t kMaxExpandedPixels = std::uint64_t{1} << 20;
     if (const auto expanded = expand_rle_bitmap(bytes, kMaxExpandedPixels)) {
         const BitmapHeaderInfo out = parse_bitmap_header(*expanded).info;
-        require(out.biBitCount == 8 && out.biCompression == 0, "expanded to 8 bits uncompressed");
+        require(out.biBitCount == 8 && out.compression_is(bmp::Compression::rgb),
+                "expanded to 8 bits uncompressed");
         require(out.biWidth == info.biWidth && out.biHeight == info.biHeight, "same picture size");
         require(static_cast<std::size_t>(out.bfSize) == expanded->size(), "bfSize is the size");
         const std::optional<PixelRows> rows = index_pixel_rows(out, expanded->size());
@@ -134,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::int64_t end = 0;
         if (span) {
             first = span->offset;
-            end = span->offset + span->entries * kColourEntrySize;
+            end = span->offset + span->entries * bmp::kColourEntrySize;
         } else {
             const std::optional<PixelRows> rows = pixel_rows_in_file(info, size);
             require(rows.has_value() && (info.biBitCount == 24 || info.biBitCount == 32),

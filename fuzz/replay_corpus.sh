@@ -5,14 +5,9 @@
 # first input that crashes or breaks a checked promise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bmpsuite=${PELSCAN_BMPSUITE_DIR:-../shared/bmpsuite}
-# A clone outside the workplace folder finds the workplace's copy.
-[ -d "$bmpsuite" ] || bmpsuite=/work/shared/bmpsuite
-[ -d "$bmpsuite/g" ] || { echo "pelscan: no bmpsuite images in $bmpsuite" >&2; exit 1; }
 targets=(header_listing_fuzzer controller_fuzzer)
 
-CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPELSCAN_BUILD_FUZZ=ON -DPELSCAN_BUILD_UI=OFF -DPELSCAN_BUILD_TESTS=OFF >/dev/null
+source fuzz/configure_build.sh
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}"
 rm -rf build-fuzz/seeds
 python3 fuzz/make_seeds.py build-fuzz/seeds

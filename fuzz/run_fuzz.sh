@@ -14,13 +14,8 @@ seconds=${1:?usage: bash fuzz/run_fuzz.sh SECONDS [TARGET...]}
 shift
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(header_listing_fuzzer controller_fuzzer)
-bmpsuite=${PELSCAN_BMPSUITE_DIR:-../shared/bmpsuite}
-# A clone outside the workplace folder finds the workplace's copy.
-[ -d "$bmpsuite" ] || bmpsuite=/work/shared/bmpsuite
-[ -d "$bmpsuite/g" ] || { echo "pelscan: no bmpsuite images in $bmpsuite" >&2; exit 1; }
 
-CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPELSCAN_BUILD_FUZZ=ON -DPELSCAN_BUILD_UI=OFF -DPELSCAN_BUILD_TESTS=OFF >/dev/null
+source fuzz/configure_build.sh
 cmake --build build-fuzz -j 2 --target "${targets[@]}"
 python3 fuzz/make_seeds.py build-fuzz/seeds
 
@@ -30,9 +25,7 @@ for target in "${targets[@]}"; do
   # A copy of the program, so a rebuild during a long run does not pull it away.
   cp "build-fuzz/fuzz/$target" "$run/$target"
   seed_dirs=("$(realpath build-fuzz/seeds)")
-  for sub in g q b x; do
-    if [ -d "$bmpsuite/$sub" ]; then seed_dirs+=("$(realpath "$bmpsuite/$sub")"); fi
-  done
+  for sub in g q b x; do seed_dirs+=("$(realpath "$bmpsuite/$sub")"); done
   echo "pelscan: fuzzing $target for $seconds s, log in $run/fuzz.log"
   # Inputs up to 16 KiB; a single allocation above 64 MiB counts as a finding,
   # since no input that small may make the program allocate that much.

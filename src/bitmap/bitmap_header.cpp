@@ -1,9 +1,6 @@
 #include "bitmap/bitmap_header.hpp"
 
-#include <algorithm>
-
 #include "bitmap/byte_order.hpp"
-#include "bitmap/file_access.hpp"
 #include "bitmap/text_format.hpp"
 
 namespace pelscan {
@@ -37,36 +34,38 @@ std::string magic_byte_text(std::uint8_t byte) {
 }
 
 BitmapHeader parse_bitmap_header(std::span<const std::uint8_t> bytes) {
-    BitmapHeader header;
-    std::array<std::int32_t, kHeaderFields.size()> values{};
-    for (std::size_t i = 0; i < kHeaderFields.size(); ++i) {
-        const HeaderField& field = kHeaderFields[i];
-        const auto offset = static_cast<std::size_t>(field.offset);
-        if (offset + static_cast<std::size_t>(field.width) > bytes.size()) continue;  // past the end
-        if (i == 0) {
-            header.texts[i] = magic_byte_text(bytes[offset]) + magic_byte_text(bytes[offset + 1]);
-            continue;
-        }
-        values[i] = field.width == 2 ? read_i16_le(bytes, offset) : read_i32_le(bytes, offset);
-        header.texts[i] = decimal_text(values[i]);
-    }
-    BitmapHeaderInfo& info = header.info;
-    info.bfSize = values[1];
-    info.bfOffBits = values[4];
-    info.biSize = values[5];
-    info.biWidth = values[6];
-    info.biHeight = values[7];
-    info.biBitCount = static_cast<std::int16_t>(values[9]);
-    info.biCompression = values[10];
-    info.biClrUsed = values[14];
-    return header;
-}
+    // A field whose bytes are not all in the file is empty and kept as 0.
+    const auto present = [&](bmp::FieldSpot spot) {
+        return static_cast<std::size_t>(spot.offset + spot.size) <= bytes.size();
+    };
+    const auto value = [&](bmp::FieldSpot spot) -> std::int32_t {
+        if (!present(spot)) return 0;
+        const auto offset = static_cast<std::size_t>(spot.offset);
+        return spot.size == 2 ? read_i16_le(bytes, offset) : read_i32_le(bytes, offset);
+    };
 
-BitmapHeader read_bitmap_header(const std::string& path) {
-    const ReadOnlyFile file(path);
-    const auto length = std::min<std::uint64_t>(file.size(), kHeadersSize);
-    const std::vector<std::uint8_t> bytes = file.read_at(0, length);
-    return parse_bitmap_header(bytes);
+    BitmapHeader header;
+    for (std::size_t i = 0; i < kHeaderFields.size(); ++i) {
+        const bmp::FieldSpot spot = kHeaderFields[i].spot;
+        if (!present(spot)) continue;
+        const auto offset = static_cast<std::size_t>(spot.offset);
+        // The two magic bytes are characters; every other field is a number.
+        header.texts[i] = spot.offset == bmp::file_header::bfType.offset
+                              ? magic_byte_text(bytes[offset]) + magic_byte_text(bytes[offset + 1])
+                              : decimal_text(value(spot));
+    }
+
+    namespace ih = bmp::info_header;
+    BitmapHeaderInfo& info = header.info;
+    info.bfSize = value(bmp::file_header::bfSize);
+    info.bfOffBits = value(bmp::file_header::bfOffBits);
+    info.biSize = value(bmp::in_file(ih::biSize));
+    info.biWidth = value(bmp::in_file(ih::biWidth));
+    info.biHeight = value(bmp::in_file(ih::biHeight));
+    info.biBitCount = static_cast<std::int16_t>(value(bmp::in_file(ih::biBitCount)));
+    info.biCompression = value(bmp::in_file(ih::biCompression));
+    info.biClrUsed = value(bmp::in_file(ih::biClrUsed));
+    return header;
 }
 
 }  // namespace pelscan

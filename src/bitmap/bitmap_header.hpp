@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "bitmap/bmp_format.hpp"
+
 namespace pelscan {
 
 // Header values kept after a file is opened; all zero until then.
@@ -19,39 +21,38 @@ struct BitmapHeaderInfo {
     std::int32_t biCompression = 0;  // to refuse compressed pixels
     std::int32_t biClrUsed = 0;      // to find short colour tables
 
+    bool compression_is(bmp::Compression c) const {
+        return static_cast<std::uint32_t>(biCompression) == static_cast<std::uint32_t>(c);
+    }
     bool operator==(const BitmapHeaderInfo&) const = default;
 };
 
 // One field of the file header or the information header, as the reader sees it.
 struct HeaderField {
     std::string_view name;  // the BMP standard's name
-    int offset;
-    int width;              // bytes
+    bmp::FieldSpot spot;    // counted from the start of the file
     std::string_view box;   // the field box that shows it
 };
 
 // Read in this order, one after another from offset 0.
 inline constexpr std::array<HeaderField, 16> kHeaderFields{{
-    {"bfType", 0, 2, "Text10"},
-    {"bfSize", 2, 4, "Text1"},
-    {"bfReserved1", 6, 2, "Text8"},
-    {"bfReserved2", 8, 2, "Text9"},
-    {"bfOffBits", 10, 4, "Text2"},
-    {"biSize", 14, 4, "Text3"},
-    {"biWidth", 18, 4, "Text4"},
-    {"biHeight", 22, 4, "Text5"},
-    {"biPlanes", 26, 2, "Text12"},
-    {"biBitCount", 28, 2, "Text6"},
-    {"biCompression", 30, 4, "Text13"},
-    {"biSizeImage", 34, 4, "Text14"},
-    {"biXPelsPerMeter", 38, 4, "Text16"},
-    {"biYPelsPerMeter", 42, 4, "Text15"},
-    {"biClrUsed", 46, 4, "Text17"},
-    {"biClrImportant", 50, 4, "Text18"},
+    {"bfType", bmp::file_header::bfType, "Text10"},
+    {"bfSize", bmp::file_header::bfSize, "Text1"},
+    {"bfReserved1", bmp::file_header::bfReserved1, "Text8"},
+    {"bfReserved2", bmp::file_header::bfReserved2, "Text9"},
+    {"bfOffBits", bmp::file_header::bfOffBits, "Text2"},
+    {"biSize", bmp::in_file(bmp::info_header::biSize), "Text3"},
+    {"biWidth", bmp::in_file(bmp::info_header::biWidth), "Text4"},
+    {"biHeight", bmp::in_file(bmp::info_header::biHeight), "Text5"},
+    {"biPlanes", bmp::in_file(bmp::info_header::biPlanes), "Text12"},
+    {"biBitCount", bmp::in_file(bmp::info_header::biBitCount), "Text6"},
+    {"biCompression", bmp::in_file(bmp::info_header::biCompression), "Text13"},
+    {"biSizeImage", bmp::in_file(bmp::info_header::biSizeImage), "Text14"},
+    {"biXPelsPerMeter", bmp::in_file(bmp::info_header::biXPelsPerMeter), "Text16"},
+    {"biYPelsPerMeter", bmp::in_file(bmp::info_header::biYPelsPerMeter), "Text15"},
+    {"biClrUsed", bmp::in_file(bmp::info_header::biClrUsed), "Text17"},
+    {"biClrImportant", bmp::in_file(bmp::info_header::biClrImportant), "Text18"},
 }};
-
-// Bytes of the two headers: the 14-byte file header and the 40-byte information header.
-inline constexpr int kHeadersSize = 54;
 
 // The display text of each field, in the order of kHeaderFields (UTF-8).
 using HeaderFieldTexts = std::array<std::string, kHeaderFields.size()>;
@@ -64,9 +65,6 @@ struct BitmapHeader {
 // Shows whatever the bytes hold; nothing is validated. A field whose bytes are
 // not all inside `bytes` shows empty text and is kept as 0.
 BitmapHeader parse_bitmap_header(std::span<const std::uint8_t> bytes);
-
-// Reads the headers of the file at `path`; throws FileError when it cannot be read.
-BitmapHeader read_bitmap_header(const std::string& path);
 
 // One magic byte as text: printable ASCII as itself, 0xA1-0xDF as the half-width
 // katakana it encodes in Shift_JIS, anything else as a visible placeholder.

@@ -36,6 +36,11 @@ inline constexpr std::int64_t kV5HeaderSize = 124;      // BITMAPV5HEADER
 // The file header followed by a 40-byte information header.
 inline constexpr std::int64_t kHeadersSize = kFileHeaderSize + kInfoHeaderSize;
 
+// Where a field of the information header lies counted from the start of the file.
+constexpr FieldSpot in_file(FieldSpot info_header_field) {
+    return {static_cast<int>(kFileHeaderSize) + info_header_field.offset, info_header_field.size};
+}
+
 // BITMAPCOREHEADER: 16-bit width and height.
 namespace core_header {
 inline constexpr FieldSpot bcSize{0, 4};
@@ -115,6 +120,13 @@ inline constexpr std::int64_t kAlphaBitfieldsMasksSize = 4 * kMaskSize;
 // no reserved byte.
 inline constexpr std::int64_t kColourEntrySize = 4;
 inline constexpr std::int64_t kCoreColourEntrySize = 3;
+// The bytes of an entry, and of a 24- or 32-bit pixel, in the order stored.
+namespace colour_entry {
+inline constexpr int blue = 0;
+inline constexpr int green = 1;
+inline constexpr int red = 2;
+inline constexpr int reserved = 3;  // alpha in a 32-bit pixel
+}  // namespace colour_entry
 
 // bV4CSType values.
 inline constexpr std::uint32_t kCsCalibratedRgb = 0;

@@ -7,10 +7,10 @@ std::optional<ColourTableSpan> colour_table_span(const BitmapHeaderInfo& header,
     const int bits = header.biBitCount;
     if (bits < 1 || bits > 8) return std::nullopt;
     // Shorter (OS/2) headers have 3-byte entries, a layout these commands do not handle.
-    if (header.biSize < 40) return std::nullopt;
+    if (header.biSize < bmp::kInfoHeaderSize) return std::nullopt;
 
     ColourTableSpan span;
-    span.offset = 14 + static_cast<std::int64_t>(header.biSize);
+    span.offset = bmp::kFileHeaderSize + header.biSize;
     const std::int64_t full = std::int64_t{1} << bits;
     span.entries = header.biClrUsed > 0 && header.biClrUsed < full ? header.biClrUsed : full;
     if (header.bfOffBits > span.offset) {

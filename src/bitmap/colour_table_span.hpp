@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "bitmap/bitmap_header.hpp"
+#include "bitmap/bmp_format.hpp"
 
 namespace pelscan {
 
@@ -12,10 +13,10 @@ namespace pelscan {
 // 2^bits and 2^bits otherwise, and never runs past the pixels.
 struct ColourTableSpan {
     std::int64_t offset = 0;
-    std::int64_t entries = 0;  // 4 bytes each: blue, green, red, reserved
+    std::int64_t entries = 0;  // kColourEntrySize bytes each: blue, green, red, reserved
 };
 
-inline constexpr int kColourEntrySize = 4;
+using bmp::kColourEntrySize;
 
 // nullopt when the picture has no table of that kind, or the table is not
 // wholly inside a file of `file_size` bytes.

@@ -1,5 +1,7 @@
 #include "bitmap/pixel_rows.hpp"
 
+#include "bitmap/bmp_format.hpp"
+
 namespace pelscan {
 
 std::optional<PixelRows> pixel_rows_in_file(const BitmapHeaderInfo& header,
@@ -8,15 +10,15 @@ std::optional<PixelRows> pixel_rows_in_file(const BitmapHeaderInfo& header,
     if (bits <= 0 || bits > 32) return std::nullopt;
     if (header.biWidth <= 0 || header.biHeight == 0) return std::nullopt;
     // Pixels that start inside the headers would be written over them.
-    if (header.bfOffBits < kHeadersSize) return std::nullopt;
+    if (header.bfOffBits < bmp::kHeadersSize) return std::nullopt;
 
     PixelRows rows;
     rows.offset = header.bfOffBits;
     rows.width = header.biWidth;
     rows.rows = header.biHeight < 0 ? -static_cast<std::int64_t>(header.biHeight)
                                     : static_cast<std::int64_t>(header.biHeight);
-    rows.row_bytes = (rows.width * bits + 7) / 8;          // < 2^37: no overflow
-    rows.stride = (rows.width * bits + 31) / 32 * 4;       // < 2^37
+    rows.row_bytes = bmp::row_pixel_bytes(rows.width, bits);  // < 2^37: no overflow
+    rows.stride = bmp::row_stride(rows.width, bits);          // < 2^37
     // stride * rows < 2^37 * 2^31 = 2^68 could overflow: compare by division first.
     const auto size = static_cast<std::int64_t>(file_size);
     if (size < rows.offset) return std::nullopt;

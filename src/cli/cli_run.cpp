@@ -11,6 +11,7 @@
 #include "cli/console_view.hpp"
 #include "cli/private_folder.hpp"
 #include "controller/messages.hpp"
+#include "controller/refusal.hpp"
 #include "controller/viewer_controller.hpp"
 #include "conversions/working_copy.hpp"
 
@@ -104,8 +105,7 @@ std::optional<Outcome> run_controller(const Call& call, std::ostream& err, bool 
         case Command::header: outcome.printed = header_lines(view); break;
         case Command::palette:
         case Command::frequency: outcome.printed = console_lines(view.listing()); break;
-        // The preview was loaded from the working copy (grey) or the rotation
-        // file (rotate) and holds its bytes: no need to read them back.
+        // Grey and rotate leave their result as the previewed picture.
         case Command::grey:
         case Command::rotate: write_file_replacing(call.out, controller.preview().bytes); break;
     }
@@ -126,7 +126,7 @@ int run_call(const Call& call, std::ostream& out, std::ostream& err, bool progre
     if (!outcome) return kExitRefused;
     out << outcome->printed << std::flush;
     if (!out) {
-        err << console_lines(messages::file_message(messages::kCannotWrite, "stdout"));
+        err << console_lines(refusal_message(Refusal::cannot_write, "stdout"));
         return kExitRefused;
     }
     return kExitSuccess;
@@ -149,16 +149,14 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << messages::kCliUsage << std::flush;
         return kExitUsage;
     }
-    // The controller catches its own file errors; these come from the folder,
-    // reading the result back, or writing OUT.
+    // The controller catches its own file errors; these come from making the
+    // private folder or writing OUT.
     try {
         return run_call(*call, out, err, progress_on_err);
     } catch (const FileError& e) {
-        const auto message = e.kind() == FileError::Kind::read ? messages::kCannotRead
-                                                               : messages::kCannotWrite;
-        err << console_lines(messages::file_message(message, e.path()));
+        err << console_lines(file_error_message(e));
     } catch (const std::bad_alloc&) {
-        err << console_lines(messages::kOutOfMemory);
+        err << console_lines(refusal_message(Refusal::out_of_memory));
     } catch (const std::exception& e) {
         err << console_lines(e.what());
     }

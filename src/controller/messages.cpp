@@ -1,6 +1,7 @@
 #include "controller/messages.hpp"
 
 #include "bitmap/text_format.hpp"
+#include "controller/version.hpp"
 
 namespace pelscan::messages {
 
@@ -11,15 +12,8 @@ std::string help_text(std::string_view working_dir) {
     return text;
 }
 
-namespace {
-std::string version_numbers() {
-    return decimal_text(kVersionMajor) + "." + decimal_text(kVersionMinor) + "." +
-           decimal_text(kVersionRevision);
-}
-}  // namespace
-
 std::string about_text() {
-    std::string text = "pelscan Ver." + version_numbers();
+    std::string text = "pelscan Ver." + std::string(kVersionText);
     text += kCrLf;
     text += kCrLf;
     text += "  ";
@@ -28,7 +22,9 @@ std::string about_text() {
     return text;
 }
 
-std::string version_text() { return std::string(kProgramTitle) + " " + version_numbers(); }
+std::string version_text() {
+    return std::string(kProgramTitle) + " " + std::string(kVersionText);
+}
 
 std::string file_message(std::string_view message, std::string_view path) {
     std::string text(message);

@@ -69,9 +69,6 @@ inline constexpr std::string_view kExportFilterAct = "Adobe カラーテーブ�
 inline constexpr std::string_view kExportFilterCsv = "CSV (*.csv)";
 
 // Help and About.
-inline constexpr int kVersionMajor = 1;
-inline constexpr int kVersionMinor = 0;
-inline constexpr int kVersionRevision = 3;
 inline constexpr std::string_view kMakerNotice = "Copyright (C) 2026 pelscan の開発者";
 
 // pelscan-cli. The console texts use LF line breaks.

@@ -17,18 +17,22 @@ void ViewerController::run_command(const std::function<void()>& command) {
     try {
         command();
     } catch (const FileError& e) {
-        const auto message =
-            e.kind() == FileError::Kind::read ? messages::kCannotRead : messages::kCannotWrite;
-        view_.show_message(messages::file_message(message, e.path()), true);
+        refuse(file_error_refusal(e), e.path());
     } catch (const std::bad_alloc&) {
-        view_.show_message(std::string(messages::kOutOfMemory), true);
+        refuse(Refusal::out_of_memory);
     }
+}
+
+void ViewerController::refuse(Refusal refusal, std::string_view path) {
+    const RefusalForm& form = refusal_form(refusal);
+    if (form.beeps) view_.beep();
+    if (!form.text.empty()) view_.show_message(refusal_message(refusal, path), form.critical);
 }
 
 bool ViewerController::require_picture() {
     // After a cancelled Open the path is still set but there is no picture to work on.
     if (current_path_.empty() || preview_.empty()) {
-        view_.show_message(std::string(messages::kNoFile), true);
+        refuse(Refusal::no_file);
         return false;
     }
     return true;
@@ -54,7 +58,7 @@ void ViewerController::open_file() {
         try {
             bytes = read_whole_file(path);
         } catch (const FileError&) {
-            view_.show_message(messages::file_message(messages::kCannotRead, path), true);
+            refuse(Refusal::cannot_read, path);
             return;
         }
 
@@ -71,12 +75,16 @@ void ViewerController::open_file() {
     });
 }
 
-void ViewerController::exit_program() { view_.quit(); }
+void ViewerController::exit_program() {
+    view_.quit();
+}
 
 void ViewerController::show_help() {
     view_.show_message(messages::help_text(working_dir_), false);
 }
 
-void ViewerController::show_about() { view_.show_message(messages::about_text(), false); }
+void ViewerController::show_about() {
+    view_.show_message(messages::about_text(), false);
+}
 
 }  // namespace pelscan

@@ -2,10 +2,12 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "bitmap/bitmap_header.hpp"
 #include "bitmap/file_access.hpp"
 #include "controller/preview_picture.hpp"
+#include "controller/refusal.hpp"
 #include "controller/viewer_view.hpp"
 
 namespace pelscan {
@@ -14,7 +16,7 @@ namespace pelscan {
 // command is defined beside its subsystem (reports/, conversions/) and reaches
 // the screen only through the ViewerView.
 class ViewerController {
-public:
+  public:
     // `working_dir` is where the working copies go; it does not end with a separator.
     // A caller whose working folder is private scratch space may skip syncing them.
     ViewerController(ViewerView& view, std::string working_dir,
@@ -44,12 +46,14 @@ public:
     // Shows a new preview picture (the result of a conversion).
     void replace_preview(PreviewPicture picture);
 
-private:
+  private:
     // Runs one command; file errors and exhausted memory end the command with a
     // message instead of leaving it.
     void run_command(const std::function<void()>& command);
     // The no-file check of the commands that need a previewed picture.
     bool require_picture();
+    // Ends a command with the refusal's beep and message; `path` for those that name a file.
+    void refuse(Refusal refusal, std::string_view path = {});
 
     ViewerView& view_;
     std::string working_dir_;

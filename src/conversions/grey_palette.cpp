@@ -6,7 +6,6 @@
 #include "bitmap/colour_table_span.hpp"
 #include "bitmap/large_buffer.hpp"
 #include "bitmap/pixel_rows.hpp"
-#include "controller/messages.hpp"
 #include "controller/viewer_controller.hpp"
 #include "conversions/working_copy.hpp"
 
@@ -21,21 +20,23 @@ namespace {
 
 // Blue, green, red in place; the bytes after them (reserved, alpha) stay.
 void grey_bgr(std::uint8_t* bgr) {
-    const std::uint8_t grey = grey_level(bgr[2], bgr[1], bgr[0]);
-    bgr[0] = bgr[1] = bgr[2] = grey;
+    namespace e = bmp::colour_entry;
+    const std::uint8_t grey = grey_level(bgr[e::red], bgr[e::green], bgr[e::blue]);
+    bgr[e::blue] = bgr[e::green] = bgr[e::red] = grey;
 }
 
 bool grey_colour_table(std::span<std::uint8_t> file, const BitmapHeaderInfo& header) {
     const std::optional<ColourTableSpan> span = colour_table_span(header, file.size());
     if (!span) return false;
     std::uint8_t* entry = file.data() + span->offset;
-    for (std::int64_t i = 0; i < span->entries; ++i, entry += kColourEntrySize) grey_bgr(entry);
+    for (std::int64_t i = 0; i < span->entries; ++i, entry += bmp::kColourEntrySize)
+        grey_bgr(entry);
     return true;
 }
 
 bool grey_true_colour_pixels(std::span<std::uint8_t> file, const BitmapHeaderInfo& header) {
     // Bit fields and compressed pixels have no fixed blue, green and red bytes.
-    if (header.biCompression != 0) return false;
+    if (!header.compression_is(bmp::Compression::rgb)) return false;
     const std::optional<PixelRows> rows = pixel_rows_in_file(header, file.size());
     if (!rows) return false;
     const std::int64_t pixel_size = header.biBitCount / 8;
@@ -53,10 +54,13 @@ bool grey_palette(std::span<std::uint8_t> file, const BitmapHeaderInfo& header) 
         case 1:
         case 2:
         case 4:
-        case 8: return grey_colour_table(file, header);
+        case 8:
+            return grey_colour_table(file, header);
         case 24:
-        case 32: return grey_true_colour_pixels(file, header);
-        default: return false;
+        case 32:
+            return grey_true_colour_pixels(file, header);
+        default:
+            return false;
     }
 }
 
@@ -64,11 +68,7 @@ void ViewerController::grey_command() {
     run_command([this] {
         if (!require_picture()) return;
         PreviewPicture grey{copy_to_large_buffer(preview().bytes)};
-        if (!grey_palette(grey.bytes, header())) {
-            view().beep();
-            view().show_message(std::string(messages::kCannotGrey), false);
-            return;
-        }
+        if (!grey_palette(grey.bytes, header())) return refuse(Refusal::cannot_grey);
         // The working copy on disk is the grey picture, written in one piece.
         write_working_file(*this, kWorkingCopyName, grey.bytes);
         replace_preview(std::move(grey));

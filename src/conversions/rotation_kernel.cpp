@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "bitmap/large_buffer.hpp"
 #include "conversions/rotation.hpp"
 
 namespace pelscan {
@@ -64,15 +63,6 @@ Span source_run(const RotationTables& t, bool c_falling, bool s_falling, std::in
     return {begin, end};
 }
 
-// A W x H matrix of zeros, on huge pages where it is large.
-PixelIndexMatrix zero_matrix(std::int64_t w, std::int64_t h) {
-    PixelIndexMatrix matrix{w, h, {}};
-    const auto size = static_cast<std::size_t>(w * h);
-    reserve_large_buffer(matrix.indices, size);
-    matrix.indices.resize(size, 0);
-    return matrix;
-}
-
 }  // namespace
 
 RotationTileShape rotation_tile_shape(double c, double s) {
@@ -107,98 +97,118 @@ RotationTileKernel fastest_rotation_kernel() {
 
 namespace {
 
-void rotate_into(const PixelIndexView& source, double degrees, const RowProgress& progress,
-                 RotationTileKernel kernel, RotationTileShape shape, std::uint8_t* out,
-                 std::int64_t out_stride) {
-    const std::int64_t w = source.width;
-    const std::int64_t h = source.height;
-    const double d = (degrees * -3.1415926) / 180;
-    const double c = std::cos(d);
-    const double s = std::sin(d);
-    // An infinite angle has no direction: no pixel has a source.
-    if (w <= 0 || h <= 0 || !std::isfinite(c) || !std::isfinite(s)) {
-        for (std::int64_t y = 0; y < h; ++y) {
-            if (progress) progress(row_progress_text(y, h));
-            if (w > 0) std::fill_n(out + y * out_stride, w, std::uint8_t{0});
-        }
-        return;
+// An empty picture, or an angle without a direction (an infinite one): no
+// pixel has a source, and every row still reports its caption.
+void write_rows_without_source(std::int64_t w, std::int64_t h, const RowProgress& progress,
+                               std::uint8_t* out, std::int64_t out_stride) {
+    for (std::int64_t y = 0; y < h; ++y) {
+        if (progress) progress(row_progress_text(y, h));
+        if (w > 0) std::fill_n(out + y * out_stride, w, std::uint8_t{0});
     }
+}
 
+RotationTables rotation_tables(const PixelIndexView& source, double c, double s) {
     RotationTables t;
     t.source = source.data;
-    t.width = w;
-    t.height = h;
+    t.width = source.width;
+    t.height = source.height;
     t.stride = source.stride;
-    t.a = rotation_centre(w);
-    t.b = rotation_centre(h);
-    t.uc.resize(static_cast<std::size_t>(w));
-    t.us.resize(static_cast<std::size_t>(w));
-    t.vs.resize(static_cast<std::size_t>(h));
-    t.vc.resize(static_cast<std::size_t>(h));
-    for (std::int64_t x = 0; x < w; ++x) {
+    t.a = rotation_centre(t.width);
+    t.b = rotation_centre(t.height);
+    t.uc.resize(static_cast<std::size_t>(t.width));
+    t.us.resize(static_cast<std::size_t>(t.width));
+    t.vs.resize(static_cast<std::size_t>(t.height));
+    t.vc.resize(static_cast<std::size_t>(t.height));
+    for (std::int64_t x = 0; x < t.width; ++x) {
         const double u = static_cast<double>(x - t.a);
         t.uc[static_cast<std::size_t>(x)] = u * c;
         t.us[static_cast<std::size_t>(x)] = u * s;
     }
-    for (std::int64_t y = 0; y < h; ++y) {
+    for (std::int64_t y = 0; y < t.height; ++y) {
         const double v = static_cast<double>(y - t.b);
         t.vs[static_cast<std::size_t>(y)] = v * s;
         t.vc[static_cast<std::size_t>(y)] = v * c;
     }
+    return t;
+}
 
-    if (shape.rows <= 0 || shape.columns <= 0) shape = rotation_tile_shape(c, s);
-    const bool c_falling = std::signbit(c);
-    const bool s_falling = std::signbit(s);
-    std::vector<std::int64_t> begins(static_cast<std::size_t>(shape.rows));
-    std::vector<std::int64_t> ends(static_cast<std::size_t>(shape.rows));
-    for (std::int64_t y0 = 0; y0 < h; y0 += shape.rows) {
-        const std::int64_t y1 = std::min(h, y0 + shape.rows);
-        std::int64_t first = w;
-        std::int64_t last = 0;
-        for (std::int64_t y = y0; y < y1; ++y) {
-            if (progress) progress(row_progress_text(y, h));
-            const Span run = source_run(t, c_falling, s_falling, y);
-            begins[static_cast<std::size_t>(y - y0)] = run.begin;
-            ends[static_cast<std::size_t>(y - y0)] = run.end;
-            // Outside its run a row has no source.
-            std::uint8_t* row = out + y * out_stride;
-            std::fill(row, row + run.begin, std::uint8_t{0});
-            std::fill(row + run.end, row + w, std::uint8_t{0});
-            if (run.begin < run.end) {
-                first = std::min(first, run.begin);
-                last = std::max(last, run.end);
-            }
+// Where the rows of one band of destination rows take their pixels from.
+struct BandRuns {
+    std::int64_t y_begin = 0;
+    std::int64_t y_end = 0;
+    std::vector<std::int64_t> begins;  // row y's run is [begins[y - y_begin], ends[...])
+    std::vector<std::int64_t> ends;
+    Span columns;  // the columns any of the runs covers
+};
+
+// Reports the band's captions in row order, finds each row's run and writes
+// index 0 outside it, where a row has no source.
+void find_band_runs(const RotationTables& t, bool c_falling, bool s_falling,
+                    const RowProgress& progress, BandRuns& band, std::uint8_t* out,
+                    std::int64_t out_stride) {
+    band.columns = {t.width, 0};
+    for (std::int64_t y = band.y_begin; y < band.y_end; ++y) {
+        if (progress) progress(row_progress_text(y, t.height));
+        const Span run = source_run(t, c_falling, s_falling, y);
+        band.begins[static_cast<std::size_t>(y - band.y_begin)] = run.begin;
+        band.ends[static_cast<std::size_t>(y - band.y_begin)] = run.end;
+        std::uint8_t* row = out + y * out_stride;
+        std::fill(row, row + run.begin, std::uint8_t{0});
+        std::fill(row + run.end, row + t.width, std::uint8_t{0});
+        if (run.begin < run.end) {
+            band.columns.begin = std::min(band.columns.begin, run.begin);
+            band.columns.end = std::max(band.columns.end, run.end);
         }
-        for (std::int64_t x0 = first; x0 < last; x0 += shape.columns) {
-            const RotationTile tile{y0,
-                                    y1,
-                                    x0,
-                                    std::min(last, x0 + shape.columns),
-                                    begins.data(),
-                                    ends.data(),
-                                    out + y0 * out_stride + x0,
-                                    out_stride};
-            kernel(t, tile);
-        }
+    }
+}
+
+// Fills the runs of a band, `tile_columns` columns at a time.
+void turn_band(const RotationTables& t, const BandRuns& band, std::int64_t tile_columns,
+               RotationTileKernel kernel, std::uint8_t* out, std::int64_t out_stride) {
+    for (std::int64_t x0 = band.columns.begin; x0 < band.columns.end; x0 += tile_columns) {
+        const RotationTile tile{band.y_begin,
+                                band.y_end,
+                                x0,
+                                std::min(band.columns.end, x0 + tile_columns),
+                                band.begins.data(),
+                                band.ends.data(),
+                                out + band.y_begin * out_stride + x0,
+                                out_stride};
+        kernel(t, tile);
     }
 }
 
 }  // namespace
 
 void rotate_pixel_rows_into(const PixelIndexView& source, double degrees,
+                            const RowProgress& progress, std::uint8_t* out, std::int64_t out_stride,
+                            RotationTileKernel kernel, RotationTileShape shape) {
+    const double d = rotation_radians(degrees);
+    const double c = std::cos(d);
+    const double s = std::sin(d);
+    if (source.width <= 0 || source.height <= 0 || !std::isfinite(c) || !std::isfinite(s)) {
+        write_rows_without_source(source.width, source.height, progress, out, out_stride);
+        return;
+    }
+    const RotationTables t = rotation_tables(source, c, s);
+    if (shape.rows <= 0 || shape.columns <= 0) shape = rotation_tile_shape(c, s);
+    const bool c_falling = std::signbit(c);
+    const bool s_falling = std::signbit(s);
+    BandRuns band;
+    band.begins.resize(static_cast<std::size_t>(shape.rows));
+    band.ends.resize(static_cast<std::size_t>(shape.rows));
+    for (band.y_begin = 0; band.y_begin < t.height; band.y_begin += shape.rows) {
+        band.y_end = std::min(t.height, band.y_begin + shape.rows);
+        find_band_runs(t, c_falling, s_falling, progress, band, out, out_stride);
+        turn_band(t, band, shape.columns, kernel, out, out_stride);
+    }
+}
+
+void rotate_pixel_rows_into(const PixelIndexView& source, double degrees,
                             const RowProgress& progress, std::uint8_t* out,
                             std::int64_t out_stride) {
     static const RotationTileKernel kernel = fastest_rotation_kernel();
-    rotate_into(source, degrees, progress, kernel, {}, out, out_stride);
-}
-
-PixelIndexMatrix rotate_matrix_tiled(const PixelIndexView& source, double degrees,
-                                     const RowProgress& progress, RotationTileKernel kernel,
-                                     RotationTileShape shape) {
-    PixelIndexMatrix dest = zero_matrix(std::max<std::int64_t>(source.width, 0),
-                                        std::max<std::int64_t>(source.height, 0));
-    rotate_into(source, degrees, progress, kernel, shape, dest.indices.data(), dest.width);
-    return dest;
+    rotate_pixel_rows_into(source, degrees, progress, out, out_stride, kernel, {});
 }
 
 }  // namespace pelscan

@@ -7,11 +7,11 @@
 
 namespace pelscan {
 
-// What the fast rotation needs to map destination pixels onto source pixels.
-// The tables hold the very products the per-pixel formula computes
-// (u * c, u * s per column, v * s, v * c per row), so
+// What the rotation needs to map destination pixels onto source pixels. The
+// tables hold the very products the mapping in rotation.hpp computes pixel by
+// pixel (u * c, u * s per column, v * s, v * c per row), so
 //   sx = round(uc[x] - vs[y]) + a,  sy = round(us[x] + vc[y]) + b
-// are the same doubles, rounded the same way, as in the plain form.
+// are the same doubles, rounded the same way.
 struct RotationTables {
     const std::uint8_t* source = nullptr;
     std::int64_t width = 0;
@@ -67,19 +67,19 @@ void rotate_tile_avx2(const RotationTables& tables, const RotationTile& tile);
 // The best kernel this processor runs.
 RotationTileKernel fastest_rotation_kernel();
 
-// Turns `source` straight into rows of `width` pixels `out_stride` bytes apart
-// at `out` (for instance a copy of the file's pixel rows), writing every pixel,
-// index 0 where there is no source, and no byte between rows. `out` must not
-// overlap the source. Saves the caller a matrix and a copy.
+// Turns `source` by `degrees` (see rotation.hpp) straight into rows of `width`
+// pixels `out_stride` bytes apart at `out` (for instance a copy of the file's
+// pixel rows), writing every pixel, index 0 where there is no source, and no
+// byte between rows. `out` must not overlap the source. Captions come in row
+// order, the last row's last. Uses the fastest kernel and its tile shape.
 void rotate_pixel_rows_into(const PixelIndexView& source, double degrees,
                             const RowProgress& progress, std::uint8_t* out,
                             std::int64_t out_stride);
 
-// rotate_matrix with a chosen kernel and, if `shape` is non-zero, tile shape.
-// Each band of rows first reports its rows' captions in order, so the captions
-// stay in row order and the last row's comes last.
-PixelIndexMatrix rotate_matrix_tiled(const PixelIndexView& source, double degrees,
-                                     const RowProgress& progress, RotationTileKernel kernel,
-                                     RotationTileShape shape = {});
+// The same with a chosen kernel and, if `shape` is non-zero, tile shape, for
+// comparing them.
+void rotate_pixel_rows_into(const PixelIndexView& source, double degrees,
+                            const RowProgress& progress, std::uint8_t* out, std::int64_t out_stride,
+                            RotationTileKernel kernel, RotationTileShape shape);
 
 }  // namespace pelscan

@@ -5,16 +5,10 @@ namespace pelscan {
 
 void ViewerController::save_as() {
     run_command([this] {
-        // Refusals here are a beep alone; after a cancelled Open there is nothing to save.
-        if (current_path().empty() || preview().empty()) {
-            view().beep();
-            return;
-        }
+        // After a cancelled Open there is nothing to save.
+        if (current_path().empty() || preview().empty()) return refuse(Refusal::nothing_saved);
         const std::string path = view().ask_save_path();
-        if (path.empty()) {
-            view().beep();
-            return;
-        }
+        if (path.empty()) return refuse(Refusal::nothing_saved);
         write_file_replacing(path, preview().bytes);
     });
 }

@@ -23,8 +23,4 @@ std::string save_working_copy(const ViewerController& controller) {
     return write_working_file(controller, kWorkingCopyName, controller.preview().bytes);
 }
 
-void copy_file(const std::string& from, const std::string& to) {
-    write_file_replacing(to, read_whole_file(from));
-}
-
 }  // namespace pelscan

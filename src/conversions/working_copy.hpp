@@ -22,7 +22,4 @@ std::string write_working_file(const ViewerController& controller, std::string_v
 // replacing it whole, and returns its path. Throws FileError.
 std::string save_working_copy(const ViewerController& controller);
 
-// Copies a whole file byte for byte, replacing the target whole. Throws FileError.
-void copy_file(const std::string& from, const std::string& to);
-
 }  // namespace pelscan

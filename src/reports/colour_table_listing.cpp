@@ -14,10 +14,14 @@ namespace {
 
 std::optional<std::string_view> listing_title(int bits) {
     switch (bits) {
-        case 1: return messages::kTitleMonochrome;
-        case 4: return messages::kTitle16Colours;
-        case 8: return messages::kTitle256Colours;
-        default: return std::nullopt;
+        case 1:
+            return messages::kTitleMonochrome;
+        case 4:
+            return messages::kTitle16Colours;
+        case 8:
+            return messages::kTitle256Colours;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -37,16 +41,18 @@ std::string colour_table_listing(std::span<const std::uint8_t> table_bytes,
     text += "    ";
     text += "  ";
     text += "   R   G   B";
-    const std::size_t entries = table_bytes.size() / kColourEntrySize;
+    namespace e = bmp::colour_entry;
+    const std::size_t entry_size = bmp::kColourEntrySize;
+    const std::size_t entries = table_bytes.size() / entry_size;
     for (std::size_t i = 0; i < entries; ++i) {
-        const std::uint8_t* entry = &table_bytes[i * kColourEntrySize];  // blue, green, red, reserved
+        const std::uint8_t* entry = &table_bytes[i * entry_size];
         text += kCrLf;
         text += right_aligned(decimal_text(static_cast<std::int64_t>(i)), 4);
         text += "  ";
-        text += right_aligned(decimal_text(entry[2]), 4);
-        text += right_aligned(decimal_text(entry[1]), 4);
-        text += right_aligned(decimal_text(entry[0]), 4);
-        text += right_aligned(decimal_text(entry[3]), 4);
+        text += right_aligned(decimal_text(entry[e::red]), 4);
+        text += right_aligned(decimal_text(entry[e::green]), 4);
+        text += right_aligned(decimal_text(entry[e::blue]), 4);
+        text += right_aligned(decimal_text(entry[e::reserved]), 4);
     }
     return text;
 }
@@ -55,18 +61,15 @@ std::string list_colour_table(const std::string& path, const BitmapHeaderInfo& h
     const ReadOnlyFile file(path);
     const std::optional<ColourTableSpan> span = colour_table_span(header, file.size());
     if (!span) return colour_table_listing({}, header, false);
-    const std::vector<std::uint8_t> table = file.read_at(
-        static_cast<std::uint64_t>(span->offset),
-        static_cast<std::uint64_t>(span->entries * kColourEntrySize));
+    const std::vector<std::uint8_t> table =
+        file.read_at(static_cast<std::uint64_t>(span->offset),
+                     static_cast<std::uint64_t>(span->entries * bmp::kColourEntrySize));
     return colour_table_listing(table, header, true);
 }
 
 void ViewerController::list_colour_table_command() {
     run_command([this] {
-        if (current_path().empty()) {
-            view().show_message(std::string(messages::kNoFile), true);
-            return;
-        }
+        if (current_path().empty()) return refuse(Refusal::no_file);
         // Read first, so a file that has gone away leaves the listing box as it was.
         const std::string listing = list_colour_table(current_path(), header());
         view().set_listing_text("");

@@ -8,8 +8,9 @@
 
 namespace pelscan {
 
-// The listing of the colour table of `file_bytes`: a title, the column line and
-// one line per entry, or a one-line explanation when there is no table to list.
+// The listing of the colour table whose entries are `table_bytes`: a title, the
+// column line and one line per entry, or a one-line explanation when the
+// picture has no table or `table_readable` is false.
 std::string colour_table_listing(std::span<const std::uint8_t> table_bytes,
                                  const BitmapHeaderInfo& header, bool table_readable);
 

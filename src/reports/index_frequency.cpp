@@ -1,20 +1,21 @@
 #include "reports/index_frequency.hpp"
 
 #include <cstring>
+#include <limits>
 
 #include "bitmap/text_format.hpp"
-#include "controller/messages.hpp"
 #include "controller/viewer_controller.hpp"
 #include "conversions/working_copy.hpp"
 
 namespace pelscan {
 
-IndexCounts count_index_frequency(const PixelIndexView& pixels, const RowProgress& progress) {
+template <class Counter>
+IndexCounts count_index_frequency_in(const PixelIndexView& pixels, const RowProgress& progress) {
     // Eight tables take turns, so runs of one index do not wait on the same
-    // counter; 32-bit counters halve the tables' cache footprint and are added
-    // into the totals before any could overflow.
-    constexpr std::int64_t kMaxPending = 0xFFFFFFFF;
-    std::uint32_t part[8][256] = {};
+    // counter; narrow counters keep the tables small in the cache and are
+    // added into the totals before any could overflow.
+    constexpr std::int64_t kMaxPending = std::numeric_limits<Counter>::max();
+    Counter part[8][256] = {};
     IndexCounts counts{};
     std::int64_t pending = 0;
     auto flush = [&] {
@@ -50,9 +51,16 @@ IndexCounts count_index_frequency(const PixelIndexView& pixels, const RowProgres
     return counts;
 }
 
+template IndexCounts count_index_frequency_in<std::uint8_t>(const PixelIndexView&,
+                                                            const RowProgress&);
+
+IndexCounts count_index_frequency(const PixelIndexView& pixels, const RowProgress& progress) {
+    return count_index_frequency_in<std::uint32_t>(pixels, progress);
+}
+
 std::string format_frequency_listing(const IndexCounts& counts) {
     std::string text;
-    text.reserve(counts.size() * 14);
+    text.reserve(counts.size() * (4 + 8 + kCrLf.size()));  // index, count, line break
     for (std::size_t v = 0; v < counts.size(); ++v) {
         text += right_aligned(spaced_decimal_text(static_cast<std::int64_t>(v)), 4);
         text += right_aligned(spaced_decimal_text(counts[v]), 8);
@@ -64,18 +72,11 @@ std::string format_frequency_listing(const IndexCounts& counts) {
 void ViewerController::list_index_frequency_command() {
     run_command([this] {
         if (!require_picture()) return;
-        if (header().biBitCount != 8) {
-            view().beep();
-            view().show_message(std::string(messages::kNot256Colours), false);
-            return;
-        }
+        if (header().biBitCount != 8) return refuse(Refusal::not_256_colours);
         const std::vector<std::uint8_t>& bytes = preview().bytes;
         const std::optional<PixelRows> rows = index_pixel_rows(header(), bytes.size());
-        if (!rows) {
-            view().show_message(std::string(messages::kCannotReadPixels), true);
-            return;
-        }
-        // The working copy holds exactly the previewed bytes, so counting them is counting it.
+        if (!rows) return refuse(Refusal::pixels_unreadable);
+        // Like the conversions, the listing leaves the picture it worked on as the working copy.
         save_working_copy(*this);
         const IndexCounts counts = count_index_frequency(
             view_pixel_rows(bytes, *rows),

@@ -24,7 +24,7 @@ using testing::ProgramResult;
 using testing::TempFolder;
 
 class CliTest : public ::testing::Test {
-protected:
+  protected:
     TempFolder files;
     TempFolder tmp;  // TMPDIR of the runs: the private working folder goes here
 
@@ -43,8 +43,10 @@ protected:
     }
 };
 
-Bytes pixels_of(const Bytes& bmp, std::size_t offset = 54 + 1024) {
-    return Bytes(bmp.begin() + static_cast<std::ptrdiff_t>(offset), bmp.end());
+// The bytes after the headers and a 256-entry colour table.
+Bytes pixels_of(const Bytes& file,
+                std::size_t offset = bmp::kHeadersSize + 256 * bmp::kColourEntrySize) {
+    return Bytes(file.begin() + static_cast<std::ptrdiff_t>(offset), file.end());
 }
 
 // What the window's controller leaves as the working file after `command` on `input`.
@@ -149,13 +151,13 @@ TEST_F(CliTest, FrequencyListsAll256CountsAndNoProgressOffATerminal) {
 }
 
 TEST_F(CliTest, GreyWritesTheGreyWorkingCopyToOut) {
-    BmpFields bmp;
-    bmp.bits = 1;
-    bmp.width = 8;
-    bmp.height = 1;
-    bmp.palette = {{0, 0, 255, 0}, {255, 255, 255, 9}};  // pure red, white
-    bmp.pixels = {0x0F, 0, 0, 0};
-    const Bytes input = make_bmp(bmp);
+    BmpFields fields;
+    fields.bits = 1;
+    fields.width = 8;
+    fields.height = 1;
+    fields.palette = {{0, 0, 255, 0}, {255, 255, 255, 9}};  // pure red, white
+    fields.pixels = {0x0F, 0, 0, 0};
+    const Bytes input = make_bmp(fields);
     const std::string out = files.file("grey.bmp");
 
     const ProgramResult result = run({"grey", file_with(input), out});
@@ -164,15 +166,15 @@ TEST_F(CliTest, GreyWritesTheGreyWorkingCopyToOut) {
     EXPECT_EQ(result.err, "");
     Bytes expected = input;
     const Bytes table = {76, 76, 76, 0, 255, 255, 255, 9};
-    std::copy(table.begin(), table.end(), expected.begin() + 54);
+    std::copy(table.begin(), table.end(), expected.begin() + bmp::kHeadersSize);
     EXPECT_EQ(testing::read_bytes(out), expected);
 
     // An 8-bit file: the same bytes the window's command leaves in PELSCAN.BMP.
     const std::string pal8 = file_with(testing::make_8bit_bmp(5, 3, Bytes(15, 7)), "pal8.bmp");
     ASSERT_EQ(run({"grey", pal8, out}).status, 0);
     EXPECT_EQ(testing::read_bytes(out),
-              window_result(pal8, "0", [](ViewerController& c) { c.grey_command(); },
-                            "PELSCAN.BMP"));
+              window_result(
+                  pal8, "0", [](ViewerController& c) { c.grey_command(); }, "PELSCAN.BMP"));
 }
 
 TEST_F(CliTest, RotateWritesTheTurnedPicture) {
@@ -201,10 +203,12 @@ TEST_F(CliTest, RotateWritesTheTurnedPicture) {
         EXPECT_EQ(result.out, "");
         const Bytes written = testing::read_bytes(out);
         ASSERT_EQ(written.size(), input.size());
-        EXPECT_TRUE(std::equal(input.begin(), input.begin() + 54 + 1024, written.begin()));
+        EXPECT_TRUE(
+            std::equal(input.begin(), input.begin() + bmp::kHeadersSize + 1024, written.begin()));
         Bytes expected(64);
         for (int y = 0; y < 8; ++y) {
-            for (int x = 0; x < 8; ++x) expected[static_cast<std::size_t>(y * 8 + x)] = c.expected(x, y);
+            for (int x = 0; x < 8; ++x)
+                expected[static_cast<std::size_t>(y * 8 + x)] = c.expected(x, y);
         }
         EXPECT_EQ(pixels_of(written), expected);
     }
@@ -212,8 +216,8 @@ TEST_F(CliTest, RotateWritesTheTurnedPicture) {
     // Any other angle: the bytes the window's command leaves in PELSCANR.BMP.
     ASSERT_EQ(run({"rotate", path, "33.5", out}).status, 0);
     EXPECT_EQ(testing::read_bytes(out),
-              window_result(path, "33.5", [](ViewerController& c) { c.rotate_command(); },
-                            "PELSCANR.BMP"));
+              window_result(
+                  path, "33.5", [](ViewerController& c) { c.rotate_command(); }, "PELSCANR.BMP"));
 }
 
 TEST_F(CliTest, RefusalsExitWithOneAndCreateNoOut) {
@@ -251,9 +255,11 @@ TEST_F(CliTest, RefusalsExitWithOneAndCreateNoOut) {
         {{"grey", missing, out}, "ファイルを読み込めません。\n" + missing + "\n", out},
         {{"header", missing}, "ファイルを読み込めません。\n" + missing + "\n", ""},
         {{"rotate", four_path, "0", four_path},
-         std::string(messages::kCliOutIsInput) + "\n" + four_path + "\n", ""},
+         std::string(messages::kCliOutIsInput) + "\n" + four_path + "\n",
+         ""},
         {{"grey", four_path, out_in_missing_folder},
-         "ファイルに書き込めません。\n" + out_in_missing_folder + "\n", out_in_missing_folder},
+         "ファイルに書き込めません。\n" + out_in_missing_folder + "\n",
+         out_in_missing_folder},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1]);
@@ -266,6 +272,47 @@ TEST_F(CliTest, RefusalsExitWithOneAndCreateNoOut) {
         }
     }
     EXPECT_EQ(testing::read_bytes(four_path), make_bmp(four));
+}
+
+// The private working folder cannot be made: the run stops before the command
+// and writes nothing.
+TEST_F(CliTest, UnusableTemporaryFolderStopsTheRun) {
+    const std::string path = file_with(testing::make_8bit_bmp(4, 1, Bytes(4, 0)));
+    const std::string out = files.file("out.bmp");
+    const std::string not_a_folder = files.file("not-a-folder");
+    testing::write_bytes(not_a_folder, Bytes{1});
+    for (const std::string& tmpdir : {not_a_folder, files.file("missing")}) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"header", path}, {"grey", path, out}}) {
+            SCOPED_TRACE(args[0] + " with TMPDIR " + tmpdir);
+            const ProgramResult result =
+                testing::run_program(PELSCAN_CLI_PATH, args, {{"TMPDIR", tmpdir}});
+            EXPECT_EQ(result.status, 1);
+            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(result.err, "ファイルに書き込めません。\nTMPDIR\n");
+            EXPECT_FALSE(std::filesystem::exists(out));
+        }
+    }
+}
+
+// A command that prints fails when its output cannot be written; one that
+// writes OUT does not need standard output.
+TEST_F(CliTest, ClosedStandardOutput) {
+    const std::string path = file_with(testing::make_8bit_bmp(4, 1, Bytes(4, 0)));
+    for (const std::string command : {"header", "palette", "frequency"}) {
+        SCOPED_TRACE(command);
+        const ProgramResult result = testing::run_program(
+            PELSCAN_CLI_PATH, {command, path}, {{"TMPDIR", tmp.path()}}, testing::Output::closed);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "ファイルに書き込めません。\nstdout\n");
+        EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));
+    }
+    const std::string out = files.file("grey.bmp");
+    const ProgramResult grey = testing::run_program(
+        PELSCAN_CLI_PATH, {"grey", path, out}, {{"TMPDIR", tmp.path()}}, testing::Output::closed);
+    EXPECT_EQ(grey.status, 0);
+    EXPECT_EQ(grey.err, "");
+    EXPECT_TRUE(std::filesystem::exists(out));
 }
 
 TEST_F(CliTest, UsageErrorsExitWithTwo) {

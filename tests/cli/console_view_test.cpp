@@ -5,15 +5,9 @@
 #include <sstream>
 
 #include "controller/messages.hpp"
-#include "controller/viewer_controller.hpp"
-#include "support/bmp_writer.hpp"
-#include "support/temp_folder.hpp"
 
 namespace pelscan::cli {
 namespace {
-
-using testing::Bytes;
-using testing::TempFolder;
 
 TEST(ConsoleLineBreaks, OnlyCrLfPairsBecomeLf) {
     struct Case {
@@ -90,39 +84,6 @@ TEST(ConsoleViewProgress, OneLineRewrittenInPlaceAndEndedOnce) {
     ConsoleView no_progress("", "0", &untouched);
     no_progress.end_progress();
     EXPECT_EQ(untouched.str(), "");
-
-    ConsoleView off("", "0", nullptr);
-    off.set_progress_text(" 0/ 0");  // not a terminal: nothing to write to
-    off.end_progress();
-}
-
-// The console view under the real controller: a refusal of the controller ends up as the run's refusal.
-TEST(ConsoleViewWithController, RefusalsOfTheControllerAreRecorded) {
-    const TempFolder work;
-    const TempFolder files;
-    const std::string missing = files.file("missing.bmp");
-    {
-        ConsoleView view(missing, "0", nullptr);
-        ViewerController controller(view, work.path());
-        controller.open_file();
-        EXPECT_EQ(view.refusal_text(), "ファイルを読み込めません。\n" + missing + "\n");
-    }
-    {
-        testing::BmpFields bmp;
-        bmp.bits = 24;
-        bmp.width = 1;
-        bmp.height = 1;
-        bmp.pixels = {0, 0, 255, 0};
-        const std::string path = files.file("rgb.bmp");
-        testing::write_bytes(path, testing::make_bmp(bmp));
-        ConsoleView view(path, "90", nullptr);
-        ViewerController controller(view, work.path());
-        controller.open_file();
-        EXPECT_FALSE(view.refused());
-        EXPECT_EQ(view.field_text("Text6"), "24");
-        controller.rotate_command();
-        EXPECT_EQ(view.refusal_text(), "256色では、ありません。\n");
-    }
 }
 
 }  // namespace

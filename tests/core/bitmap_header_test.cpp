@@ -2,15 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "bitmap/file_error.hpp"
 #include "support/bmp_writer.hpp"
-#include "support/temp_folder.hpp"
 
 namespace pelscan {
 namespace {
 
-using testing::Bytes;
 using testing::BmpFields;
+using testing::Bytes;
 
 std::string text_of(const BitmapHeader& header, std::string_view name) {
     for (std::size_t i = 0; i < kHeaderFields.size(); ++i) {
@@ -35,45 +33,6 @@ TEST(BitmapHeader, Ordinary8BitFile) {
     EXPECT_EQ(header.info.biBitCount, 8);
     EXPECT_EQ(header.info.bfSize, 1086);
     EXPECT_EQ(header.info.biSize, 40);
-}
-
-TEST(BitmapHeader, EveryFieldReadSignedFromItsOwnOffset) {
-    // Each field gets a distinct value so a swapped offset or box shows up.
-    BmpFields bmp;
-    bmp.width = 3;
-    bmp.height = -7;  // top-down
-    bmp.bits = 24;
-    bmp.planes = 1;
-    bmp.compression = 3;
-    bmp.reserved1 = -2;
-    bmp.reserved2 = 513;
-    bmp.x_pels = 11;
-    bmp.y_pels = 12;
-    bmp.clr_used = 13;
-    bmp.clr_important = 14;
-    bmp.size_image = 15;
-    bmp.file_size = static_cast<std::int32_t>(0x80000001u);  // 2^31 + 1 shows negative
-    bmp.off_bits = 77;
-    const BitmapHeader header = parse_bitmap_header(testing::make_bmp(bmp));
-    const std::vector<std::string> expected = {"BM", "-2147483647", "-2", "513", "77", "40",
-                                               "3", "-7", "1", "24", "3", "15", "11", "12",
-                                               "13", "14"};
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(header.texts[i], expected[i]) << kHeaderFields[i].name;
-    }
-    EXPECT_EQ(header.info.biHeight, -7);
-    EXPECT_EQ(header.info.bfSize, -2147483647);
-    EXPECT_EQ(header.info.biCompression, 3);
-    EXPECT_EQ(header.info.biClrUsed, 13);
-}
-
-TEST(BitmapHeader, FieldBoxesFollowTheWindowLayout) {
-    // x and y resolution sit in swapped boxes on the window.
-    EXPECT_EQ(kHeaderFields[12].name, "biXPelsPerMeter");
-    EXPECT_EQ(kHeaderFields[12].box, "Text16");
-    EXPECT_EQ(kHeaderFields[13].box, "Text15");
-    EXPECT_EQ(kHeaderFields[0].box, "Text10");
-    EXPECT_EQ(kHeaderFields[9].box, "Text6");
 }
 
 TEST(BitmapHeader, ShortFileShowsOnlyWholeFields) {
@@ -111,23 +70,13 @@ TEST(BitmapHeader, MagicBytesStayVisible) {
         std::uint8_t byte;
         const char* text;
     };
-    for (const Case& c : {Case{'B', "B"}, Case{' ', " "}, Case{'~', "~"},
-                          Case{0xA1, "｡"}, Case{0xB1, "ｱ"}, Case{0xDF, "ﾟ"},
-                          Case{0x00, "\xEF\xBF\xBD"}, Case{0x0A, "\xEF\xBF\xBD"},
-                          Case{0x7F, "\xEF\xBF\xBD"}, Case{0x80, "\xEF\xBF\xBD"},
-                          Case{0xA0, "\xEF\xBF\xBD"}, Case{0xE0, "\xEF\xBF\xBD"},
-                          Case{0xFF, "\xEF\xBF\xBD"}}) {
+    for (const Case& c :
+         {Case{'B', "B"}, Case{' ', " "}, Case{'~', "~"}, Case{0xA1, "｡"}, Case{0xB1, "ｱ"},
+          Case{0xDF, "ﾟ"}, Case{0x00, "\xEF\xBF\xBD"}, Case{0x0A, "\xEF\xBF\xBD"},
+          Case{0x7F, "\xEF\xBF\xBD"}, Case{0x80, "\xEF\xBF\xBD"}, Case{0xA0, "\xEF\xBF\xBD"},
+          Case{0xE0, "\xEF\xBF\xBD"}, Case{0xFF, "\xEF\xBF\xBD"}}) {
         EXPECT_EQ(magic_byte_text(c.byte), c.text) << int(c.byte);
     }
-}
-
-TEST(BitmapHeader, ReadsFromAFileAndReportsAMissingOne) {
-    testing::TempFolder folder;
-    const std::string path = folder.file("a.bmp");
-    testing::write_bytes(path, testing::make_8bit_bmp(4, 2, Bytes(8, 0)));
-    EXPECT_EQ(read_bitmap_header(path).info.biWidth, 4);
-    EXPECT_THROW(read_bitmap_header(folder.file("missing.bmp")), FileError);
-    EXPECT_THROW(read_bitmap_header(folder.path()), FileError);
 }
 
 }  // namespace

@@ -36,13 +36,6 @@ TEST_F(ControllerTest, ListsABlackAndWhiteTableExactly) {
     EXPECT_EQ(view.calls[0].text, "");
 }
 
-TEST_F(ControllerTest, ColumnLetterStandsOverLastDigit) {
-    const std::string columns = kColumns;
-    EXPECT_EQ(columns.find('R'), 9u);  // character position 10
-    EXPECT_EQ(columns.find('G'), 13u);
-    EXPECT_EQ(columns.find('B'), 17u);
-}
-
 TEST_F(ControllerTest, ListsRedGreenBlueReservedFromBlueFirstEntries) {
     BmpFields bmp;
     bmp.width = 4;
@@ -67,12 +60,11 @@ TEST_F(ControllerTest, TableIsFoundAfterTheInformationHeader) {
         std::int32_t gap;
         int listed;
     };
-    for (const Case& c : {Case{"full table", 40, 0, 256, 0, 256},
-                          Case{"short table", 40, 16, 16, 0, 16},
-                          Case{"V5 header", 124, 0, 256, 0, 256},
-                          Case{"gap before pixels", 40, 0, 256, 12, 256},
-                          Case{"clrUsed too large", 40, 300, 256, 0, 256},
-                          Case{"table cut by the pixels", 40, 0, 8, 0, 8}}) {
+    for (const Case& c :
+         {Case{"full table", 40, 0, 256, 0, 256}, Case{"short table", 40, 16, 16, 0, 16},
+          Case{"V5 header", 124, 0, 256, 0, 256}, Case{"gap before pixels", 40, 0, 256, 12, 256},
+          Case{"clrUsed too large", 40, 300, 256, 0, 256},
+          Case{"table cut by the pixels", 40, 0, 8, 0, 8}}) {
         BmpFields bmp;
         bmp.width = 4;
         bmp.height = 1;
@@ -86,7 +78,8 @@ TEST_F(ControllerTest, TableIsFoundAfterTheInformationHeader) {
         testing::write_bytes(path, bytes);
         BitmapHeaderInfo header = parse_bitmap_header(bytes).info;
         const std::string listing = list_colour_table(path, header);
-        const std::string last_index = "\r\n" + right_aligned(std::to_string(c.listed - 1), 4) + "  ";
+        const std::string last_index =
+            "\r\n" + right_aligned(std::to_string(c.listed - 1), 4) + "  ";
         EXPECT_NE(listing.find(last_index), std::string::npos) << c.name;
         EXPECT_EQ(listing.find("\r\n" + right_aligned(std::to_string(c.listed), 4) + "  "),
                   std::string::npos)
@@ -101,8 +94,8 @@ TEST_F(ControllerTest, BitCountsWithoutATable) {
         std::int16_t bits;
         const char* listing;
     };
-    for (const Case& c : {Case{24, "パレットはありません｡"}, Case{16, "エラー"},
-                          Case{32, "エラー"}, Case{2, "エラー"}, Case{0, "エラー"}}) {
+    for (const Case& c : {Case{24, "パレットはありません｡"}, Case{16, "エラー"}, Case{32, "エラー"},
+                          Case{2, "エラー"}, Case{0, "エラー"}}) {
         BmpFields bmp;
         bmp.width = 1;
         bmp.height = 1;
@@ -114,30 +107,27 @@ TEST_F(ControllerTest, BitCountsWithoutATable) {
     }
 }
 
-TEST_F(ControllerTest, TableOutsideTheFileIsReportedInTheListing) {
-    BmpFields cut = one_bit_black_and_white();
-    Bytes bytes = testing::make_bmp(cut);
-    bytes.resize(58);  // the second entry is missing
-    open_bytes(bytes);
-    controller.list_colour_table_command();
-    EXPECT_EQ(view.listing, "パレットを読み取れません｡");
-
-    // The pixels start 2 bytes after the header: no room for a single entry.
+TEST_F(ControllerTest, TablesThatCannotBeReadAreReportedInTheListing) {
     BmpFields no_room = one_bit_black_and_white();
     no_room.palette.clear();
-    no_room.gap = 2;
-    open_bytes(testing::make_bmp(no_room));
-    controller.list_colour_table_command();
-    EXPECT_EQ(view.listing, "パレットを読み取れません｡");
-    view.clear_calls();
-    controller.grey_command();
-    EXPECT_EQ(view.messages(), std::vector<std::string>{"この画像はモノクロに変換できません。"});
-
+    no_room.gap = 2;  // the pixels start 2 bytes after the header
     BmpFields os2 = one_bit_black_and_white();
-    os2.header_size = 12;
-    open_bytes(testing::make_bmp(os2));
-    controller.list_colour_table_command();
-    EXPECT_EQ(view.listing, "パレットを読み取れません｡");
+    os2.header_size = 12;  // 3-byte entries
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    };
+    const Bytes whole = testing::make_bmp(one_bit_black_and_white());
+    const Case cases[] = {
+        {"second entry cut off", Bytes(whole.begin(), whole.begin() + bmp::kHeadersSize + 4)},
+        {"no room for an entry before the pixels", testing::make_bmp(no_room)},
+        {"12-byte header", testing::make_bmp(os2)},
+    };
+    for (const Case& c : cases) {
+        open_bytes(c.bytes);
+        controller.list_colour_table_command();
+        EXPECT_EQ(view.listing, "パレットを読み取れません｡") << c.name;
+    }
 }
 
 TEST_F(ControllerTest, ListingReadsTheOpenedFileNotThePreview) {
@@ -150,12 +140,8 @@ TEST_F(ControllerTest, ListingReadsTheOpenedFileNotThePreview) {
     EXPECT_EQ(view.listing, first);
 }
 
-TEST_F(ControllerTest, ListingWithoutAFileOrWithAVanishedFile) {
-    controller.list_colour_table_command();
-    EXPECT_EQ(view.messages(), std::vector<std::string>{"ファイルを選択してください。"});
-    EXPECT_TRUE(view.calls.back().critical);
-    EXPECT_EQ(view.count("set_listing_text"), 0);
-
+// The file is read before the box is emptied: a file that has gone away leaves the listing.
+TEST_F(ControllerTest, ListingOfAVanishedFileKeepsTheListing) {
     const std::string path = open_bytes(testing::make_bmp(one_bit_black_and_white()));
     controller.list_colour_table_command();
     const std::string listing = view.listing;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <numeric>
 
 #include "support/controller_fixture.hpp"
@@ -55,7 +54,8 @@ TEST_F(ControllerTest, FrequencyCountsRealPixelsOnlyWithRowCaptions) {
 
 TEST(IndexFrequency, CountsAddUpToTheRealPixels) {
     Bytes indices(13 * 7);
-    for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<std::uint8_t>(i * 31 % 200);
+    for (std::size_t i = 0; i < indices.size(); ++i)
+        indices[i] = static_cast<std::uint8_t>(i * 31 % 200);
     const Bytes bytes = testing::make_8bit_bmp(13, 7, indices);
     const auto rows = index_pixel_rows(parse_bitmap_header(bytes).info, bytes.size());
     ASSERT_TRUE(rows);
@@ -73,40 +73,22 @@ TEST(IndexFrequency, LongCountsStayWhole) {
     EXPECT_EQ(line_of(listing, 1), "   1 1234567\r\n");
 }
 
-TEST_F(ControllerTest, FrequencyRefusals) {
-    controller.list_index_frequency_command();
-    EXPECT_EQ(view.messages(), std::vector<std::string>{"ファイルを選択してください。"});
-    EXPECT_TRUE(view.calls.back().critical);
-
-    for (std::int16_t bits : {4, 24}) {
-        testing::BmpFields bmp;
-        bmp.width = 2;
-        bmp.height = 1;
-        bmp.bits = bits;
-        if (bits == 4) bmp.palette = testing::sample_palette(16);
-        bmp.pixels = Bytes(8, 0);
-        open_bytes(testing::make_bmp(bmp));
-        view.listing = "before";
-        controller.list_index_frequency_command();
-        EXPECT_EQ(view.ops(), (std::vector<std::string>{"beep", "show_message"})) << bits;
-        EXPECT_EQ(view.messages(), std::vector<std::string>{"256色では、ありません。"});
-        EXPECT_FALSE(view.calls.back().critical);
-        EXPECT_EQ(view.listing, "before");
-        EXPECT_FALSE(std::filesystem::exists(working_copy()));
-        view.clear_calls();
+// The tallies are added into the totals before they could overflow. With
+// 8-bit tallies the flush comes every row or two: a picture of mostly one index
+// overflows them many times over unless every flush comes in time.
+TEST(IndexFrequency, TalliesAreAddedUpBeforeTheyOverflow) {
+    for (const std::int64_t width : {1, 7, 200, 255}) {
+        SCOPED_TRACE(width);
+        const std::int64_t height = 300;
+        Bytes indices(static_cast<std::size_t>(width * height), 9);
+        for (std::size_t i = 0; i < indices.size(); i += 13)
+            indices[i] = static_cast<std::uint8_t>(i);
+        const PixelIndexView pixels{indices.data(), width, height, width};
+        IndexCounts expected{};
+        for (const std::uint8_t index : indices) ++expected[index];
+        EXPECT_EQ(count_index_frequency_in<std::uint8_t>(pixels, nullptr), expected);
+        EXPECT_EQ(count_index_frequency(pixels, nullptr), expected);
     }
-
-    testing::BmpFields rle;
-    rle.width = 2;
-    rle.height = 1;
-    rle.compression = 1;
-    rle.palette = testing::sample_palette(256);
-    rle.pixels = {2, 1, 0, 1};
-    open_bytes(testing::make_bmp(rle));
-    controller.list_index_frequency_command();
-    EXPECT_EQ(view.messages(), std::vector<std::string>{"画素データを読み取れません。"});
-    EXPECT_TRUE(view.calls.back().critical);
-    EXPECT_FALSE(std::filesystem::exists(working_copy()));
 }
 
 TEST_F(ControllerTest, FrequencyAfterGreyCountsTheSameIndices) {

@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <map>
+
 #include "controller/messages.hpp"
 #include "controller/preview_box_size.hpp"
 #include "support/controller_fixture.hpp"
@@ -38,45 +41,79 @@ TEST(PreviewBoxSize, FitsTheShapeInto240By180) {
     EXPECT_EQ(preview_box_size(header).width, 180.0 * 3.0 / 7.0);
 }
 
-TEST_F(ControllerTest, OpenFillsFieldsCaptionBoxAndPreview) {
-    const Bytes bytes = testing::make_8bit_bmp(100, 50, Bytes(100 * 50, 3));
+// Where the first call of `op` stands among the calls, and where the last one does.
+std::size_t first_call(const testing::FakeViewerView& view, const std::string& op) {
+    const auto ops = view.ops();
+    return static_cast<std::size_t>(std::find(ops.begin(), ops.end(), op) - ops.begin());
+}
+std::size_t last_call(const testing::FakeViewerView& view, const std::string& op) {
+    const auto ops = view.ops();
+    return static_cast<std::size_t>(ops.rend() - std::find(ops.rbegin(), ops.rend(), op)) - 1;
+}
+
+TEST_F(ControllerTest, OpenShowsEveryFieldInItsBoxThenThePicture) {
+    // A distinct value in every field, so a field read from another's offset or
+    // shown in another's box shows up; every number is read signed.
+    testing::BmpFields fields;
+    fields.width = 3;
+    fields.height = -7;  // top-down
+    fields.bits = 24;
+    fields.planes = 1;
+    fields.compression = 3;
+    fields.reserved1 = -2;
+    fields.reserved2 = 513;
+    fields.x_pels = 11;
+    fields.y_pels = 12;
+    fields.clr_used = 13;
+    fields.clr_important = 14;
+    fields.size_image = 15;
+    fields.file_size = static_cast<std::int32_t>(0x80000001u);  // 2^31 + 1 shows negative
+    fields.off_bits = 77;
+    const Bytes bytes = testing::make_bmp(fields);
     const std::string path = files.file("pic.bmp");
     testing::write_bytes(path, bytes);
     view.open_answers.push_back(path);
     controller.open_file();
 
-    const std::vector<std::string> expected_ops = {
-        "show_preview",     "set_preview_size", "ask_open_path",  "set_caption",
-        "set_field_text",   "set_field_text",   "set_field_text", "set_field_text",
-        "set_field_text",   "set_field_text",   "set_field_text", "set_field_text",
-        "set_field_text",   "set_field_text",   "set_field_text", "set_field_text",
-        "set_field_text",   "set_field_text",   "set_field_text", "set_field_text",
-        "set_preview_size", "show_preview"};
-    EXPECT_EQ(view.ops(), expected_ops);
-    EXPECT_EQ(view.calls[0].text, "0");  // blank preview first
-    EXPECT_EQ(view.calls[1].width, 240);
-    EXPECT_EQ(view.calls[1].height, 180);
+    EXPECT_EQ(view.fields, (std::map<std::string, std::string>{
+                               {"Text10", "BM"},
+                               {"Text1", "-2147483647"},
+                               {"Text8", "-2"},
+                               {"Text9", "513"},
+                               {"Text2", "77"},
+                               {"Text3", "40"},
+                               {"Text4", "3"},
+                               {"Text5", "-7"},
+                               {"Text12", "1"},
+                               {"Text6", "24"},
+                               {"Text13", "3"},
+                               {"Text14", "15"},
+                               {"Text16", "11"},  // x and y resolution sit in swapped boxes
+                               {"Text15", "12"},
+                               {"Text17", "13"},
+                               {"Text18", "14"},
+                           }));
+    const BitmapHeaderInfo& header = controller.header();
+    EXPECT_EQ(header, (BitmapHeaderInfo{-2147483647, 77, 40, 3, -7, 24, 3, 13}));
     EXPECT_EQ(view.caption, path + " - pelscan");
-    // Fields in the reader's order, each in its box.
-    EXPECT_EQ(view.calls[4].text, "Text10=BM");
-    EXPECT_EQ(view.calls[5].text, "Text1=" + std::to_string(bytes.size()));
-    EXPECT_EQ(view.calls[19].text, "Text18=0");
-    EXPECT_EQ(view.fields.at("Text4"), "100");
-    EXPECT_EQ(view.fields.at("Text5"), "50");
-    EXPECT_EQ(view.fields.size(), 16u);
-    EXPECT_EQ(view.preview_width, 240);
-    EXPECT_EQ(view.preview_height, 120);
+    EXPECT_EQ(view.preview_width, 180.0 * 3 / 7);
+    EXPECT_EQ(view.preview_height, 180);
     EXPECT_EQ(view.shown.bytes, bytes);
     EXPECT_EQ(controller.current_path(), path);
-    EXPECT_EQ(controller.header().biWidth, 100);
     EXPECT_EQ(controller.preview().bytes, bytes);
     EXPECT_TRUE(view.messages().empty());
+
+    // The order users see: the old picture goes before the dialog opens; the
+    // fields are filled before the box takes the new picture's shape.
+    EXPECT_EQ(view.calls[first_call(view, "show_preview")].text, "0");
+    EXPECT_LT(first_call(view, "show_preview"), first_call(view, "ask_open_path"));
+    EXPECT_LT(last_call(view, "set_field_text"), last_call(view, "set_preview_size"));
 }
 
 TEST_F(ControllerTest, CancelledFirstOpenLeavesNothingOpen) {
     controller.open_file();
-    EXPECT_EQ(view.ops(), (std::vector<std::string>{"show_preview", "set_preview_size",
-                                                    "ask_open_path"}));
+    EXPECT_EQ(view.ops(),
+              (std::vector<std::string>{"show_preview", "set_preview_size", "ask_open_path"}));
     EXPECT_TRUE(controller.current_path().empty());
     EXPECT_EQ(view.caption, "pelscan");
     EXPECT_TRUE(view.shown.empty());
@@ -109,7 +146,8 @@ TEST_F(ControllerTest, UnreadableChoiceNamesTheFileAndKeepsTheOldDocument) {
         view.clear_calls();
         view.open_answers.push_back(bad);
         controller.open_file();
-        EXPECT_EQ(view.messages(), (std::vector<std::string>{"ファイルを読み込めません。\r\n" + bad}));
+        EXPECT_EQ(view.messages(),
+                  (std::vector<std::string>{"ファイルを読み込めません。\r\n" + bad}));
         EXPECT_TRUE(view.calls.back().critical);
         EXPECT_EQ(controller.current_path(), path);
         EXPECT_EQ(controller.header(), before);

@@ -8,12 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "conversions/rotation.hpp"
 #include "conversions/rotation_kernel.hpp"
 #include "reports/index_frequency.hpp"
+#include "support/rotation_oracle.hpp"
 
 namespace pelscan {
 namespace {
+
+using testing::PixelIndexMatrix;
+using testing::rotate_matrix;
+using testing::rotate_matrix_reference;
 
 // Random rows of `width` indices, `stride` bytes apart; the bytes between rows
 // are random too, so reading them shows.
@@ -111,7 +115,7 @@ TEST(RotationEquivalence, EachKernelAndTileShapeEqualsThePlainForm) {
                 const Turned actual = turn(
                     source.view, degrees,
                     [&](const PixelIndexView& view, double angle, const RowProgress& progress) {
-                        return rotate_matrix_tiled(view, angle, progress, kernel, shape);
+                        return testing::rotate_matrix_with(view, angle, progress, kernel, shape);
                     });
                 EXPECT_EQ(first_difference(expected.matrix, actual.matrix), "");
                 EXPECT_EQ(actual.captions, expected.captions);

@@ -2,17 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
-#include <filesystem>
-
 #include "support/controller_fixture.hpp"
+#include "support/rotation_oracle.hpp"
 
 namespace pelscan {
 namespace {
 
 using testing::Bytes;
 using testing::ControllerTest;
+using testing::PixelIndexMatrix;
+using testing::rotate_matrix_reference;
 
 // Indices 10 * y + x, so every pixel names where it came from.
 Bytes numbered(int width, int height) {
@@ -24,9 +23,7 @@ Bytes numbered(int width, int height) {
 }
 
 PixelIndexMatrix matrix_of(const Bytes& bytes) {
-    const auto rows = index_pixel_rows(parse_bitmap_header(bytes).info, bytes.size());
-    EXPECT_TRUE(rows);
-    return read_pixel_matrix(bytes, *rows);
+    return testing::pixel_matrix_of(bytes);
 }
 
 TEST(RotationCentre, HalvesGoToTheEvenNeighbour) {
@@ -59,10 +56,11 @@ TEST_F(ControllerTest, FortyFiveDegreesOnAWidthFivePicture) {
     view.angle = "45";
     controller.rotate_command();
     const Bytes turned = testing::read_bytes(rotation_file());
-    EXPECT_EQ(Bytes(turned.begin() + 1078, turned.end()),
-              (Bytes{0, 10, 11, 1, 0, 0xEE, 0xEE, 0xEE,  //
-                     0, 21, 11, 12, 3, 0xEE, 0xEE, 0xEE,  //
-                     0, 0, 22, 13, 13, 0xEE, 0xEE, 0xEE}));
+    const std::size_t pixels = bmp::kHeadersSize + 256 * bmp::kColourEntrySize;
+    EXPECT_EQ(Bytes(turned.begin() + pixels, turned.end()),
+              (Bytes{0, 10, 11, 1,  0,  0xEE, 0xEE, 0xEE,  //
+                     0, 21, 11, 12, 3,  0xEE, 0xEE, 0xEE,  //
+                     0, 0,  22, 13, 13, 0xEE, 0xEE, 0xEE}));
 }
 
 TEST_F(ControllerTest, NoAngleGivesTheSourceUnchanged) {
@@ -82,7 +80,8 @@ TEST_F(ControllerTest, AngleTextStopsAtTheFirstLetter) {
     view.angle = "30x";
     controller.rotate_command();
     const Bytes by_text = testing::read_bytes(rotation_file());
-    const PixelIndexMatrix expected = rotate_matrix_reference(matrix_of(source).view(), 30, nullptr);
+    const PixelIndexMatrix expected =
+        rotate_matrix_reference(matrix_of(source).view(), 30, nullptr);
     EXPECT_EQ(matrix_of(by_text).indices, expected.indices);
     EXPECT_NE(expected.indices, matrix_of(source).indices);
 }
@@ -115,73 +114,29 @@ TEST_F(ControllerTest, RotationCaptionsEndAtTheLastRow) {
     EXPECT_EQ(captions.back(), " 479/ 479");
 }
 
-TEST_F(ControllerTest, RotationRefusalsWriteNothing) {
-    controller.rotate_command();
-    EXPECT_EQ(view.messages(), std::vector<std::string>{"ファイルを選択してください。"});
-
-    for (std::int16_t bits : {1, 4, 24}) {
-        testing::BmpFields bmp;
-        bmp.width = 8;
-        bmp.height = 2;
-        bmp.bits = bits;
-        if (bits < 8) bmp.palette = testing::sample_palette(1 << bits);
-        bmp.pixels = Bytes(48, 0);
-        open_bytes(testing::make_bmp(bmp));
-        testing::write_bytes(rotation_file(), Bytes{42});
-        controller.rotate_command();
-        EXPECT_EQ(view.ops(), (std::vector<std::string>{"angle_text", "beep", "show_message"}));
-        EXPECT_EQ(view.messages(), std::vector<std::string>{"256色では、ありません。"});
-        EXPECT_EQ(testing::read_bytes(rotation_file()), Bytes{42});
-        EXPECT_FALSE(std::filesystem::exists(working_copy()));
-        view.clear_calls();
-    }
-
-    Bytes cut = testing::make_8bit_bmp(8, 8, numbered(8, 8));
-    cut.resize(cut.size() - 1);
-    open_bytes(cut);
-    controller.rotate_command();
-    EXPECT_EQ(view.messages(), std::vector<std::string>{"画素データを読み取れません。"});
-    EXPECT_TRUE(view.calls.back().critical);
-    EXPECT_EQ(testing::read_bytes(rotation_file()), Bytes{42});
-    EXPECT_FALSE(std::filesystem::exists(working_copy()));
-
-    controller.open_file();  // cancelled: blank preview
-    view.clear_calls();
-    controller.rotate_command();
-    EXPECT_EQ(view.messages(), std::vector<std::string>{"ファイルを選択してください。"});
-}
-
 TEST_F(ControllerTest, RotationOfAV5FileTouchesOnlyThePixels) {
-    testing::BmpFields bmp;
-    bmp.width = 6;
-    bmp.height = 6;
-    bmp.header_size = 124;
-    bmp.palette = testing::sample_palette(256);
-    bmp.pixels = testing::pad_rows(numbered(6, 6), 6, 6, 8, 0xEE);
-    Bytes source = testing::make_bmp(bmp);
+    testing::BmpFields fields;
+    fields.width = 6;
+    fields.height = 6;
+    fields.header_size = 124;
+    fields.palette = testing::sample_palette(256);
+    fields.pixels = testing::pad_rows(numbered(6, 6), 6, 6, 8, 0xEE);
+    Bytes source = testing::make_bmp(fields);
     source[120] = 0x5A;  // inside the V5 header
     open_bytes(source);
     view.angle = "180";
     controller.rotate_command();
     const Bytes turned = testing::read_bytes(rotation_file());
     ASSERT_EQ(turned.size(), source.size());
-    const std::size_t pixels = 14 + 124 + 1024;
+    const std::size_t pixels = bmp::kFileHeaderSize + 124 + 256 * bmp::kColourEntrySize;
     EXPECT_TRUE(std::equal(turned.begin(), turned.begin() + pixels, source.begin()));
     for (int y = 0; y < 6; ++y) {
         const std::size_t row = pixels + 8 * y;
         EXPECT_EQ(turned[row + 6], 0xEE);
         EXPECT_EQ(turned[row + 7], 0xEE);
     }
-    EXPECT_NE(Bytes(turned.begin() + pixels, turned.end()), Bytes(source.begin() + pixels, source.end()));
-}
-
-TEST(RotateMatrix, InfiniteAngleLeavesEveryPixelWithoutSource) {
-    PixelIndexMatrix source{3, 2, Bytes(6, 5)};
-    int captions = 0;
-    const PixelIndexMatrix turned = rotate_matrix(source.view(), HUGE_VAL,
-                                                  [&](const std::string&) { ++captions; });
-    EXPECT_EQ(turned.indices, Bytes(6, 0));
-    EXPECT_EQ(captions, 2);
+    EXPECT_NE(Bytes(turned.begin() + pixels, turned.end()),
+              Bytes(source.begin() + pixels, source.end()));
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include "bitmap/file_access.hpp"
-#include "bitmap/file_error.hpp"
 #include "support/controller_fixture.hpp"
 
 namespace pelscan {
@@ -34,16 +33,6 @@ TEST_F(ControllerTest, FrequencyLeavesAWorkingCopyEqualToTheOpenedFile) {
     EXPECT_EQ(testing::read_bytes(working_copy()), bytes);
 }
 
-TEST(CopyFile, CopiesWholeAndReplaces) {
-    testing::TempFolder folder;
-    testing::write_bytes(folder.file("a"), Bytes{1, 2, 3});
-    testing::write_bytes(folder.file("b"), Bytes(100, 7));
-    copy_file(folder.file("a"), folder.file("b"));
-    EXPECT_EQ(testing::read_bytes(folder.file("b")), (Bytes{1, 2, 3}));
-    EXPECT_THROW(copy_file(folder.file("missing"), folder.file("c")), FileError);
-    EXPECT_FALSE(std::filesystem::exists(folder.file("c")));
-}
-
 TEST(WriteFileReplacing, LeavesNoTemporaryFilesAndKeepsTheMode) {
     testing::TempFolder folder;
     const std::string path = folder.file("out.bmp");
@@ -55,7 +44,8 @@ TEST(WriteFileReplacing, LeavesNoTemporaryFilesAndKeepsTheMode) {
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     int entries = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder.path())) ++entries;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder.path()))
+        ++entries;
     EXPECT_EQ(entries, 1);
 }
 
@@ -64,21 +54,6 @@ TEST(WriteFileReplacing, TakesANameAsLongAsTheSystemAllows) {
     const std::string path = folder.file(std::string(250, 'n') + ".bmp");
     write_file_replacing(path, Bytes{1, 2, 3});
     EXPECT_EQ(testing::read_bytes(path), (Bytes{1, 2, 3}));
-}
-
-TEST_F(ControllerTest, SaveAsRefusalsAreABeepAlone) {
-    controller.save_as();
-    EXPECT_EQ(view.ops(), std::vector<std::string>{"beep"});  // no dialog before a file is open
-
-    open_bytes(testing::make_8bit_bmp(4, 1, Bytes(4, 0)));
-    controller.save_as();  // cancelled
-    EXPECT_EQ(view.ops(), (std::vector<std::string>{"ask_save_path", "beep"}));
-
-    view.clear_calls();
-    controller.open_file();  // cancelled: nothing previewed
-    view.clear_calls();
-    controller.save_as();
-    EXPECT_EQ(view.ops(), std::vector<std::string>{"beep"});
 }
 
 TEST_F(ControllerTest, GreyThenSaveAsWritesTheGreyBytes) {
@@ -93,28 +68,6 @@ TEST_F(ControllerTest, GreyThenSaveAsWritesTheGreyBytes) {
     EXPECT_NE(testing::read_bytes(target), original);
     EXPECT_EQ(testing::read_bytes(opened), original);
     EXPECT_TRUE(view.messages().empty());
-}
-
-TEST_F(ControllerTest, WriteFailuresNameTheFileAndChangeNothing) {
-    const std::string opened = open_bytes(testing::make_8bit_bmp(4, 2, Bytes(8, 1)));
-    // A path under a regular file cannot be written, whoever runs the test.
-    const std::string blocked = opened + "/saved.bmp";
-    view.save_answers.push_back(blocked);
-    controller.save_as();
-    EXPECT_EQ(view.messages(), std::vector<std::string>{"ファイルに書き込めません。\r\n" + blocked});
-    EXPECT_TRUE(view.calls.back().critical);
-
-    testing::FakeViewerView other_view;
-    ViewerController blocked_controller(other_view, opened);  // working folder is a file
-    other_view.open_answers.push_back(opened);
-    blocked_controller.open_file();
-    const Bytes preview = blocked_controller.preview().bytes;
-    other_view.clear_calls();
-    blocked_controller.grey_command();
-    EXPECT_EQ(other_view.messages(),
-              std::vector<std::string>{"ファイルに書き込めません。\r\n" + opened + "/PELSCAN.BMP"});
-    EXPECT_EQ(blocked_controller.preview().bytes, preview);
-    EXPECT_EQ(other_view.count("show_preview"), 0);
 }
 
 }  // namespace

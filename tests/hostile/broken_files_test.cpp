@@ -13,17 +13,20 @@
 namespace pelscan::testing {
 namespace {
 
-using A = Answer;
 using L = ListingAnswer;
+using R = Refusal;
+using bmp::in_file;
+namespace fh = bmp::file_header;
+namespace ih = bmp::info_header;
 
 struct BrokenFile {
     std::string name;
     Bytes bytes;
     ListingAnswer listing;
-    Answer frequency;
-    Answer grey;
-    Answer rotation;
-    Answer save;
+    CommandAnswer frequency;
+    CommandAnswer grey;
+    CommandAnswer rotation;
+    CommandAnswer save;
     std::vector<std::pair<std::string, std::string>> fields = {};  // box, text shown by Open
     std::int64_t entries = -1;                                     // listed, when a table
 };
@@ -37,13 +40,8 @@ Bytes sound_8bit() {
     return make_8bit_bmp(4, 2, {0, 1, 2, 3, 4, 5, 6, 7});
 }
 
-Bytes with_i32(Bytes bytes, std::size_t offset, std::int32_t value) {
-    put_i32(bytes, offset, value);
-    return bytes;
-}
-
-Bytes with_i16(Bytes bytes, std::size_t offset, std::int16_t value) {
-    put_i16(bytes, offset, value);
+Bytes with(Bytes bytes, bmp::FieldSpot spot, std::int64_t value) {
+    put_field(bytes, spot, value);
     return bytes;
 }
 
@@ -79,7 +77,40 @@ Bytes sound_24bit() {
 }
 
 Bytes with_bits(std::int16_t bits) {
-    return with_i16(sound_8bit(), 28, bits);
+    return with(sound_8bit(), in_file(ih::biBitCount), bits);
+}
+
+// A sound picture with a table of fewer than 256 colours.
+Bytes sound_indexed(std::int16_t bits) {
+    BmpFields fields;
+    fields.width = 8;
+    fields.height = 2;
+    fields.bits = bits;
+    fields.palette = sample_palette(1 << bits);
+    fields.pixels = pad_rows(Bytes(2 * static_cast<std::size_t>(bits), 0x12), 8, 2, bits);
+    return make_bmp(fields);
+}
+
+// A 1-bit picture whose pixels start 2 bytes after the header: no room for an entry.
+Bytes table_without_room() {
+    BmpFields fields;
+    fields.width = 8;
+    fields.height = 1;
+    fields.bits = 1;
+    fields.gap = 2;
+    fields.pixels = Bytes(4, 0x55);
+    return make_bmp(fields);
+}
+
+// Direct-colour pixels with a compression code: no plain blue, green and red bytes.
+Bytes compressed_direct_colour(std::int16_t bits, bmp::Compression compression) {
+    BmpFields fields;
+    fields.width = 2;
+    fields.height = 2;
+    fields.bits = bits;
+    fields.compression = static_cast<std::int32_t>(compression);
+    fields.pixels = Bytes(16, 0x40);
+    return make_bmp(fields);
 }
 
 std::vector<BrokenFile> broken_files() {
@@ -88,7 +119,7 @@ std::vector<BrokenFile> broken_files() {
     BmpFields rle;
     rle.width = 4;
     rle.height = 2;
-    rle.compression = 1;
+    rle.compression = static_cast<std::int32_t>(bmp::Compression::rle8);
     rle.palette = sample_palette(256);
     rle.pixels = {4, 1, 0, 0, 4, 2, 0, 1};
     BmpFields sixteen;
@@ -102,78 +133,88 @@ std::vector<BrokenFile> broken_files() {
     // clang-format off
     return {
         // Too short to hold the headers: Open shows what is there.
-        {"empty", {}, L::error, A::no_file, A::no_file, A::no_file, A::beep,
+        {"empty", {}, L::error, R::no_file, R::no_file, R::no_file, R::nothing_saved,
          {{"Text10", ""}, {"Text6", ""}}},
-        {"one_byte", {'B'}, L::error, A::not_256_colours, A::cannot_grey, A::not_256_colours,
-         A::result, {{"Text10", ""}, {"Text1", ""}}},
-        {"ten_bytes", first(base, 10), L::error, A::not_256_colours, A::cannot_grey,
-         A::not_256_colours, A::result, {{"Text10", "BM"}, {"Text2", ""}}},
-        {"fifty_three_bytes", first(base, 53), L::unreadable, A::pixels_unreadable, A::cannot_grey,
-         A::pixels_unreadable, A::result, {{"Text6", "8"}, {"Text17", "0"}, {"Text18", ""}}},
-        {"text", text_file(), L::error, A::not_256_colours, A::cannot_grey, A::not_256_colours,
-         A::result, {{"Text10", "Th"}}},
+        {"one_byte", {'B'}, L::error, R::not_256_colours, R::cannot_grey, R::not_256_colours,
+         kResult, {{"Text10", ""}, {"Text1", ""}}},
+        {"ten_bytes", first(base, 10), L::error, R::not_256_colours, R::cannot_grey,
+         R::not_256_colours, kResult, {{"Text10", "BM"}, {"Text2", ""}}},
+        {"fifty_three_bytes", first(base, 53), L::unreadable, R::pixels_unreadable, R::cannot_grey,
+         R::pixels_unreadable, kResult, {{"Text6", "8"}, {"Text17", "0"}, {"Text18", ""}}},
+        {"text", text_file(), L::error, R::not_256_colours, R::cannot_grey, R::not_256_colours,
+         kResult, {{"Text10", "Th"}}},
         // Cut short.
-        {"truncated_table", first(base, 54 + 100), L::unreadable, A::pixels_unreadable,
-         A::cannot_grey, A::pixels_unreadable, A::result},
-        {"truncated_pixels", first(base, base.size() - 3), L::table, A::pixels_unreadable,
-         A::result, A::pixels_unreadable, A::result, {}, 256},
+        {"truncated_table", first(base, bmp::kHeadersSize + 100), L::unreadable, R::pixels_unreadable,
+         R::cannot_grey, R::pixels_unreadable, kResult},
+        {"truncated_pixels", first(base, base.size() - 3), L::table, R::pixels_unreadable,
+         kResult, R::pixels_unreadable, kResult, {}, 256},
         // Sizes that describe no rows inside the file.
-        {"width_zero", with_i32(base, 18, 0), L::table, A::pixels_unreadable, A::result,
-         A::pixels_unreadable, A::result, {{"Text4", "0"}}, 256},
-        {"width_negative", with_i32(base, 18, -4), L::table, A::pixels_unreadable, A::result,
-         A::pixels_unreadable, A::result, {{"Text4", "-4"}}, 256},
-        {"width_max", with_i32(base, 18, 0x7FFFFFFF), L::table, A::pixels_unreadable, A::result,
-         A::pixels_unreadable, A::result, {{"Text4", "2147483647"}}, 256},
-        {"height_zero", with_i32(base, 22, 0), L::table, A::pixels_unreadable, A::result,
-         A::pixels_unreadable, A::result, {{"Text5", "0"}}, 256},
-        {"height_min", with_i32(base, 22, INT_MIN), L::table, A::pixels_unreadable, A::result,
-         A::pixels_unreadable, A::result, {{"Text5", "-2147483648"}}, 256},
-        {"height_negative", with_i32(base, 22, -2), L::table, A::result, A::result, A::result,
-         A::result, {{"Text5", "-2"}}, 256},
-        {"huge_in_small_file", huge_header_in_small_file(8), L::table, A::pixels_unreadable,
-         A::result, A::pixels_unreadable, A::result, {{"Text4", "100000"}, {"Text5", "100000"}}, 256},
+        {"width_zero", with(base, in_file(ih::biWidth), 0), L::table, R::pixels_unreadable, kResult,
+         R::pixels_unreadable, kResult, {{"Text4", "0"}}, 256},
+        {"width_negative", with(base, in_file(ih::biWidth), -4), L::table, R::pixels_unreadable, kResult,
+         R::pixels_unreadable, kResult, {{"Text4", "-4"}}, 256},
+        {"width_max", with(base, in_file(ih::biWidth), 0x7FFFFFFF), L::table, R::pixels_unreadable, kResult,
+         R::pixels_unreadable, kResult, {{"Text4", "2147483647"}}, 256},
+        {"height_zero", with(base, in_file(ih::biHeight), 0), L::table, R::pixels_unreadable, kResult,
+         R::pixels_unreadable, kResult, {{"Text5", "0"}}, 256},
+        {"height_min", with(base, in_file(ih::biHeight), INT_MIN), L::table, R::pixels_unreadable, kResult,
+         R::pixels_unreadable, kResult, {{"Text5", "-2147483648"}}, 256},
+        {"height_negative", with(base, in_file(ih::biHeight), -2), L::table, kResult, kResult, kResult,
+         kResult, {{"Text5", "-2"}}, 256},
+        {"huge_in_small_file", huge_header_in_small_file(8), L::table, R::pixels_unreadable,
+         kResult, R::pixels_unreadable, kResult, {{"Text4", "100000"}, {"Text5", "100000"}}, 256},
         // Pixel offsets outside the pixels.
-        {"offbits_negative", with_i32(base, 10, -1), L::table, A::pixels_unreadable, A::result,
-         A::pixels_unreadable, A::result, {{"Text2", "-1"}}, 256},
-        {"offbits_in_header", with_i32(base, 10, 20), L::table, A::pixels_unreadable, A::result,
-         A::pixels_unreadable, A::result, {{"Text2", "20"}}, 256},
-        {"offbits_in_table", with_i32(base, 10, 54 + 40), L::table, A::result, A::result,
-         A::result, A::result, {}, 10},
-        {"offbits_past_end", with_i32(base, 10, size + 10), L::table, A::pixels_unreadable,
-         A::result, A::pixels_unreadable, A::result, {}, 256},
-        {"offbits_max", with_i32(base, 10, 0x7FFFFFFF), L::table, A::pixels_unreadable, A::result,
-         A::pixels_unreadable, A::result, {{"Text2", "2147483647"}}, 256},
+        {"offbits_negative", with(base, fh::bfOffBits, -1), L::table, R::pixels_unreadable, kResult,
+         R::pixels_unreadable, kResult, {{"Text2", "-1"}}, 256},
+        {"offbits_in_header", with(base, fh::bfOffBits, 20), L::table, R::pixels_unreadable, kResult,
+         R::pixels_unreadable, kResult, {{"Text2", "20"}}, 256},
+        {"offbits_in_table", with(base, fh::bfOffBits, bmp::kHeadersSize + 40), L::table, kResult, kResult,
+         kResult, kResult, {}, 10},
+        {"offbits_past_end", with(base, fh::bfOffBits, size + 10), L::table, R::pixels_unreadable,
+         kResult, R::pixels_unreadable, kResult, {}, 256},
+        {"offbits_max", with(base, fh::bfOffBits, 0x7FFFFFFF), L::table, R::pixels_unreadable, kResult,
+         R::pixels_unreadable, kResult, {{"Text2", "2147483647"}}, 256},
         // Table sizes.
-        {"clr_used_negative", with_i32(base, 46, -5), L::table, A::result, A::result, A::result,
-         A::result, {{"Text17", "-5"}}, 256},
-        {"clr_used_huge", with_i32(base, 46, 0x7FFFFFFF), L::table, A::result, A::result,
-         A::result, A::result, {{"Text17", "2147483647"}}, 256},
+        {"clr_used_negative", with(base, in_file(ih::biClrUsed), -5), L::table, kResult, kResult, kResult,
+         kResult, {{"Text17", "-5"}}, 256},
+        {"clr_used_huge", with(base, in_file(ih::biClrUsed), 0x7FFFFFFF), L::table, kResult, kResult,
+         kResult, kResult, {{"Text17", "2147483647"}}, 256},
         // Information header sizes: 12 is the OS/2 header with 3-byte entries.
-        {"bi_size_12", with_i32(base, 14, 12), L::unreadable, A::result, A::cannot_grey, A::result,
-         A::result, {{"Text3", "12"}}},
-        {"bi_size_66", with_i32(base, 14, 66), L::table, A::result, A::result, A::result,
-         A::result, {{"Text3", "66"}}, (1078 - 80) / 4},
-        {"bi_size_huge", with_i32(base, 14, 0x7FFFFFFF), L::unreadable, A::result, A::cannot_grey,
-         A::result, A::result},
+        {"bi_size_12", with(base, in_file(ih::biSize), 12), L::unreadable, kResult, R::cannot_grey, kResult,
+         kResult, {{"Text3", "12"}}},
+        {"bi_size_66", with(base, in_file(ih::biSize), 66), L::table, kResult, kResult, kResult,
+         kResult, {{"Text3", "66"}}, (1078 - 80) / 4},
+        {"bi_size_huge", with(base, in_file(ih::biSize), 0x7FFFFFFF), L::unreadable, kResult, R::cannot_grey,
+         kResult, kResult},
         // Bit counts.
-        {"bits_0", with_bits(0), L::error, A::not_256_colours, A::cannot_grey, A::not_256_colours,
-         A::result, {{"Text6", "0"}}},
-        {"bits_7", with_bits(7), L::error, A::not_256_colours, A::cannot_grey, A::not_256_colours,
-         A::result, {{"Text6", "7"}}},
-        {"bits_30000", with_bits(30000), L::error, A::not_256_colours, A::cannot_grey,
-         A::not_256_colours, A::result, {{"Text6", "30000"}}},
-        {"bits_negative", with_bits(-8), L::error, A::not_256_colours, A::cannot_grey,
-         A::not_256_colours, A::result, {{"Text6", "-8"}}},
+        {"bits_0", with_bits(0), L::error, R::not_256_colours, R::cannot_grey, R::not_256_colours,
+         kResult, {{"Text6", "0"}}},
+        {"bits_7", with_bits(7), L::error, R::not_256_colours, R::cannot_grey, R::not_256_colours,
+         kResult, {{"Text6", "7"}}},
+        {"bits_30000", with_bits(30000), L::error, R::not_256_colours, R::cannot_grey,
+         R::not_256_colours, kResult, {{"Text6", "30000"}}},
+        {"bits_negative", with_bits(-8), L::error, R::not_256_colours, R::cannot_grey,
+         R::not_256_colours, kResult, {{"Text6", "-8"}}},
         // Pictures that are not a matrix of indices, or have no table.
-        {"rle8", make_bmp(rle), L::table, A::pixels_unreadable, A::result, A::pixels_unreadable,
-         A::result, {{"Text13", "1"}}, 256},
-        {"rgb24", rgb, L::no_table, A::not_256_colours, A::result, A::not_256_colours, A::result},
-        {"rgb24_truncated", first(rgb, rgb.size() - 2), L::no_table, A::not_256_colours,
-         A::cannot_grey, A::not_256_colours, A::result},
-        {"rgb16", make_bmp(sixteen), L::error, A::not_256_colours, A::cannot_grey,
-         A::not_256_colours, A::result},
+        {"rle8", make_bmp(rle), L::table, R::pixels_unreadable, kResult, R::pixels_unreadable,
+         kResult, {{"Text13", "1"}}, 256},
+        {"rgb24", rgb, L::no_table, R::not_256_colours, kResult, R::not_256_colours, kResult},
+        {"rgb24_truncated", first(rgb, rgb.size() - 2), L::no_table, R::not_256_colours,
+         R::cannot_grey, R::not_256_colours, kResult},
+        {"rgb16", make_bmp(sixteen), L::error, R::not_256_colours, R::cannot_grey,
+         R::not_256_colours, kResult},
+        {"table_without_room", table_without_room(), L::unreadable, R::not_256_colours,
+         R::cannot_grey, R::not_256_colours, kResult},
+        {"sound_1bit", sound_indexed(1), L::table, R::not_256_colours, kResult, R::not_256_colours,
+         kResult, {}, 2},
+        {"sound_4bit", sound_indexed(4), L::table, R::not_256_colours, kResult, R::not_256_colours,
+         kResult, {}, 16},
+        {"bitfields32", compressed_direct_colour(32, bmp::Compression::bitfields), L::error, R::not_256_colours, R::cannot_grey,
+         R::not_256_colours, kResult},
+        {"rgb24_rle", compressed_direct_colour(24, bmp::Compression::rle8), L::no_table, R::not_256_colours,
+         R::cannot_grey, R::not_256_colours, kResult},
         {"rgb24_huge_in_small_file", huge_header_in_small_file(24), L::no_table,
-         A::not_256_colours, A::cannot_grey, A::not_256_colours, A::result},
+         R::not_256_colours, R::cannot_grey, R::not_256_colours, kResult},
     };
     // clang-format on
 }
@@ -189,10 +230,10 @@ TEST_P(BrokenFileTest, EveryCommandGivesItsDefinedAnswer) {
     if (file.entries >= 0) {
         EXPECT_EQ(answers.listed_entries, file.entries);
     }
-    EXPECT_EQ(answer_name(answers.frequency), std::string(answer_name(file.frequency)));
-    EXPECT_EQ(answer_name(answers.grey), std::string(answer_name(file.grey)));
-    EXPECT_EQ(answer_name(answers.rotation), std::string(answer_name(file.rotation)));
-    EXPECT_EQ(answer_name(answers.save), std::string(answer_name(file.save)));
+    EXPECT_EQ(answer_name(answers.frequency), answer_name(file.frequency));
+    EXPECT_EQ(answer_name(answers.grey), answer_name(file.grey));
+    EXPECT_EQ(answer_name(answers.rotation), answer_name(file.rotation));
+    EXPECT_EQ(answer_name(answers.save), answer_name(file.save));
 }
 
 INSTANTIATE_TEST_SUITE_P(HandMade, BrokenFileTest, ::testing::ValuesIn(broken_files()),

@@ -42,54 +42,20 @@ struct timespec modification_time(const std::string& path) {
     return st.st_mtim;
 }
 
-Answer classify(const std::vector<ViewCall>& calls) {
-    std::vector<std::size_t> message_at;
-    std::vector<std::size_t> beep_at;
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-        if (calls[i].op == "show_message") message_at.push_back(i);
-        if (calls[i].op == "beep") beep_at.push_back(i);
-    }
-    if (message_at.empty()) {
-        if (beep_at.empty()) return Answer::result;
-        return beep_at.size() == 1 ? Answer::beep : Answer::unexpected;
-    }
-    if (message_at.size() != 1) return Answer::unexpected;
-    const ViewCall& message = calls[message_at.front()];
-    const bool beep_first = beep_at.size() == 1 && beep_at.front() < message_at.front();
-    const bool alone_critical = beep_at.empty() && message.critical;
-    if (message.text == messages::kNoFile && alone_critical) return Answer::no_file;
-    if (message.text == messages::kCannotReadPixels && alone_critical)
-        return Answer::pixels_unreadable;
-    if (message.text == messages::kNot256Colours && beep_first && !message.critical) {
-        return Answer::not_256_colours;
-    }
-    if (message.text == messages::kCannotGrey && beep_first && !message.critical) {
-        return Answer::cannot_grey;
-    }
-    return Answer::unexpected;
-}
-
-std::string_view listing_title(int bits) {
-    switch (bits) {
-        case 1:
-            return messages::kTitleMonochrome;
-        case 4:
-            return messages::kTitle16Colours;
-        case 8:
-            return messages::kTitle256Colours;
-        default:
-            return {};
-    }
-}
-
+// A listing of entries: one of the titles, the column line, then one line per
+// entry numbered from 0.
 ListingAnswer classify_listing(const std::string& text, int bits, std::int64_t& entries) {
     if (text == messages::kNoColourTable) return ListingAnswer::no_table;
     if (text == messages::kListingError) return ListingAnswer::error;
     if (text == messages::kUnreadableColourTable) return ListingAnswer::unreadable;
-    const std::string_view title = listing_title(bits);
-    if (title.empty()) return ListingAnswer::unexpected;
-    // Four spaces, two spaces, then R, G and B right-aligned to 4: R stands at position 10.
-    const std::string head = std::string(title) + "\r\n" + "    " + "  " + "   R   G   B";
+    const std::size_t title_end = text.find("\r\n");
+    const std::string title = text.substr(0, title_end);
+    if (title != messages::kTitleMonochrome && title != messages::kTitle16Colours &&
+        title != messages::kTitle256Colours) {
+        return ListingAnswer::unexpected;
+    }
+    // Four spaces, two spaces, then R, G and B right-aligned to 4.
+    const std::string head = title + "\r\n" + "    " + "  " + "   R   G   B";
     if (text.compare(0, head.size(), head) != 0) return ListingAnswer::unexpected;
     // Each entry: CR LF, the index right-aligned to 4, two spaces, four values of 4.
     constexpr std::size_t kLine = 2 + 4 + 2 + 16;
@@ -103,7 +69,8 @@ ListingAnswer classify_listing(const std::string& text, int bits, std::int64_t& 
             return ListingAnswer::unexpected;
         }
     }
-    if (entries > (std::int64_t{1} << bits)) return ListingAnswer::unexpected;
+    if (bits < 1 || bits > 8 || entries > (std::int64_t{1} << bits))
+        return ListingAnswer::unexpected;
     return ListingAnswer::table;
 }
 
@@ -124,26 +91,6 @@ std::int64_t listed_pixel_total(const std::string& listing) {
 }
 
 }  // namespace
-
-const char* answer_name(Answer answer) {
-    switch (answer) {
-        case Answer::result:
-            return "result";
-        case Answer::no_file:
-            return "no-file message";
-        case Answer::not_256_colours:
-            return "not-256-colour message";
-        case Answer::pixels_unreadable:
-            return "pixels-unreadable message";
-        case Answer::cannot_grey:
-            return "cannot-grey message";
-        case Answer::beep:
-            return "beep";
-        case Answer::unexpected:
-            break;
-    }
-    return "unexpected answer";
-}
 
 const char* answer_name(ListingAnswer answer) {
     switch (answer) {
@@ -193,10 +140,10 @@ SequenceAnswers CommandSequenceTest::run_every_command(const Bytes& bytes,
         const std::string listing_before = view.listing;
         view.clear_calls();
         command();
-        const Answer answer = classify(view.calls);
-        EXPECT_NE(answer, Answer::unexpected)
-            << name << ": " << ::testing::PrintToString(view.messages());
-        if (answer != Answer::result) {
+        const CommandAnswer answer = answer_of(view.calls);
+        EXPECT_FALSE(answer.unexpected) << name << ": " << ::testing::PrintToString(view.ops())
+                                        << " " << ::testing::PrintToString(view.messages());
+        if (!answer.is_result()) {
             EXPECT_EQ(folder_state(work.path()), work_before) << name << " refused but wrote";
             EXPECT_EQ(controller.preview().bytes, preview_before) << name;
             EXPECT_EQ(view.listing, listing_before) << name;
@@ -217,7 +164,7 @@ SequenceAnswers CommandSequenceTest::run_every_command(const Bytes& bytes,
 
     const Bytes before_frequency = controller.preview().bytes;
     answers.frequency = run("frequency", [&] { controller.list_index_frequency_command(); });
-    if (answers.frequency == Answer::result) {
+    if (answers.frequency.is_result()) {
         EXPECT_EQ(listed_pixel_total(view.listing), pixels) << "counts add up to W x |H|";
         EXPECT_EQ(read_bytes(working_copy()), before_frequency);
         EXPECT_EQ(controller.preview().bytes, before_frequency);
@@ -225,7 +172,7 @@ SequenceAnswers CommandSequenceTest::run_every_command(const Bytes& bytes,
 
     const Bytes before_grey = controller.preview().bytes;
     answers.grey = run("grey", [&] { controller.grey_command(); });
-    if (answers.grey == Answer::result) {
+    if (answers.grey.is_result()) {
         EXPECT_EQ(controller.preview().bytes.size(), before_grey.size());
         EXPECT_EQ(read_bytes(working_copy()), controller.preview().bytes);
         EXPECT_EQ(view.shown.bytes, controller.preview().bytes);
@@ -233,7 +180,7 @@ SequenceAnswers CommandSequenceTest::run_every_command(const Bytes& bytes,
 
     const Bytes before_rotation = controller.preview().bytes;
     answers.rotation = run("rotation", [&] { controller.rotate_command(); });
-    if (answers.rotation == Answer::result) {
+    if (answers.rotation.is_result()) {
         const Bytes& turned = controller.preview().bytes;
         EXPECT_EQ(turned.size(), before_rotation.size());
         EXPECT_EQ(read_bytes(rotation_file()), turned);
@@ -249,7 +196,7 @@ SequenceAnswers CommandSequenceTest::run_every_command(const Bytes& bytes,
 
     view.save_answers.push_back(saved);
     answers.save = run("Save As", [&] { controller.save_as(); });
-    if (answers.save == Answer::result) {
+    if (answers.save.is_result()) {
         EXPECT_EQ(read_bytes(saved), controller.preview().bytes);
     }
 
@@ -262,7 +209,7 @@ SequenceAnswers CommandSequenceTest::run_every_command(const Bytes& bytes,
         EXPECT_TRUE(name == "PELSCAN.BMP" || name == "PELSCANR.BMP") << name;
     }
     std::set<std::string> user_files = {"opened.bmp"};
-    if (answers.save == Answer::result) user_files.insert("saved.bmp");
+    if (answers.save.is_result()) user_files.insert("saved.bmp");
     EXPECT_EQ(names_in(files.path()), user_files);
 
     // Copies of the file and matrices no larger than it; the fake view's record of

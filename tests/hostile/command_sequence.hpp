@@ -1,24 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <vector>
 
+#include "support/command_answer.hpp"
 #include "support/controller_fixture.hpp"
 
 namespace pelscan::testing {
-
-// How a command answered: its result, or which of its defined refusals.
-enum class Answer {
-    result,
-    no_file,            // critical "ファイルを選択してください。"
-    not_256_colours,    // beep, then "256色では、ありません。"
-    pixels_unreadable,  // critical "画素データを読み取れません。"
-    cannot_grey,        // beep, then "この画像はモノクロに変換できません。"
-    beep,               // a beep alone (Save As without a picture)
-    unexpected,         // anything else: always a failure
-};
 
 // What the colour table listing put into the listing box.
 enum class ListingAnswer {
@@ -29,16 +17,15 @@ enum class ListingAnswer {
     unexpected,
 };
 
-const char* answer_name(Answer answer);
 const char* answer_name(ListingAnswer answer);
 
 struct SequenceAnswers {
     ListingAnswer listing = ListingAnswer::unexpected;
     std::int64_t listed_entries = 0;  // for a table
-    Answer frequency = Answer::unexpected;
-    Answer grey = Answer::unexpected;
-    Answer rotation = Answer::unexpected;
-    Answer save = Answer::unexpected;
+    CommandAnswer frequency;
+    CommandAnswer grey;
+    CommandAnswer rotation;
+    CommandAnswer save;
 };
 
 // A controller over a fake view that runs every command over one file.
@@ -47,9 +34,10 @@ class CommandSequenceTest : public ControllerTest {
     // Opens `bytes` as the user's file and runs the colour table listing, the
     // frequency listing, the grey conversion, the rotation by `angle` and Save
     // As, one after the other. Checks on the way what holds for every file: Open
-    // shows it without a message; every answer is a result or a defined refusal;
-    // a refusal writes nothing and keeps the preview and the listing; a result is
-    // what the preview and the working files then hold; the opened file keeps its
+    // shows it without a message; every answer is a result or one of the
+    // controller's refusals in its form; a refusal writes nothing and keeps the
+    // preview and the listing; a result is what the preview and the working
+    // files then hold; the opened file keeps its
     // bytes and modification time; only PELSCAN.BMP, PELSCANR.BMP and the saved
     // file appear; no single allocation is larger than the input can justify.
     SequenceAnswers run_every_command(const Bytes& bytes, const std::string& angle = "30");

@@ -15,7 +15,7 @@ Bytes rle_picture(int entries, std::int32_t gap) {
     BmpFields bmp;
     bmp.width = 64;
     bmp.height = 32;
-    bmp.compression = 1;
+    bmp.compression = static_cast<std::int32_t>(pelscan::bmp::Compression::rle8);
     bmp.palette = sample_palette(entries);
     bmp.gap = gap;
     for (int y = 0; y < 32; ++y) bmp.pixels.insert(bmp.pixels.end(), {64, 5, 0, 0});
@@ -32,7 +32,7 @@ TEST(FuzzRegressions, RunLengthPictureWithoutRoomForATableIsNotExpanded) {
     ASSERT_TRUE(expanded);
     const BitmapHeaderInfo header = parse_bitmap_header(*expanded).info;
     EXPECT_EQ(header.biClrUsed, 2);
-    EXPECT_EQ(header.bfOffBits, 54 + 2 * 4);
+    EXPECT_EQ(header.bfOffBits, bmp::kHeadersSize + 2 * bmp::kColourEntrySize);
     EXPECT_EQ((*expanded)[static_cast<std::size_t>(header.bfOffBits)], 5);
 }
 

@@ -64,13 +64,16 @@ TEST_P(BmpsuiteTest, EveryCommandGivesADefinedAnswer) {
     const int bits = header.biBitCount;
     const bool has_table = bits == 1 || bits == 4 || bits == 8;
     const bool good = file.folder == "g";
+    const bool uncompressed = header.compression_is(bmp::Compression::rgb);
+    // Headers shorter than 40 bytes have 3-byte colour entries, which no command reads.
+    const bool long_header = header.biSize >= bmp::kInfoHeaderSize;
 
     // Listing: the bit count decides between a table and the two texts.
     if (bits == 24) {
         EXPECT_EQ(answers.listing, ListingAnswer::no_table);
     } else if (!has_table) {
         EXPECT_EQ(answers.listing, ListingAnswer::error);
-    } else if (good && header.biSize >= 40) {
+    } else if (good && long_header) {
         EXPECT_EQ(answers.listing, ListingAnswer::table);
     } else {
         EXPECT_TRUE(answers.listing == ListingAnswer::table ||
@@ -79,29 +82,29 @@ TEST_P(BmpsuiteTest, EveryCommandGivesADefinedAnswer) {
     }
 
     // Frequency and rotation: 8-bit index matrices only.
-    for (const Answer answer : {answers.frequency, answers.rotation}) {
+    for (const CommandAnswer& answer : {answers.frequency, answers.rotation}) {
         if (bits != 8) {
-            EXPECT_EQ(answer, Answer::not_256_colours) << answer_name(answer);
-        } else if (header.biCompression != 0) {
-            EXPECT_EQ(answer, Answer::pixels_unreadable) << answer_name(answer);
+            EXPECT_EQ(answer, Refusal::not_256_colours) << answer_name(answer);
+        } else if (!uncompressed) {
+            EXPECT_EQ(answer, Refusal::pixels_unreadable) << answer_name(answer);
         } else if (good) {
-            EXPECT_EQ(answer, Answer::result) << answer_name(answer);
+            EXPECT_EQ(answer, kResult) << answer_name(answer);
         } else {
-            EXPECT_TRUE(answer == Answer::result || answer == Answer::pixels_unreadable)
+            EXPECT_TRUE(answer == kResult || answer == Refusal::pixels_unreadable)
                 << answer_name(answer);
         }
     }
 
     // Grey: the table, or the pixels of uncompressed 24- and 32-bit pictures.
-    const bool greyable_in_good = (has_table && header.biSize >= 40) ||
-                                  ((bits == 24 || bits == 32) && header.biCompression == 0);
+    const bool greyable_in_good =
+        (has_table && long_header) || ((bits == 24 || bits == 32) && uncompressed);
     if (good && greyable_in_good) {
-        EXPECT_EQ(answers.grey, Answer::result) << answer_name(answers.grey);
+        EXPECT_EQ(answers.grey, kResult) << answer_name(answers.grey);
     } else {
-        EXPECT_TRUE(answers.grey == Answer::result || answers.grey == Answer::cannot_grey)
+        EXPECT_TRUE(answers.grey == kResult || answers.grey == Refusal::cannot_grey)
             << answer_name(answers.grey);
     }
-    EXPECT_EQ(answers.save, Answer::result) << answer_name(answers.save);
+    EXPECT_EQ(answers.save, kResult) << answer_name(answers.save);
 }
 
 INSTANTIATE_TEST_SUITE_P(Suite, BmpsuiteTest, ::testing::ValuesIn(suite_files()),

@@ -92,7 +92,7 @@ TEST(WriteFailure, ReadOnlyWorkingFolder) {
     EXPECT_TRUE(names_in(work.path()).empty());
 }
 
-TEST(WriteFailure, SaveAsIntoAMissingFolderOrOverAFolder) {
+TEST(WriteFailure, SaveAsIntoAMissingFolderOrOverAFolderOrUnderAFile) {
     TempFolder files;
     TempFolder work;
     FakeViewerView view;
@@ -101,11 +101,14 @@ TEST(WriteFailure, SaveAsIntoAMissingFolderOrOverAFolder) {
     view.open_answers.push_back(files.file("opened.bmp"));
     controller.open_file();
     std::filesystem::create_directory(files.file("folder"));
-    for (const std::string& target : {files.file("missing/saved.bmp"), files.file("folder")}) {
+    // A path under a regular file cannot be written, whoever runs the test.
+    for (const std::string& target : {files.file("missing/saved.bmp"), files.file("folder"),
+                                      files.file("opened.bmp/saved.bmp")}) {
         view.clear_calls();
         view.save_answers.push_back(target);
         controller.save_as();
         EXPECT_EQ(view.messages(), std::vector<std::string>{cannot_write(target)});
+        EXPECT_TRUE(view.calls.back().critical);
     }
     EXPECT_TRUE(std::filesystem::is_directory(files.file("folder")));
     EXPECT_TRUE(std::filesystem::is_empty(files.file("folder")));

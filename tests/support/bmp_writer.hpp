@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "bitmap/bmp_format.hpp"
+
 namespace pelscan::testing {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -25,18 +27,17 @@ struct BmpFields {
     std::int16_t reserved2 = 0;
     std::int32_t x_pels = 2835;
     std::int32_t y_pels = 2835;
-    std::vector<ColourEntry> palette;  // written right after the information header
-    std::int32_t gap = 0;              // filler bytes (0xEE) between the table and the pixels
-    Bytes pixels;                      // the pixel block exactly as stored
-    std::optional<std::int32_t> off_bits;   // default: where the pixels start
-    std::optional<std::int32_t> file_size;  // default: the real size
-    std::optional<std::int32_t> size_image; // default: pixels.size()
+    std::vector<ColourEntry> palette;        // written right after the information header
+    std::int32_t gap = 0;                    // filler bytes (0xEE) between the table and the pixels
+    Bytes pixels;                            // the pixel block exactly as stored
+    std::optional<std::int32_t> off_bits;    // default: where the pixels start
+    std::optional<std::int32_t> file_size;   // default: the real size
+    std::optional<std::int32_t> size_image;  // default: pixels.size()
 };
 
 Bytes make_bmp(const BmpFields& bmp);
 
-// Row stride of a picture: ((width * bits + 31) / 32) * 4.
-std::int64_t row_stride(std::int64_t width, int bits);
+using bmp::row_stride;
 
 // Pixel rows given without padding, padded with `pad` to the 4-byte stride.
 Bytes pad_rows(const Bytes& rows, std::int64_t width, std::int64_t height, int bits,
@@ -52,6 +53,8 @@ std::vector<ColourEntry> sample_palette(int entries);
 
 void put_i16(Bytes& bytes, std::size_t offset, std::int16_t value);
 void put_i32(Bytes& bytes, std::size_t offset, std::int32_t value);
+// A 2- or 4-byte field, little-endian; `value` is cut to the field's size.
+void put_field(Bytes& bytes, bmp::FieldSpot spot, std::int64_t value);
 
 void write_bytes(const std::string& path, const Bytes& bytes);
 Bytes read_bytes(const std::string& path);

@@ -1,6 +1,8 @@
 #include "support/fake_viewer_view.hpp"
 
 #include <algorithm>
+#include <new>
+#include <utility>
 
 namespace pelscan::testing {
 
@@ -19,15 +21,22 @@ std::vector<std::string> FakeViewerView::messages() const {
 }
 
 int FakeViewerView::count(const std::string& op) const {
-    return static_cast<int>(std::count_if(calls.begin(), calls.end(),
-                                          [&](const ViewCall& c) { return c.op == op; }));
+    return static_cast<int>(
+        std::count_if(calls.begin(), calls.end(), [&](const ViewCall& c) { return c.op == op; }));
+}
+
+void FakeViewerView::record(ViewCall call) {
+    calls.push_back(std::move(call));
+    if (!bad_alloc_at.empty() && calls.back().op == bad_alloc_at) throw std::bad_alloc();
 }
 
 void FakeViewerView::show_message(const std::string& text, bool critical) {
-    calls.push_back({"show_message", text, critical});
+    record({"show_message", text, critical});
 }
 
-void FakeViewerView::beep() { calls.push_back({"beep", ""}); }
+void FakeViewerView::beep() {
+    record({"beep", ""});
+}
 
 std::string FakeViewerView::ask_open_path() {
     std::string answer;
@@ -35,7 +44,7 @@ std::string FakeViewerView::ask_open_path() {
         answer = open_answers.front();
         open_answers.pop_front();
     }
-    calls.push_back({"ask_open_path", answer});
+    record({"ask_open_path", answer});
     return answer;
 }
 
@@ -45,50 +54,52 @@ std::string FakeViewerView::ask_save_path() {
         answer = save_answers.front();
         save_answers.pop_front();
     }
-    calls.push_back({"ask_save_path", answer});
+    record({"ask_save_path", answer});
     return answer;
 }
 
 void FakeViewerView::set_field_text(const std::string& box, const std::string& text) {
-    calls.push_back({"set_field_text", box + "=" + text});
+    record({"set_field_text", box + "=" + text});
     fields[box] = text;
 }
 
 void FakeViewerView::set_listing_text(const std::string& text) {
-    calls.push_back({"set_listing_text", text});
+    record({"set_listing_text", text});
     listing = text;
 }
 
-void FakeViewerView::repaint_listing() { calls.push_back({"repaint_listing", ""}); }
+void FakeViewerView::repaint_listing() {
+    record({"repaint_listing", ""});
+}
 
 void FakeViewerView::set_progress_text(const std::string& text) {
-    calls.push_back({"set_progress_text", text});
+    record({"set_progress_text", text});
     progress = text;
 }
 
 void FakeViewerView::set_caption(const std::string& text) {
-    calls.push_back({"set_caption", text});
+    record({"set_caption", text});
     caption = text;
 }
 
 void FakeViewerView::set_preview_size(double width, double height) {
-    calls.push_back({"set_preview_size", "", false, width, height});
+    record({"set_preview_size", "", false, width, height});
     preview_width = width;
     preview_height = height;
 }
 
 void FakeViewerView::show_preview(const PreviewPicture& picture) {
-    calls.push_back({"show_preview", std::to_string(picture.bytes.size())});
+    record({"show_preview", std::to_string(picture.bytes.size())});
     shown = picture;
 }
 
 std::string FakeViewerView::angle_text() {
-    calls.push_back({"angle_text", angle});
+    record({"angle_text", angle});
     return angle;
 }
 
 void FakeViewerView::quit() {
-    calls.push_back({"quit", ""});
+    record({"quit", ""});
     quit_called = true;
 }
 

@@ -21,10 +21,13 @@ struct ViewCall {
 
 // Records every call and answers the dialogs from a script.
 class FakeViewerView : public ViewerView {
-public:
+  public:
     std::deque<std::string> open_answers;  // empty: the dialog is cancelled
     std::deque<std::string> save_answers;
     std::string angle = "0";
+    // An operation that throws std::bad_alloc once it is recorded, as a window
+    // that runs out of memory would; empty: none.
+    std::string bad_alloc_at;
 
     std::vector<ViewCall> calls;
     // What the window would show now.
@@ -56,6 +59,9 @@ public:
     void show_preview(const PreviewPicture& picture) override;
     std::string angle_text() override;
     void quit() override;
+
+  private:
+    void record(ViewCall call);
 };
 
 }  // namespace pelscan::testing
