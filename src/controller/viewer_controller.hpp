@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,10 @@ class ViewerController {
     // Conversion menu.
     void grey_command();
     void rotate_command();
+    // Inspection menu.
+    void check_file_command();
+    void show_structure_command();
+    void export_palette_command();
 
     const std::string& current_path() const { return current_path_; }
     const BitmapHeaderInfo& header() const { return header_; }
@@ -61,6 +66,8 @@ class ViewerController {
     std::string current_path_;
     BitmapHeaderInfo header_;
     PreviewPicture preview_;
+    // The structure window's content for the opened file, made when first asked for.
+    std::shared_ptr<const StructureModel> structure_;
 };
 
 }  // namespace pelscan

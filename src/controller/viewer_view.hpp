@@ -3,6 +3,8 @@
 #include <string>
 
 #include "controller/preview_picture.hpp"
+#include "controller/structure_model.hpp"
+#include "reports/palette_export.hpp"
 
 namespace pelscan {
 
@@ -30,6 +32,18 @@ public:
     virtual void show_preview(const PreviewPicture& picture) = 0;
     virtual std::string angle_text() = 0;
     virtual void quit() = 0;
+
+    // The structure window: shows the model, opening the window or bringing it to the front.
+    virtual void show_structure(const StructureModel& model) = 0;
+    // Whether the structure window is open, so that Open can give it the new file.
+    virtual bool structure_shown() = 0;
+    // The Save dialog of the palette export: a path (empty when cancelled) and
+    // the format of the filter the user chose.
+    struct PaletteExportChoice {
+        std::string path;
+        PaletteFormat format = PaletteFormat::gpl;
+    };
+    virtual PaletteExportChoice ask_palette_export_path() = 0;
 };
 
 }  // namespace pelscan

@@ -1,0 +1,56 @@
+#include <filesystem>
+
+#include "bitmap/file_access.hpp"
+#include "controller/messages.hpp"
+#include "controller/structure_model_builder.hpp"
+#include "controller/viewer_controller.hpp"
+#include "reports/check_report.hpp"
+#include "reports/check_report_text.hpp"
+#include "reports/listed_colour_table.hpp"
+#include "reports/palette_export.hpp"
+#include "reports/picture_statistics.hpp"
+
+namespace pelscan {
+
+// The inspection menu works on the file the user opened, as the colour table
+// listing does, never on the working copies.
+
+void ViewerController::check_file_command() {
+    run_command([this] {
+        if (current_path_.empty()) return refuse(Refusal::no_file);
+        view_.set_listing_text("");
+        view_.repaint_listing();
+        const CheckReport report = check_bmp(read_whole_file(current_path_));
+        view_.set_listing_text(check_report_text(report.findings, Language::japanese));
+    });
+}
+
+void ViewerController::show_structure_command() {
+    run_command([this] {
+        if (current_path_.empty()) return refuse(Refusal::no_file);
+        if (!structure_) refresh_structure();
+        view_.show_structure(*structure_);
+    });
+}
+
+void ViewerController::refresh_structure() {
+    const std::vector<std::uint8_t> bytes = read_whole_file(current_path_);
+    const std::string name = std::filesystem::path(current_path_).filename().string();
+    structure_ = std::make_shared<const StructureModel>(build_structure_model(bytes, name));
+}
+
+void ViewerController::export_palette_command() {
+    run_command([this] {
+        if (current_path_.empty()) return refuse(Refusal::no_file);
+        const std::vector<std::uint8_t> bytes = read_whole_file(current_path_);
+        const ListedColourTable table = listed_colour_table_of(bytes, header_);
+        if (table.state != ListedTableState::listed) return refuse(Refusal::no_palette);
+
+        const ViewerView::PaletteExportChoice choice = view_.ask_palette_export_path();
+        if (choice.path.empty()) return;
+        const std::string name = std::filesystem::path(current_path_).filename().string();
+        write_file_replacing(choice.path, palette_file(choice.format, table, bytes, name));
+    });
+}
+
+}  // namespace pelscan

@@ -1,0 +1,170 @@
+#include "controller/structure_model_builder.hpp"
+
+#include <cstdio>
+#include <variant>
+
+#include "bitmap/bmp_layout.hpp"
+#include "bitmap/text_format.hpp"
+#include "controller/messages.hpp"
+#include "reports/byte_map.hpp"
+#include "reports/check_report.hpp"
+#include "reports/header_fields.hpp"
+#include "reports/picture_statistics.hpp"
+
+namespace pelscan {
+
+namespace {
+
+std::string hex_byte(std::uint8_t b) {
+    char text[4];
+    std::snprintf(text, sizeof text, "%02X", b);
+    return text;
+}
+
+std::string hex_colour(std::uint32_t rgb) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06X", rgb & 0xFFFFFF);
+    return text;
+}
+
+std::string value_text(const std::variant<std::monostate, std::int64_t, std::string>& value) {
+    if (const auto* number = std::get_if<std::int64_t>(&value)) return decimal_text(*number);
+    if (const auto* text = std::get_if<std::string>(&value)) return *text;
+    return {};
+}
+
+// The Japanese messages of the findings whose byte lies in [start, end).
+std::string findings_in(const CheckReport& report, std::int64_t start, std::int64_t end) {
+    std::string text;
+    for (const Finding& finding : report.findings) {
+        if (finding.offset < start || finding.offset >= end) continue;
+        if (!text.empty()) text += kCrLf;
+        text += finding.kind().japanese;
+    }
+    return text;
+}
+
+void add_header_groups(StructureModel& model, std::span<const std::uint8_t> bytes,
+                       const BmpLayout& layout, const CheckReport& report) {
+    StructureGroup file_header{std::string(messages::kGroupFileHeader), {}};
+    StructureGroup info_header{std::string(messages::kGroupInfoHeader), {}};
+    StructureGroup masks{std::string(messages::kGroupBitMasks), {}};
+    for (const HeaderFieldEntry& entry : list_header_fields(bytes, layout).fields) {
+        StructureField field;
+        field.name = entry.name;
+        field.offset = entry.offset;
+        field.size = entry.size;
+        field.raw = entry.raw;
+        field.value = value_text(entry.value);
+        field.meaning = entry.meaning.value_or("");
+        field.missing = entry.missing;
+        field.finding = findings_in(report, entry.offset, entry.offset + entry.size);
+        if (entry.offset < bmp::kFileHeaderSize) {
+            file_header.fields.push_back(std::move(field));
+        } else if (entry.offset < layout.header_end) {
+            info_header.fields.push_back(std::move(field));
+        } else {
+            masks.fields.push_back(std::move(field));
+        }
+    }
+    for (StructureGroup* group : {&file_header, &info_header, &masks}) {
+        if (!group->fields.empty()) model.groups.push_back(std::move(*group));
+    }
+}
+
+// The table's entries as far as they lie in the file, blue first in each.
+void add_colour_table(StructureModel& model, std::span<const std::uint8_t> bytes,
+                      const BmpLayout& layout, const PictureStatistics& stats,
+                      const CheckReport& report) {
+    if (layout.table_entries <= 0) return;
+    StructureGroup table{std::string(messages::kGroupColourTable), {}};
+    const std::int64_t defined = stats.pixels - stats.undefined;
+    for (std::int64_t i = 0; i < layout.table_entries; ++i) {
+        const std::int64_t at = layout.table_offset + i * layout.entry_size;
+        const auto* entry = &bytes[static_cast<std::size_t>(at)];  // table_entries lie in the file
+        StructureSwatch swatch;
+        swatch.index = static_cast<int>(i);
+        swatch.blue = entry[0];
+        swatch.green = entry[1];
+        swatch.red = entry[2];
+        if (stats.kind == PictureKind::indexed) {
+            swatch.count = static_cast<std::size_t>(i) < stats.counts.size()
+                               ? stats.counts[static_cast<std::size_t>(i)]
+                               : 0;
+            swatch.unused = swatch.count == 0;
+            swatch.share = defined > 0 ? 100.0 * static_cast<double>(swatch.count) /
+                                             static_cast<double>(defined)
+                                       : 0.0;
+        }
+        model.swatches.push_back(swatch);
+
+        StructureField field;
+        field.name = "[" + decimal_text(i) + "]";
+        field.offset = at;
+        field.size = layout.entry_size;
+        for (std::int64_t b = 0; b < layout.entry_size; ++b) {
+            if (b > 0) field.raw += ' ';
+            field.raw += hex_byte(entry[b]);
+        }
+        field.value = decimal_text(swatch.red) + " " + decimal_text(swatch.green) + " " +
+                      decimal_text(swatch.blue);
+        field.meaning = hex_colour((std::uint32_t{swatch.red} << 16) |
+                                   (std::uint32_t{swatch.green} << 8) | swatch.blue);
+        field.finding = findings_in(report, at, at + layout.entry_size);
+        table.fields.push_back(std::move(field));
+    }
+    model.swatches_from_table = true;
+    model.groups.push_back(std::move(table));
+}
+
+void add_most_used_colours(StructureModel& model, const PictureStatistics& stats) {
+    const std::int64_t defined = stats.direct.defined_pixels;
+    int rank = 1;
+    for (const ColourCount& colour : stats.direct.top) {
+        StructureSwatch swatch;
+        swatch.index = rank++;
+        swatch.red = static_cast<std::uint8_t>(colour.rgb >> 16);
+        swatch.green = static_cast<std::uint8_t>(colour.rgb >> 8);
+        swatch.blue = static_cast<std::uint8_t>(colour.rgb);
+        swatch.count = colour.count;
+        swatch.share =
+            defined > 0 ? 100.0 * static_cast<double>(colour.count) / static_cast<double>(defined)
+                        : 0.0;
+        model.swatches.push_back(swatch);
+    }
+}
+
+void add_byte_map(StructureModel& model, std::span<const std::uint8_t> bytes,
+                  const BmpLayout& layout) {
+    const ByteMap map = map_bytes(bytes, layout);
+    for (const Region& region : map.regions) {
+        model.regions.push_back(
+            {std::string(region_kind_name(region.kind)), region.start, region.end});
+    }
+    for (const Overlap& overlap : map.overlaps) {
+        model.overlaps.push_back({{std::string(region_kind_name(overlap.first)),
+                                   std::string(region_kind_name(overlap.second))},
+                                  overlap.start,
+                                  overlap.end});
+    }
+}
+
+}  // namespace
+
+StructureModel build_structure_model(std::span<const std::uint8_t> bytes, std::string file_name) {
+    StructureModel model;
+    model.file_name = std::move(file_name);
+    model.file_size = static_cast<std::int64_t>(bytes.size());
+    const BmpLayout layout = read_bmp_layout(bytes);
+    const CheckReport report = check_bmp(bytes);
+    const PictureStatistics stats = picture_statistics(bytes);
+
+    add_header_groups(model, bytes, layout, report);
+    add_colour_table(model, bytes, layout, stats, report);
+    if (model.swatches.empty() && stats.kind == PictureKind::direct) add_most_used_colours(model, stats);
+    add_byte_map(model, bytes, layout);
+    model.image = std::make_shared<const DecodedImage>(decode_bmp(bytes));
+    return model;
+}
+
+}  // namespace pelscan

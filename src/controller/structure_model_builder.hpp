@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "controller/structure_model.hpp"
+
+namespace pelscan {
+
+// Gathers what the structure window shows of a file: its fields grouped by
+// structure (with the findings that sit in each), its byte map, its colour
+// table with the pixel count of every entry (or the most used colours), and
+// its decoded picture.
+StructureModel build_structure_model(std::span<const std::uint8_t> bytes, std::string file_name);
+
+}  // namespace pelscan
