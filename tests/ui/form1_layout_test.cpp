@@ -16,7 +16,6 @@
 #include <QtTest>
 
 #include "ui/preview_box.hpp"
-#include "ui_test_registry.hpp"
 #include "window_fixture.hpp"
 
 using pelscan::testing::WindowFixture;
@@ -313,6 +312,6 @@ void Form1LayoutTest::starts_empty() {
 
 }  // namespace
 
-PELSCAN_UI_TEST(Form1LayoutTest)
+QTEST_MAIN(Form1LayoutTest)
 
 #include "form1_layout_test.moc"
