@@ -17,6 +17,7 @@ class QPlainTextEdit;
 namespace pelscan::ui {
 
 class PreviewBox;
+struct ControlPlace;
 
 // The program's only window: the preview, the listing box, the header fields
 // and the menus. It shows what the controller tells it and hands every menu
@@ -55,8 +56,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void build_controls();
     void build_menus();
+    // Makes the client area and every control of the layout table in it.
+    void build_controls();
+    QWidget* make_control(const ControlPlace& control);
+    // The preview and the two buttons run their commands.
+    void connect_controls();
     // Runs a command, then makes sure the last progress caption is on screen.
     void run(void (ViewerController::*command)());
     // Shows the newest progress caption at once.
