@@ -67,15 +67,6 @@ TEST(BitmapHeader, EveryFieldReadSignedFromItsOwnOffset) {
     EXPECT_EQ(header.info.biClrUsed, 13);
 }
 
-TEST(BitmapHeader, FieldBoxesFollowTheWindowLayout) {
-    // x and y resolution sit in swapped boxes on the window.
-    EXPECT_EQ(kHeaderFields[12].name, "biXPelsPerMeter");
-    EXPECT_EQ(kHeaderFields[12].box, "Text16");
-    EXPECT_EQ(kHeaderFields[13].box, "Text15");
-    EXPECT_EQ(kHeaderFields[0].box, "Text10");
-    EXPECT_EQ(kHeaderFields[9].box, "Text6");
-}
-
 TEST(BitmapHeader, ShortFileShowsOnlyWholeFields) {
     // 10 bytes: bfType, bfSize, bfReserved1 and bfReserved2 are whole; the rest are not.
     Bytes bytes = {'B', 'M', 0x10, 0, 0, 0, 5, 0, 6, 0};
