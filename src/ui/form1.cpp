@@ -206,6 +206,11 @@ void Form1::connect_controls() {
 }
 
 void Form1::run(void (ViewerController::*command)()) {
+    // The menu that started the command has closed, but what it covered (and
+    // a button just released) is drawn again only by the event loop, which
+    // waits for the command: a piece of the menu would stay on screen
+    // meanwhile. Draw the window as it now is first.
+    repaint();
     (controller_.*command)();
     // A caption that arrived within the last frame has not been shown yet.
     if (progress_unpainted_) paint_progress();
@@ -216,6 +221,9 @@ void Form1::showEvent(QShowEvent* event) {
     if (placed_) return;
     placed_ = true;
     centre_on_screen();
+    // Some window managers (openbox) give no focus to a new window that asks
+    // for no task-bar entry unless the window asks for it.
+    activateWindow();
     // Under X11 the frame's size is known only a little after the window
     // manager has framed the window: place the window again once it is.
     auto* wait = new QTimer(this);
@@ -240,15 +248,42 @@ void Form1::centre_on_screen() {
          area.y() + (area.height() - outer.height()) / 2);
 }
 
+void Form1::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // The window has no minimise button and no task-bar entry: a window
+    // manager that minimises it anyway would leave the user no way back.
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        QTimer::singleShot(0, this, [this] {
+            showNormal();
+            activateWindow();
+        });
+    }
+}
+
+void Form1::take_focus_back() {
+    // When a dialog closes, window managers that keep windows without a
+    // task-bar entry out of their focus order (openbox) focus nothing.
+    activateWindow();
+}
+
 void Form1::show_message(const std::string& text, bool critical) {
     dialogs_->show_message(this, to_display_text(text), critical);
+    take_focus_back();
 }
 
 void Form1::beep() { dialogs_->beep(); }
 
-std::string Form1::ask_open_path() { return to_utf8(dialogs_->ask_open_path(this)); }
+std::string Form1::ask_open_path() {
+    const QString path = dialogs_->ask_open_path(this);
+    take_focus_back();
+    return to_utf8(path);
+}
 
-std::string Form1::ask_save_path() { return to_utf8(dialogs_->ask_save_path(this)); }
+std::string Form1::ask_save_path() {
+    const QString path = dialogs_->ask_save_path(this);
+    take_focus_back();
+    return to_utf8(path);
+}
 
 void Form1::set_field_text(const std::string& box, const std::string& text) {
     const auto found = field_boxes_.find(box);

@@ -54,6 +54,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void build_menus();
@@ -64,6 +65,8 @@ private:
     void connect_controls();
     // Runs a command, then makes sure the last progress caption is on screen.
     void run(void (ViewerController::*command)());
+    // Asks for the keyboard focus again after a dialog.
+    void take_focus_back();
     // Shows the newest progress caption at once.
     void paint_progress();
 
