@@ -23,6 +23,7 @@
 #include "ui/qt_text.hpp"
 #include "ui/ui_fonts.hpp"
 #include "ui/window_icon.hpp"
+#include "ui/working_folder.hpp"
 
 namespace pelscan::ui {
 
@@ -33,6 +34,12 @@ constexpr QRect kLabel9Place = place_of("Label9");
 constexpr QRect kImage1Place = place_of("Image1");
 
 QString qs(std::string_view text) { return to_qstring(text); }
+
+bool writes_working_files(void (ViewerController::*command)()) {
+    return command == &ViewerController::grey_command ||
+           command == &ViewerController::rotate_command ||
+           command == &ViewerController::list_index_frequency_command;
+}
 
 QLabel* make_label(QWidget* parent, std::string_view caption) {
     auto* label = new QLabel(qs(caption), parent);
@@ -76,6 +83,7 @@ QFrame* make_line(QWidget* parent, QColor colour) {
 Form1::Form1(std::unique_ptr<DialogProvider> dialogs, std::string working_dir, QWidget* parent)
     : QMainWindow(parent),
       dialogs_(std::move(dialogs)),
+      working_dir_(working_dir),
       controller_(*this, std::move(working_dir)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(qs(messages::kProgramTitle));
@@ -211,6 +219,8 @@ void Form1::run(void (ViewerController::*command)()) {
     // waits for the command: a piece of the menu would stay on screen
     // meanwhile. Draw the window as it now is first.
     repaint();
+    if (writes_working_files(command))
+        make_folder(working_dir_);  // a failure is the command's to report
     (controller_.*command)();
     // A caption that arrived within the last frame has not been shown yet.
     if (progress_unpainted_) paint_progress();

@@ -28,7 +28,8 @@ public:
     static constexpr int kClientWidth = 525;
     static constexpr int kClientHeight = 356;
 
-    // `working_dir` is where the working copies go (no trailing separator).
+    // `working_dir` is where the working copies go (no trailing separator);
+    // it is made, when missing, by the first command that writes there.
     Form1(std::unique_ptr<DialogProvider> dialogs, std::string working_dir,
           QWidget* parent = nullptr);
     ~Form1() override;
@@ -71,6 +72,7 @@ private:
     void paint_progress();
 
     std::unique_ptr<DialogProvider> dialogs_;
+    std::string working_dir_;
     ViewerController controller_;
     QWidget* client_ = nullptr;
     PreviewBox* image1_ = nullptr;
