@@ -33,6 +33,7 @@ expect "version $version" test "$(dpkg-deb -f "$deb" Version)" = "$version"
 
 dpkg-deb -x "$deb" "$work/root"
 expect "pelscan-cli --version" test "$("$work/root/usr/bin/pelscan-cli" --version)" = "pelscan $version"
-expect "desktop entry and metainfo agree" appstreamcli validate-tree --no-net "$work/root" >/dev/null
+quietly() { "$@" >/dev/null 2>&1; }
+expect "desktop entry and metainfo agree" quietly appstreamcli validate-tree --no-net "$work/root"
 
 [ "$failed" -eq 0 ]
