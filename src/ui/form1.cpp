@@ -219,8 +219,8 @@ void Form1::run(void (ViewerController::*command)()) {
     // waits for the command: a piece of the menu would stay on screen
     // meanwhile. Draw the window as it now is first.
     repaint();
-    if (writes_working_files(command))
-        make_folder(working_dir_);  // a failure is the command's to report
+    // A folder that cannot be made is reported by the command, which cannot write there.
+    if (writes_working_files(command)) make_folder(working_dir_);
     (controller_.*command)();
     // A caption that arrived within the last frame has not been shown yet.
     if (progress_unpainted_) paint_progress();
