@@ -26,6 +26,9 @@ inline constexpr std::string_view kNoColourTable = "パレットはありませ�
 inline constexpr std::string_view kListingError = "エラー";
 inline constexpr std::string_view kUnreadableColourTable = "パレットを読み取れません｡";
 
+// The title of the Save As dialog: the menu entry 名前をつけて保存(&A) without its mnemonic.
+inline constexpr std::string_view kSaveAsTitle = "名前をつけて保存";
+
 // Preview box, when the picture cannot be decoded.
 inline constexpr std::string_view kCannotShowPreview = "表示できません";
 

@@ -7,7 +7,6 @@
 #include "support/bmp_writer.hpp"
 #include "ui/preview_box.hpp"
 #include "ui/preview_decoder.hpp"
-#include "ui_test_registry.hpp"
 #include "window_fixture.hpp"
 
 using pelscan::testing::BmpFields;
@@ -228,6 +227,6 @@ void PreviewTest::run_length_pictures_show_only_the_file() {
 
 }  // namespace
 
-PELSCAN_UI_TEST(PreviewTest)
+QTEST_MAIN(PreviewTest)
 
 #include "preview_test.moc"
