@@ -81,6 +81,8 @@ inline constexpr std::string_view kCheckGap = "どの構造にも属さないバ
 inline constexpr std::string_view kCheckTrailingBytes = "データの後ろに余分なバイトがあります。";
 inline constexpr std::string_view kCheckColourTableInDirectColour =
     "フルカラー画像にカラーテーブルがあります。";
+inline constexpr std::string_view kCheckSingleEntryColourTable =
+    "カラーテーブルが1色だけです。画像は1色しか表せません。";
 inline constexpr std::string_view kCheckTopDown = "行が上から下の順に並んでいます。";
 inline constexpr std::string_view kCheckOs2Header =
     "OS/2 2.x の情報ヘッダーです。読めないプログラムがあります。";

@@ -304,6 +304,9 @@ void Checker::check_colour_table() {
     if ((bits == 16 || bits == 24 || bits == 32) && layout_.clr_used != 0) {
         add(FindingCode::colour_table_in_direct_colour, layout_.table_offset);
     }
+    if (layout_.indexed() && layout_.clr_used == 1) {
+        add(FindingCode::single_entry_colour_table, clr_used_at);
+    }
     if (layout_.table_entries_declared == 0 || layout_.pixel_offset < layout_.table_offset) return;
     // At most 2^32 entries of 4 bytes.
     const std::int64_t end =

@@ -56,6 +56,7 @@ enum class FindingCode {
     gap,
     trailing_bytes,
     colour_table_in_direct_colour,
+    single_entry_colour_table,
     top_down,
     os2_header,
     unusual_masks,

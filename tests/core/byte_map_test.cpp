@@ -72,7 +72,7 @@ TEST(ByteMap, StructuresOfEachKindOfFile) {
     const Case cases[] = {
         {"8 bits, 4 entries", make_bmp(testing::clean_8bit()),
          "file_header 0-14; info_header 14-54; colour_table 54-70; pixels 70-78; "},
-        {"12-byte header, 3-byte entries", testing::core_header_picture(),
+        {"12-byte header, 3-byte entries", testing::os2_layout_picture(12),
          "file_header 0-14; info_header 14-26; colour_table 26-32; pixels 32-40; "},
         {"masks after the header", make_bmp(testing::bitfields_16bit({0xF800, 0x07E0, 0x001F})),
          "file_header 0-14; info_header 14-54; bit_masks 54-66; pixels 66-74; "},

@@ -261,6 +261,58 @@ std::vector<CodeCase> header_cases() {
     };
 }
 
+BmpFields rle8_with(const Bytes& stream) {
+    BmpFields bmp = testing::rle8_picture();
+    bmp.pixels = stream;
+    return bmp;
+}
+
+// One file per finding that only decoding the pixels shows.
+std::vector<CodeCase> pixel_cases() {
+    using testing::clean_8bit;
+    return {
+        {FindingCode::rle_overrun, kPixels8 + 2,  // a run of 9 in a row of 4
+         [] {
+             return make_bmp(rle8_with({4, 1, 9, 2, 0, 1}));
+         }},
+        {FindingCode::rle_missing_end, kNone,
+         [] {
+             return make_bmp(rle8_with({4, 1, 0, 0, 4, 2}));
+         }},
+        {FindingCode::rle_undefined_pixels, kPixels8,  // the top row is never reached
+         [] {
+             return make_bmp(rle8_with({4, 1, 0, 1}));
+         }},
+        {FindingCode::index_past_table, kPixels8 + 5,
+         [] { return with(clean_8bit(), [](BmpFields& b) { b.pixels[5] = 9; }); }},
+        {FindingCode::bits_outside_masks, 66 + 2,  // the top bit of a 5-5-5 pixel
+         [] {
+             BmpFields bmp = testing::bitfields_16bit({0x7C00, 0x03E0, 0x001F});
+             bmp.pixels = {0x1F, 0x00, 0x00, 0x80, 0, 0, 0, 0};
+             return make_bmp(bmp);
+         }},
+        {FindingCode::pixels_not_decoded, 30,  // OS/2 Huffman 1D
+         [] {
+             BmpFields bmp = testing::clean_8bit();
+             bmp.header_size = 64;
+             bmp.bits = 1;
+             bmp.compression = 3;
+             bmp.clr_used = 2;
+             bmp.palette.resize(2);
+             return make_bmp(bmp);
+         }},
+        {FindingCode::single_entry_colour_table, 46,
+         [] {
+             return with(clean_8bit(), [](BmpFields& b) {
+                 b.bits = 1;
+                 b.clr_used = 1;
+                 b.palette.resize(1);
+                 b.pixels = Bytes(8, 0);
+             });
+         }},
+    };
+}
+
 void expect_case(const CodeCase& c, const Bytes& bytes) {
     const CheckReport report = check_bmp(bytes);
     const auto found = std::find_if(report.findings.begin(), report.findings.end(),
@@ -274,6 +326,28 @@ TEST(CheckReport, EachHeaderFaultIsFoundWhereItSits) {
     for (const CodeCase& c : header_cases()) {
         SCOPED_TRACE(finding_kind(c.code).name);
         expect_case(c, c.file());
+    }
+}
+
+TEST(CheckReport, EachPixelFaultIsFoundWhereItSits) {
+    for (const CodeCase& c : pixel_cases()) {
+        SCOPED_TRACE(finding_kind(c.code).name);
+        expect_case(c, c.file());
+    }
+}
+
+TEST(CheckReport, EveryCodeOfTheCatalogueHasAFileThatShowsIt) {
+    std::set<FindingCode> shown = {FindingCode::cannot_read};  // AFileThatCannotBeReadGivesOneError
+    for (const CodeCase& c : header_cases()) shown.insert(c.code);
+    for (const CodeCase& c : pixel_cases()) shown.insert(c.code);
+    std::set<std::string_view> names;
+    for (const FindingKind& kind : finding_catalogue()) {
+        EXPECT_TRUE(shown.count(kind.code)) << kind.name << " has no file that shows it";
+        EXPECT_TRUE(names.insert(kind.name).second) << kind.name << " twice";
+        EXPECT_FALSE(kind.english.empty() || kind.japanese.empty()) << kind.name;
+        for (const char c : kind.name) {
+            EXPECT_TRUE((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-') << kind.name;
+        }
     }
 }
 
@@ -292,7 +366,7 @@ TEST(CheckReport, SoundFilesOfEveryHeaderKindGiveNoFinding) {
         Bytes bytes;
     };
     const Clean cases[] = {
-        {"12-byte header", testing::core_header_picture()},
+        {"12-byte header", testing::os2_layout_picture(12)},
         {"40-byte header", make_bmp(testing::clean_8bit())},
         {"52-byte header", testing::with_header_size(52)},
         {"56-byte header", testing::with_header_size(56)},
@@ -305,8 +379,8 @@ TEST(CheckReport, SoundFilesOfEveryHeaderKindGiveNoFinding) {
         EXPECT_EQ(findings_text(check_bmp(c.bytes)), "") << c.what;
     }
     // OS/2 2.x headers are sound but worth a note: many readers do not know them.
-    const CheckReport os2 = check_bmp(testing::with_header_size(64));
-    EXPECT_EQ(findings_text(os2), "os2-header@14 ");
+    EXPECT_EQ(findings_text(check_bmp(testing::with_header_size(64))), "os2-header@14 ");
+    EXPECT_EQ(findings_text(check_bmp(testing::os2_layout_picture(16))), "os2-header@14 ");
 }
 
 TEST(CheckReport, ErrorsComeFirstThenWarningsThenInfosInFileOrder) {

@@ -53,7 +53,7 @@ TEST(HeaderFields, EachHeaderKindUnderItsOwnNames) {
         std::string names;
     };
     const Case cases[] = {
-        {"12 bytes", testing::core_header_picture(), HeaderKind::core,
+        {"12 bytes", testing::os2_layout_picture(12), HeaderKind::core,
          kFileHeader + "bcSize@14 bcWidth@18 bcHeight@20 bcPlanes@22 bcBitCount@24 "},
         {"40 bytes", make_bmp(testing::clean_8bit()), HeaderKind::info, kFileHeader + kFirst40},
         {"40 bytes and stored masks",
@@ -75,6 +75,8 @@ TEST(HeaderFields, EachHeaderKindUnderItsOwnNames) {
                        "usReserved@56 "
                        "usRecording@58 usRendering@60 cSize1@62 cSize2@66 ulColorEncoding@70 "
                        "ulIdentifier@74 "},
+        {"OS/2 16 bytes", testing::os2_layout_picture(16), HeaderKind::os2,
+         kFileHeader + "cbFix@14 cx@18 cy@22 cPlanes@26 cBitCount@28 "},
         {"unknown size: only the size field", make_bmp(unknown), HeaderKind::unknown,
          kFileHeader + "biSize@14 "},
     };

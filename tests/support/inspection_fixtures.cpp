@@ -25,12 +25,7 @@ BmpFields bitfields_16bit(std::initializer_list<std::uint32_t> masks) {
     bmp.height = 2;
     bmp.bits = 16;
     bmp.compression = masks.size() == 4 ? 6 : 3;
-    // Masks after a 40-byte header take the place where a table would start.
-    for (const std::uint32_t mask : masks) {
-        bmp.palette.push_back(
-            {static_cast<std::uint8_t>(mask), static_cast<std::uint8_t>(mask >> 8),
-             static_cast<std::uint8_t>(mask >> 16), static_cast<std::uint8_t>(mask >> 24)});
-    }
+    bmp.masks = masks;
     bmp.pixels = Bytes(8, 0);
     return bmp;
 }
@@ -56,15 +51,16 @@ Bytes with_header_size(std::int32_t header_size) {
     return bytes;
 }
 
-Bytes core_header_picture() {
-    Bytes bytes = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // file header
-                   12,  0,   0, 0, 4, 0, 2, 0, 1, 0, 1, 0};       // 12-byte header
-    bytes.insert(bytes.end(), {0, 0, 0, 0xFF, 0xFF, 0xFF});       // black, white
-    const auto pixel_offset = static_cast<std::int32_t>(bytes.size());
-    bytes.insert(bytes.end(), {0xA0, 0, 0, 0, 0x50, 0, 0, 0});
-    put_i32(bytes, 2, static_cast<std::int32_t>(bytes.size()));
-    put_i32(bytes, 10, pixel_offset);
-    return bytes;
+Bytes os2_layout_picture(std::int32_t header_size) {
+    BmpFields bmp;
+    bmp.header_size = header_size;
+    bmp.os2_layout = true;
+    bmp.width = 4;
+    bmp.height = 2;
+    bmp.bits = 1;
+    bmp.palette = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+    bmp.pixels = {0xA0, 0, 0, 0, 0x50, 0, 0, 0};
+    return make_bmp(bmp);
 }
 
 void append_profile(Bytes& bmp, const Bytes& profile, std::uint32_t cs_type) {

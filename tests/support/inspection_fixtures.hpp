@@ -21,9 +21,10 @@ BmpFields rle8_picture();
 // clean_8bit with a header of `header_size` bytes (52, 56, 108, 124, 64).
 // For 108 and 124 bytes the colour space is sRGB and the intent perceptual.
 Bytes with_header_size(std::int32_t header_size);
-// A 12-byte (OS/2 1.x) header picture: 4 x 2, 1 bit, 2 entries of 3 bytes
-// (this header has no biClrUsed: its table always has 2^bits entries).
-Bytes core_header_picture();
+// 4 x 2, 1 bit, 2 entries, with a 12-byte OS/2 1.x header (3-byte entries) or an
+// OS/2 2.x header of 16 to 39 bytes. These headers may have no biClrUsed, so
+// their table has 2^bits entries.
+Bytes os2_layout_picture(std::int32_t header_size);
 
 // Puts an ICC profile (embedded, or a linked file name) after the pixels of a
 // 124-byte-header file and updates bfSize.
