@@ -81,6 +81,7 @@ class Checker {
     void check_size_image();
     void check_rows_in_file();
     void check_byte_map();
+    bool pixels_can_be_faulty() const;
     void check_pixels();
 
     std::span<const std::uint8_t> bytes_;
@@ -363,6 +364,20 @@ void Checker::check_byte_map() {
     if (embedded()) add(FindingCode::embedded_image, layout_.pixel_offset);
 }
 
+// Plain rows (already found wholly in the file) can hold no fault when every
+// value a pixel can take is sound: a colour table with an entry for every
+// index, masks that cover every bit, or 24-bit colour. Decoding them would find nothing.
+bool Checker::pixels_can_be_faulty() const {
+    if (!has_uncompressed_rows(layout_)) return true;
+    const int bits = layout_.bit_count;
+    if (layout_.indexed()) return layout_.table_entries < (std::int64_t{1} << bits);
+    if (bits != 16 && bits != 32) return false;
+    const std::uint32_t every_bit = bits == 16 ? 0xFFFF : 0xFFFFFFFF;
+    const std::uint32_t covered =
+        layout_.red_mask | layout_.green_mask | layout_.blue_mask | layout_.alpha_mask;
+    return (covered & every_bit) != every_bit;
+}
+
 void Checker::check_pixels() {
     if (has_error() || embedded()) return;
     const std::int64_t pixels = layout_.width * layout_.rows;  // below 2^62
@@ -370,6 +385,7 @@ void Checker::check_pixels() {
         add(FindingCode::pixels_not_checked);
         return;
     }
+    if (!pixels_can_be_faulty()) return;
     const DecodeReport decoded = decode_bmp_rows(bytes_, [](const DecodedRow&) {});
     if (layout_.is_os2_huffman() || layout_.is_os2_rle24()) {
         if (!decoded.decoded) add(FindingCode::pixels_not_decoded, field(ih::biCompression));
