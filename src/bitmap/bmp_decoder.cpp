@@ -607,6 +607,15 @@ DecodeReport decode_bmp_rows(std::span<const std::uint8_t> bytes,
     return report;
 }
 
+DecodeReport decode_bmp_rows(std::span<const std::uint8_t> bytes,
+                             const std::function<void(const DecodeReport&)>& start,
+                             const std::function<void(const DecodedRow&)>& row) {
+    DecodeReport report;
+    CallbackTarget target(row);
+    decode_into(bytes, report, target, [&](const Plan&) { start(report); });
+    return report;
+}
+
 PixelOrigin pixel_origin(const DecodedImage& image, std::int64_t x, std::int64_t y) {
     if (!image.decoded || x < 0 || y < 0 || x >= image.width || y >= image.height) return {};
     const std::size_t i = image.pixel_index(x, y);

@@ -81,6 +81,13 @@ DecodedImage decode_bmp(std::span<const std::uint8_t> bytes);
 DecodeReport decode_bmp_rows(std::span<const std::uint8_t> bytes,
                              const std::function<void(const DecodedRow&)>& row);
 
+// The same, with `start` called once before the first row with what is known
+// by then (decoded, width, height, has_alpha), so that a caller can make its
+// buffers; not called for a file without a picture.
+DecodeReport decode_bmp_rows(std::span<const std::uint8_t> bytes,
+                             const std::function<void(const DecodeReport&)>& start,
+                             const std::function<void(const DecodedRow&)>& row);
+
 // The file byte (and bits) of pixel (x, y) of the picture, counted from the top row.
 PixelOrigin pixel_origin(const DecodedImage& image, std::int64_t x, std::int64_t y);
 
