@@ -10,6 +10,7 @@
 #include "bitmap/file_error.hpp"
 #include "cli/console_view.hpp"
 #include "cli/private_folder.hpp"
+#include "cli/render_command.hpp"
 #include "controller/messages.hpp"
 #include "controller/viewer_controller.hpp"
 #include "conversions/working_copy.hpp"
@@ -144,6 +145,7 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         out << messages::version_text() << '\n' << std::flush;
         return kExitSuccess;
     }
+    if (!args.empty() && args[0] == "render") return render_command(args, err);
     const std::optional<Call> call = parse_call(args);
     if (!call) {
         err << messages::kCliUsage << std::flush;
