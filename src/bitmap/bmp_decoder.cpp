@@ -118,7 +118,9 @@ void set_masks(const BmpLayout& layout, Plan& plan) {
     plan.plain_32 = plan.bits == 32 && layout.red_mask == 0x00FF0000 &&
                     layout.green_mask == 0x0000FF00 && layout.blue_mask == 0x000000FF &&
                     (layout.alpha_mask == 0 || layout.alpha_mask == 0xFF000000);
-    if (plan.bits == 16) {
+    // A table of every 16-bit value's colour pays off only for larger pictures.
+    constexpr std::int64_t kPixelsWorthATable = 0x10000;
+    if (plan.bits == 16 && plan.width * plan.rows >= kPixelsWorthATable) {
         plan.colours_16.resize(0x10000);
         for (std::uint32_t v = 0; v < 0x10000; ++v) {
             plan.colours_16[v] =
@@ -438,15 +440,20 @@ class RowDecoder final : public RleRowSink {
 
     void masked16_row(const std::uint8_t* src, std::size_t n, std::int64_t start) {
         std::uint32_t* out = rgba_.data();
-        const std::uint32_t* colours = plan_.colours_16.data();
+        const std::uint32_t* colours = plan_.colours_16.empty() ? nullptr : plan_.colours_16.data();
         std::uint32_t stray = 0;
         const std::uint32_t outside = ~plan_.mask_union & 0xFFFF;
         for (std::size_t x = 0; x < n; ++x) {
             const std::uint32_t v = little_16(src + 2 * x);
-            out[x] = colours[v];
+            out[x] = colours != nullptr ? colours[v] : masked_colour(v);
             stray |= v & outside;
         }
         note_bits_outside(stray, start, n, src, 2);
+    }
+
+    std::uint32_t masked_colour(std::uint32_t v) const {
+        return rgba_word(plan_.red.value(v), plan_.green.value(v), plan_.blue.value(v),
+                         plan_.alpha.present() ? plan_.alpha.value(v) : 255);
     }
 
     void masked32_row(const std::uint8_t* src, std::size_t n, std::int64_t start) {
