@@ -273,14 +273,15 @@ class RowTarget {
 class RowDecoder final : public RleRowSink {
   public:
     RowDecoder(std::span<const std::uint8_t> bytes, const Plan& plan, DecodeReport& report,
-               RowTarget& target)
-        : bytes_(bytes),
+               RowTarget& target, RowColours colours)
+        : rgba_wanted_(colours == RowColours::rgba || !plan.indexed()),
+          bytes_(bytes),
           file_size_(static_cast<std::int64_t>(bytes.size())),
           plan_(plan),
           report_(report),
           target_(target),
           width_(static_cast<std::size_t>(plan.width)),
-          rgba_(width_),
+          rgba_(rgba_wanted_ ? width_ : 0),
           defined_(width_, 0) {
         if (plan.indexed()) indices_.assign(width_, 0);
         if (plan.rle()) origins_.assign(width_, -1);
@@ -346,7 +347,7 @@ class RowDecoder final : public RleRowSink {
             case PixelForm::rle4:
                 break;
         }
-        if (whole < plan_.width) {
+        if (whole < plan_.width && rgba_wanted_) {
             std::fill(rgba_.begin() + static_cast<std::ptrdiff_t>(n), rgba_.end(), kUndefinedWord);
         }
         hand_over(s, plan_.width - whole);
@@ -380,7 +381,9 @@ class RowDecoder final : public RleRowSink {
         std::uint32_t* out = rgba_.data();
         const std::size_t n = width_;
         const auto& palette = plan_.palette;
-        if (all_defined) {
+        if (!rgba_wanted_) {
+            // The caller looks the colours up itself.
+        } else if (all_defined) {
             for (std::size_t x = 0; x < n; ++x) out[x] = palette[idx[x]];
         } else {
             for (std::size_t x = 0; x < n; ++x) {
@@ -488,13 +491,19 @@ class RowDecoder final : public RleRowSink {
         report_.undefined_pixels += undefined;
         DecodedRow row;
         row.y = plan_.picture_row(stored);
-        row.rgba = {rgba_bytes(), 4 * width_};
-        if (plan_.indexed()) row.indices = indices();
+        if (rgba_wanted_) row.rgba = {rgba_bytes(), 4 * width_};
+        if (plan_.indexed()) {
+            row.indices = indices();
+            row.palette = {reinterpret_cast<const std::uint8_t*>(plan_.palette.data()),
+                           4 * plan_.palette.size()};
+        }
+        row.undefined = undefined;
         row.defined = defined_;
         if (plan_.rle()) row.rle_origins = origins_;
         target_.take(row);
     }
 
+    bool rgba_wanted_;
     std::span<const std::uint8_t> bytes_;
     std::int64_t file_size_;
     const Plan& plan_;
@@ -547,7 +556,7 @@ void finish_description(const Plan& plan, DecodeReport& report) {
 // Plans, runs the rows into `target`, and finishes the report.
 template <typename Prepare>
 void decode_into(std::span<const std::uint8_t> bytes, DecodeReport& report, RowTarget& target,
-                 Prepare prepare) {
+                 Prepare prepare, RowColours colours = RowColours::rgba) {
     report.layout = read_bmp_layout(bytes);
     const std::optional<Plan> plan = plan_decoding(bytes, report);
     if (!plan) return;
@@ -555,7 +564,7 @@ void decode_into(std::span<const std::uint8_t> bytes, DecodeReport& report, RowT
     report.width = plan->width;
     report.height = plan->rows;
     prepare(*plan);
-    RowDecoder decoder(bytes, *plan, report, target);
+    RowDecoder decoder(bytes, *plan, report, target, colours);
     decoder.run();
     finish_description(*plan, report);
 }
@@ -616,10 +625,12 @@ DecodeReport decode_bmp_rows(std::span<const std::uint8_t> bytes,
 
 DecodeReport decode_bmp_rows(std::span<const std::uint8_t> bytes,
                              const std::function<void(const DecodeReport&)>& start,
-                             const std::function<void(const DecodedRow&)>& row) {
+                             const std::function<void(const DecodedRow&)>& row,
+                             RowColours colours) {
     DecodeReport report;
     CallbackTarget target(row);
-    decode_into(bytes, report, target, [&](const Plan&) { start(report); });
+    decode_into(
+        bytes, report, target, [&](const Plan&) { start(report); }, colours);
     return report;
 }
 

@@ -59,13 +59,17 @@ class Reducer {
 
     void take(const DecodedRow& row) {
         if (identity()) {
-            std::memcpy(rgba_.data() + row.y * width_ * 4, row.rgba.data(), row.rgba.size());
+            copy_row(row);
             return;
         }
         const std::int64_t box_row = row.y * out_height_ / height_;
         if (box_row != box_row_) finish_box_row();
         box_row_ = box_row;
         rows_in_box_row_ += 1;
+        if (row.rgba.empty()) {
+            fold_indices(row);
+            return;
+        }
         if (alpha_) {
             fold_premultiplied(row.rgba.data());
             return;
@@ -96,6 +100,62 @@ class Reducer {
         }
         std::fill(column_sums_.begin(), column_sums_.end(), 0);
         rows_in_column_sums_ = 0;
+    }
+
+    // A row kept as it is.
+    void copy_row(const DecodedRow& row) {
+        std::uint8_t* out = rgba_.data() + row.y * width_ * 4;
+        if (!row.rgba.empty()) {
+            std::memcpy(out, row.rgba.data(), row.rgba.size());
+            return;
+        }
+        for (std::size_t x = 0; x < row.indices.size(); ++x, out += 4) {
+            if (row.defined[x]) std::memcpy(out, row.palette.data() + 4 * row.indices[x], 4);
+        }
+    }
+
+    // An indexed row, its colours looked up here: each colour is one 64-bit
+    // word with a 16-bit lane per channel, so a pixel costs one addition.
+    // Lanes hold 257 values of 255; a run of kIndexRun pixels fits in two sums.
+    static constexpr std::int64_t kIndexRun = 256;
+
+    void fold_indices(const DecodedRow& row) {
+        if (lane_palette_.empty()) {
+            lane_palette_.resize(256);
+            for (std::size_t i = 0; i < 256; ++i) {
+                const std::uint8_t* c = row.palette.data() + 4 * i;
+                lane_palette_[i] = std::uint64_t{c[0]} | (std::uint64_t{c[1]} << 16) |
+                                   (std::uint64_t{c[2]} << 32) | (std::uint64_t{c[3]} << 48);
+            }
+        }
+        const std::uint64_t* colours = lane_palette_.data();
+        const std::uint8_t* idx = row.indices.data();
+        const std::uint8_t* defined = row.defined.data();
+        const bool all_defined = row.undefined == 0;
+        for (std::int64_t b = 0; b < out_width_; ++b) {
+            const std::int64_t end = bin_start_[static_cast<std::size_t>(b + 1)];
+            std::uint64_t* sums = bin_sums_.data() + 4 * b;
+            for (std::int64_t x = bin_start_[static_cast<std::size_t>(b)]; x < end;) {
+                const std::int64_t stop = std::min(end, x + kIndexRun);
+                std::uint64_t s0 = 0;
+                std::uint64_t s1 = 0;
+                if (all_defined) {
+                    for (; x + 1 < stop; x += 2) {
+                        s0 += colours[idx[x]];
+                        s1 += colours[idx[x + 1]];
+                    }
+                    if (x < stop) s0 += colours[idx[x++]];
+                } else {
+                    // Undefined pixels add nothing (their alpha is 0 too).
+                    for (; x < stop; ++x) s0 += defined[x] ? colours[idx[x]] : 0;
+                }
+                const std::uint64_t s = s0 + s1;
+                sums[0] += s & 0xFFFF;
+                sums[1] += (s >> 16) & 0xFFFF;
+                sums[2] += (s >> 32) & 0xFFFF;
+                sums[3] += s >> 48;
+            }
+        }
     }
 
     // A row with real alpha: colours weighted by their alpha as they are added.
@@ -147,6 +207,7 @@ class Reducer {
     std::vector<std::int64_t> bin_start_;
     std::vector<std::uint64_t> bin_sums_;     // out_width x 4
     std::vector<std::uint16_t> column_sums_;  // width x 4, opaque pictures only
+    std::vector<std::uint64_t> lane_palette_;  // indexed pictures: colours in 16-bit lanes
     int rows_in_column_sums_ = 0;
     std::int64_t box_row_ = -1;
     std::int64_t rows_in_box_row_ = 0;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -94,6 +95,21 @@ TEST(DecodeReduced, AShorterSideKeepsItsLength) {
     picture = decode_reduced(bytes, 100, 100);
     ASSERT_EQ(picture.width, 4);
     EXPECT_EQ(rgba_at(picture, 3, 0), (Rgba{40, 0, 0, 255}));
+}
+
+TEST(DecodeReduced, WideBinsOfIndexedPixels) {
+    // 1000 x 2 indices into one pixel: 1000 of entry 255 (red 127, green 0,
+    // blue 255) and 1000 of entry 0 (red 0, green 255, blue 0).
+    Bytes indices(2000, 0);
+    std::fill(indices.begin(), indices.begin() + 1000, 255);
+    const ReducedPicture picture = decode_reduced(testing::make_8bit_bmp(1000, 2, indices), 1, 1);
+    ASSERT_TRUE(picture.report.decoded);
+    EXPECT_EQ(rgba_at(picture, 0, 0), (Rgba{64, 128, 128, 255}));  // 63.5, 127.5, 127.5 up
+
+    // Kept whole, the indices become their colours.
+    const ReducedPicture whole = decode_reduced(testing::make_8bit_bmp(1000, 2, indices), 1000, 2);
+    EXPECT_EQ(rgba_at(whole, 0, 1), (Rgba{127, 0, 255, 255}));
+    EXPECT_EQ(rgba_at(whole, 999, 0), (Rgba{0, 255, 0, 255}));
 }
 
 TEST(DecodeReduced, UndefinedPixelsAddOnlyTransparency) {
