@@ -45,6 +45,8 @@ bool encode(const std::uint8_t* rgba, std::uint32_t width, std::uint32_t height,
     png_set_write_fn(png, sink, append_to_sink, flush_nothing);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Speed over size: the pictures are small or written once.
+    png_set_compression_level(png, 1);
     png_write_info(png, info);
     const std::size_t row_bytes = std::size_t{width} * 4;
     for (std::uint32_t y = 0; y < height; ++y) {
