@@ -319,8 +319,12 @@ class RowDecoder final : public RleRowSink {
         const std::int64_t whole = std::min(plan_.width, there * 8 / plan_.bits);
         const std::uint8_t* src = bytes_.data() + (there > 0 ? start : 0);
         const auto n = static_cast<std::size_t>(whole);
-        std::fill(defined_.begin(), defined_.begin() + whole, 1);
-        std::fill(defined_.begin() + whole, defined_.end(), 0);
+        if (whole != defined_prefix_) {
+            // Rows of a whole file are alike: the marks change only where the file ends.
+            std::fill(defined_.begin(), defined_.begin() + whole, 1);
+            std::fill(defined_.begin() + whole, defined_.end(), 0);
+            defined_prefix_ = whole;
+        }
         indices_view_ = {};
         switch (plan_.form) {
             case PixelForm::indexed: {
@@ -515,6 +519,7 @@ class RowDecoder final : public RleRowSink {
     std::vector<std::uint8_t> indices_;
     std::span<const std::uint8_t> indices_view_;
     std::vector<std::int64_t> origins_;
+    std::int64_t defined_prefix_ = -1;  // uncompressed rows: defined_ holds this many 1s, then 0s
 };
 
 std::string form_text(const Plan& plan, const DecodeReport& report) {
