@@ -1,7 +1,7 @@
 // Feeds any bytes to the header reader and the colour table listing, to the
-// in-memory pieces the commands and the preview build on (pixel rows, frequency
-// count, grey, run-length expansion) and to the inspection reports (fields,
-// byte map, check), checking what each promises about the bytes it may touch.
+// in-memory pieces the commands build on (pixel rows, frequency count, grey)
+// and to the inspection reports (fields, byte map, check), checking what each
+// promises about the bytes it may touch.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -17,7 +17,6 @@
 #include "bitmap/colour_table_span.hpp"
 #include "bitmap/pixel_index_matrix.hpp"
 #include "bitmap/pixel_rows.hpp"
-#include "bitmap/rle_expansion.hpp"
 #include "controller/messages.hpp"
 #include "conversions/grey_palette.hpp"
 #include "reports/byte_map.hpp"
@@ -153,25 +152,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::vector<std::uint8_t> written = copy;
         write_pixel_matrix(written, *rows, read_pixel_matrix(copy, *rows));
         require(written == copy, "writing what was read changes nothing");
-    }
-
-    // Run-length pictures expanded for the preview: an uncompressed 8-bit picture
-    // of the same size whose rows and table lie wholly inside it.
-    constexpr std::uint64_t kMaxExpandedPixels = std::uint64_t{1} << 20;
-    if (const auto expanded = expand_rle_bitmap(bytes, kMaxExpandedPixels)) {
-        const BitmapHeaderInfo out = parse_bitmap_header(*expanded).info;
-        require(out.biBitCount == 8 && out.biCompression == 0, "expanded to 8 bits uncompressed");
-        require(out.biWidth == info.biWidth && out.biHeight == info.biHeight, "same picture size");
-        require(static_cast<std::size_t>(out.bfSize) == expanded->size(), "bfSize is the size");
-        const std::optional<PixelRows> rows = index_pixel_rows(out, expanded->size());
-        require(rows.has_value(), "expanded rows inside the picture");
-        require(
-            rows->offset + rows->stride * rows->rows == static_cast<std::int64_t>(expanded->size()),
-            "expanded rows end the file");
-        require(static_cast<std::uint64_t>(rows->stride * rows->rows) <= kMaxExpandedPixels,
-                "expansion within its limit");
-        const std::optional<ColourTableSpan> out_span = colour_table_span(out, expanded->size());
-        require(span && out_span && out_span->entries == span->entries, "the table is kept");
     }
 
     // Grey: either changes nothing, or only the table / the pixel rows.

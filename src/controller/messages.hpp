@@ -114,6 +114,7 @@ inline constexpr std::string_view kCliUsage =
     "  pelscan-cli frequency FILE          256色画像のパレット番号ごとの画素数を表示\n"
     "  pelscan-cli grey FILE OUT           パレットをモノクロにした画像を OUT に保存\n"
     "  pelscan-cli rotate FILE ANGLE OUT   256色画像を ANGLE 度回転して OUT に保存\n"
+    "  pelscan-cli render FILE OUT [--box WxH]  画像を RGBA の PNG で OUT に保存（枠に縮小）\n"
     "  pelscan-cli fields FILE             ヘッダーの全項目を位置・大きさ・バイト列・値・意味つきで表示\n"
     "  pelscan-cli layout FILE             ファイルのどのバイトが何か（バイトマップ）を表示\n"
     "  pelscan-cli check [-q 重大度] FILE...  ファイルの誤りと注意点を表示（-q error|warning|info:\n"
@@ -130,6 +131,8 @@ inline constexpr std::string_view kCliUsage =
     "  pelscan-cli frequency FILE          print how many pixels use each index (8-bit)\n"
     "  pelscan-cli grey FILE OUT           write FILE with a grey colour table to OUT\n"
     "  pelscan-cli rotate FILE ANGLE OUT   write FILE turned by ANGLE degrees to OUT (8-bit)\n"
+    "  pelscan-cli render FILE OUT [--box WxH]  write the picture as an RGBA PNG to OUT\n"
+    "                                      (reduced into the box)\n"
     "  pelscan-cli fields FILE             print every header field: offset, size, bytes, value, meaning\n"
     "  pelscan-cli layout FILE             print the byte map: which bytes hold what\n"
     "  pelscan-cli check [-q LEVEL] FILE...  print what is wrong with each file (-q error|warning|info:\n"
@@ -142,6 +145,8 @@ inline constexpr std::string_view kCliUsage =
 // A refusal that the window gives by the beep alone.
 inline constexpr std::string_view kCliBeep = "この操作はできません。";
 inline constexpr std::string_view kCliOutIsInput = "出力先が入力ファイルと同じです。";
+// render: a picture that cannot be decoded (the decoder's description follows).
+inline constexpr std::string_view kCliCannotRender = "この画像は表示できません。";
 
 std::string help_text(std::string_view working_dir);
 std::string about_text();
