@@ -57,23 +57,15 @@ std::optional<std::vector<std::uint8_t>> read_colour_table(const std::string& pa
                                                            const BitmapHeaderInfo& header) {
     const ReadOnlyFile file(path);
     const std::optional<ColourTableSpan> span = colour_table_span(header, file.size());
-<<<<<<< HEAD
-    if (!span) return colour_table_listing({}, header, false);
-    const std::vector<std::uint8_t> table =
-        file.read_at(static_cast<std::uint64_t>(span->offset),
-                     static_cast<std::uint64_t>(span->entries * bmp::kColourEntrySize));
-    return colour_table_listing(table, header, true);
-=======
     if (!span) return std::nullopt;
     return file.read_at(static_cast<std::uint64_t>(span->offset),
-                        static_cast<std::uint64_t>(span->entries * kColourEntrySize));
+                        static_cast<std::uint64_t>(span->entries * bmp::kColourEntrySize));
 }
 
 std::string list_colour_table(const std::string& path, const BitmapHeaderInfo& header) {
     const std::optional<std::vector<std::uint8_t>> table = read_colour_table(path, header);
     if (!table) return colour_table_listing({}, header, false);
     return colour_table_listing(*table, header, true);
->>>>>>> inspect
 }
 
 void ViewerController::list_colour_table_command() {
