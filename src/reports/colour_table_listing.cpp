@@ -10,9 +10,7 @@
 
 namespace pelscan {
 
-namespace {
-
-std::optional<std::string_view> listing_title(int bits) {
+std::optional<std::string_view> colour_table_title(int bits) {
     switch (bits) {
         case 1:
             return messages::kTitleMonochrome;
@@ -25,11 +23,9 @@ std::optional<std::string_view> listing_title(int bits) {
     }
 }
 
-}  // namespace
-
 std::string colour_table_listing(std::span<const std::uint8_t> table_bytes,
                                  const BitmapHeaderInfo& header, bool table_readable) {
-    const std::optional<std::string_view> title = listing_title(header.biBitCount);
+    const std::optional<std::string_view> title = colour_table_title(header.biBitCount);
     if (!title) {
         return std::string(header.biBitCount == 24 ? messages::kNoColourTable
                                                    : messages::kListingError);
@@ -57,14 +53,19 @@ std::string colour_table_listing(std::span<const std::uint8_t> table_bytes,
     return text;
 }
 
-std::string list_colour_table(const std::string& path, const BitmapHeaderInfo& header) {
+std::optional<std::vector<std::uint8_t>> read_colour_table(const std::string& path,
+                                                           const BitmapHeaderInfo& header) {
     const ReadOnlyFile file(path);
     const std::optional<ColourTableSpan> span = colour_table_span(header, file.size());
-    if (!span) return colour_table_listing({}, header, false);
-    const std::vector<std::uint8_t> table =
-        file.read_at(static_cast<std::uint64_t>(span->offset),
-                     static_cast<std::uint64_t>(span->entries * bmp::kColourEntrySize));
-    return colour_table_listing(table, header, true);
+    if (!span) return std::nullopt;
+    return file.read_at(static_cast<std::uint64_t>(span->offset),
+                        static_cast<std::uint64_t>(span->entries * bmp::kColourEntrySize));
+}
+
+std::string list_colour_table(const std::string& path, const BitmapHeaderInfo& header) {
+    const std::optional<std::vector<std::uint8_t>> table = read_colour_table(path, header);
+    if (!table) return colour_table_listing({}, header, false);
+    return colour_table_listing(*table, header, true);
 }
 
 void ViewerController::list_colour_table_command() {

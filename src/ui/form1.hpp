@@ -17,6 +17,7 @@ class QPlainTextEdit;
 namespace pelscan::ui {
 
 class PreviewBox;
+struct ControlPlace;
 
 // The program's only window: the preview, the listing box, the header fields
 // and the menus. It shows what the controller tells it and hands every menu
@@ -27,7 +28,8 @@ public:
     static constexpr int kClientWidth = 525;
     static constexpr int kClientHeight = 356;
 
-    // `working_dir` is where the working copies go (no trailing separator).
+    // `working_dir` is where the working copies go (no trailing separator);
+    // it is made, when missing, by the first command that writes there.
     Form1(std::unique_ptr<DialogProvider> dialogs, std::string working_dir,
           QWidget* parent = nullptr);
     ~Form1() override;
@@ -53,16 +55,24 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    void build_controls();
     void build_menus();
+    // Makes the client area and every control of the layout table in it.
+    void build_controls();
+    QWidget* make_control(const ControlPlace& control);
+    // The preview and the two buttons run their commands.
+    void connect_controls();
     // Runs a command, then makes sure the last progress caption is on screen.
     void run(void (ViewerController::*command)());
+    // Asks for the keyboard focus again after a dialog.
+    void take_focus_back();
     // Shows the newest progress caption at once.
     void paint_progress();
 
     std::unique_ptr<DialogProvider> dialogs_;
+    std::string working_dir_;
     ViewerController controller_;
     QWidget* client_ = nullptr;
     PreviewBox* image1_ = nullptr;

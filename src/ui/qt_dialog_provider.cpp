@@ -5,20 +5,38 @@
 #include <QMessageBox>
 
 #include "controller/messages.hpp"
+#include "ui/japanese_file_details.hpp"
 #include "ui/qt_text.hpp"
 
 namespace pelscan::ui {
 
-// Both dialogs start with an empty file name and show every file: no filter.
-// An empty title lets the toolkit use its own (translated) "Open" and "Save As".
-QString QtDialogProvider::ask_open_path(QWidget* parent) {
-    return QFileDialog::getOpenFileName(parent);
+namespace {
+
+// The toolkit's own dialog, not the desktop's: the desktop's speaks the
+// system's language, this one Japanese like the window. It starts with an
+// empty file name and shows every file: no filter. Empty when cancelled.
+QString ask_path(QWidget* parent, const QString& title, QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(parent, title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    dialog.setProxyModel(new JapaneseFileDetails(&dialog));
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.selectedFiles().value(0);
 }
 
-// The dialog asks before it replaces an existing file: a file picked by
-// mistake would otherwise be lost without a word.
+}  // namespace
+
+// An empty title gives the toolkit's own (translated) one, 開く.
+QString QtDialogProvider::ask_open_path(QWidget* parent) {
+    return ask_path(parent, {}, QFileDialog::AcceptOpen);
+}
+
+// Titled like the menu entry. The dialog asks before it replaces an existing
+// file: a file picked by mistake would otherwise be lost without a word.
 QString QtDialogProvider::ask_save_path(QWidget* parent) {
-    return QFileDialog::getSaveFileName(parent);
+    return ask_path(parent, to_qstring(messages::kSaveAsTitle), QFileDialog::AcceptSave);
 }
 
 void QtDialogProvider::show_message(QWidget* parent, const QString& text, bool critical) {

@@ -35,6 +35,36 @@ TEST(BitmapHeader, Ordinary8BitFile) {
     EXPECT_EQ(header.info.biSize, 40);
 }
 
+TEST(BitmapHeader, EveryFieldReadSignedFromItsOwnOffset) {
+    // Each field gets a distinct value so a swapped offset or box shows up.
+    BmpFields bmp;
+    bmp.width = 3;
+    bmp.height = -7;  // top-down
+    bmp.bits = 24;
+    bmp.planes = 1;
+    bmp.compression = 3;
+    bmp.reserved1 = -2;
+    bmp.reserved2 = 513;
+    bmp.x_pels = 11;
+    bmp.y_pels = 12;
+    bmp.clr_used = 13;
+    bmp.clr_important = 14;
+    bmp.size_image = 15;
+    bmp.file_size = static_cast<std::int32_t>(0x80000001u);  // 2^31 + 1 shows negative
+    bmp.off_bits = 77;
+    const BitmapHeader header = parse_bitmap_header(testing::make_bmp(bmp));
+    const std::vector<std::string> expected = {"BM", "-2147483647", "-2", "513", "77", "40",
+                                               "3", "-7", "1", "24", "3", "15", "11", "12",
+                                               "13", "14"};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(header.texts[i], expected[i]) << kHeaderFields[i].name;
+    }
+    EXPECT_EQ(header.info.biHeight, -7);
+    EXPECT_EQ(header.info.bfSize, -2147483647);
+    EXPECT_EQ(header.info.biCompression, 3);
+    EXPECT_EQ(header.info.biClrUsed, 13);
+}
+
 TEST(BitmapHeader, ShortFileShowsOnlyWholeFields) {
     // 10 bytes: bfType, bfSize, bfReserved1 and bfReserved2 are whole; the rest are not.
     Bytes bytes = {'B', 'M', 0x10, 0, 0, 0, 5, 0, 6, 0};

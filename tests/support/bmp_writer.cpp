@@ -39,40 +39,80 @@ Bytes pad_rows(const Bytes& rows, std::int64_t width, std::int64_t height, int b
     return out;
 }
 
-Bytes make_bmp(const BmpFields& fields) {
-    namespace fh = bmp::file_header;
-    namespace ih = bmp::info_header;
-    using bmp::in_file;
-    const std::size_t info_size =
-        static_cast<std::size_t>(std::max<std::int64_t>(fields.header_size, bmp::kInfoHeaderSize));
-    const std::size_t table_offset = bmp::kFileHeaderSize + info_size;
-    const std::size_t entry_size = bmp::kColourEntrySize;
-    const std::size_t pixel_offset = table_offset + fields.palette.size() * entry_size + fields.gap;
+namespace {
+
+// The OS/2 layouts: a 12-byte header with 3-byte colour entries, or an OS/2
+// 2.x header of 16 to 39 bytes whose fields stop where the header does.
+Bytes make_os2_bmp(const BmpFields& bmp) {
+    const bool core = bmp.header_size == 12;
+    const auto header = static_cast<std::size_t>(bmp.header_size);
+    const std::size_t entry = core ? 3 : 4;
+    const std::size_t table_offset = 14 + header;
+    const std::size_t pixel_offset = table_offset + bmp.palette.size() * entry + bmp.gap;
+    Bytes bytes(pixel_offset, 0xEE);
+    std::fill(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(table_offset), 0);
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    bytes.insert(bytes.end(), bmp.pixels.begin(), bmp.pixels.end());
+    put_i32(bytes, 2, bmp.file_size.value_or(static_cast<std::int32_t>(bytes.size())));
+    put_i32(bytes, 10, bmp.off_bits.value_or(static_cast<std::int32_t>(pixel_offset)));
+    put_i32(bytes, 14, bmp.header_size);
+    if (core) {
+        put_i16(bytes, 18, static_cast<std::int16_t>(bmp.width));
+        put_i16(bytes, 20, static_cast<std::int16_t>(bmp.height));
+        put_i16(bytes, 22, bmp.planes);
+        put_i16(bytes, 24, bmp.bits);
+    } else {
+        Bytes info(40, 0);
+        put_i32(info, 4, bmp.width);
+        put_i32(info, 8, bmp.height);
+        put_i16(info, 12, bmp.planes);
+        put_i16(info, 14, bmp.bits);
+        put_i32(info, 16, bmp.compression);
+        put_i32(info, 32, bmp.clr_used);
+        std::copy(info.begin() + 4, info.begin() + static_cast<std::ptrdiff_t>(header),
+                  bytes.begin() + 18);
+    }
+    for (std::size_t i = 0; i < bmp.palette.size(); ++i) {
+        for (std::size_t k = 0; k < entry; ++k) {
+            bytes[table_offset + entry * i + k] = bmp.palette[i][k];
+        }
+    }
+    return bytes;
+}
+
+}  // namespace
+
+Bytes make_bmp(const BmpFields& bmp) {
+    if (bmp.os2_layout && bmp.header_size < 40) return make_os2_bmp(bmp);
+    const std::size_t info_size = bmp.header_size >= 40 ? static_cast<std::size_t>(bmp.header_size) : 40;
+    const std::size_t masks_after = bmp.header_size >= 52 ? 0 : 4 * bmp.masks.size();
+    const std::size_t table_offset = 14 + info_size + masks_after;
+    const std::size_t pixel_offset = table_offset + bmp.palette.size() * 4 + bmp.gap;
     Bytes bytes(pixel_offset, 0);
     bytes[0] = 'B';
     bytes[1] = 'M';
-    bytes.insert(bytes.end(), fields.pixels.begin(), fields.pixels.end());
-    put_field(bytes, fh::bfSize,
-              fields.file_size.value_or(static_cast<std::int32_t>(bytes.size())));
-    put_field(bytes, fh::bfReserved1, fields.reserved1);
-    put_field(bytes, fh::bfReserved2, fields.reserved2);
-    put_field(bytes, fh::bfOffBits,
-              fields.off_bits.value_or(static_cast<std::int32_t>(pixel_offset)));
-    put_field(bytes, in_file(ih::biSize), fields.header_size);
-    put_field(bytes, in_file(ih::biWidth), fields.width);
-    put_field(bytes, in_file(ih::biHeight), fields.height);
-    put_field(bytes, in_file(ih::biPlanes), fields.planes);
-    put_field(bytes, in_file(ih::biBitCount), fields.bits);
-    put_field(bytes, in_file(ih::biCompression), fields.compression);
-    put_field(bytes, in_file(ih::biSizeImage),
-              fields.size_image.value_or(static_cast<std::int32_t>(fields.pixels.size())));
-    put_field(bytes, in_file(ih::biXPelsPerMeter), fields.x_pels);
-    put_field(bytes, in_file(ih::biYPelsPerMeter), fields.y_pels);
-    put_field(bytes, in_file(ih::biClrUsed), fields.clr_used);
-    put_field(bytes, in_file(ih::biClrImportant), fields.clr_important);
-    for (std::size_t i = 0; i < fields.palette.size(); ++i) {
-        std::copy(fields.palette[i].begin(), fields.palette[i].end(),
-                  bytes.begin() + static_cast<std::ptrdiff_t>(table_offset + entry_size * i));
+    bytes.insert(bytes.end(), bmp.pixels.begin(), bmp.pixels.end());
+    put_i32(bytes, 2, bmp.file_size.value_or(static_cast<std::int32_t>(bytes.size())));
+    put_i16(bytes, 6, bmp.reserved1);
+    put_i16(bytes, 8, bmp.reserved2);
+    put_i32(bytes, 10, bmp.off_bits.value_or(static_cast<std::int32_t>(pixel_offset)));
+    put_i32(bytes, 14, bmp.header_size);
+    put_i32(bytes, 18, bmp.width);
+    put_i32(bytes, 22, bmp.height);
+    put_i16(bytes, 26, bmp.planes);
+    put_i16(bytes, 28, bmp.bits);
+    put_i32(bytes, 30, bmp.compression);
+    put_i32(bytes, 34, bmp.size_image.value_or(static_cast<std::int32_t>(bmp.pixels.size())));
+    put_i32(bytes, 38, bmp.x_pels);
+    put_i32(bytes, 42, bmp.y_pels);
+    put_i32(bytes, 46, bmp.clr_used);
+    put_i32(bytes, 50, bmp.clr_important);
+    for (std::size_t i = 0; i < bmp.masks.size(); ++i) {
+        put_i32(bytes, 54 + 4 * i, static_cast<std::int32_t>(bmp.masks[i]));
+    }
+    for (std::size_t i = 0; i < bmp.palette.size(); ++i) {
+        for (std::size_t k = 0; k < 4; ++k) bytes[table_offset + 4 * i + k] = bmp.palette[i][k];
     }
     std::fill_n(bytes.begin() +
                     static_cast<std::ptrdiff_t>(table_offset + fields.palette.size() * entry_size),

@@ -12,7 +12,6 @@
 #include "controller/messages.hpp"
 #include "ui/preview_box.hpp"
 #include "ui/qt_text.hpp"
-#include "ui_test_registry.hpp"
 #include "window_fixture.hpp"
 
 using pelscan::testing::Bytes;
@@ -255,6 +254,6 @@ void Form1CommandsTest::caption_shows_every_character_of_the_path() {
 
 }  // namespace
 
-PELSCAN_UI_TEST(Form1CommandsTest)
+QTEST_MAIN(Form1CommandsTest)
 
 #include "form1_commands_test.moc"

@@ -15,11 +15,20 @@
 #include <QTextLayout>
 #include <QtTest>
 
+#include <map>
+#include <set>
+
+#include "support/bmp_writer.hpp"
+#include "ui/form1_layout.hpp"
 #include "ui/preview_box.hpp"
-#include "ui_test_registry.hpp"
+#include "ui/qt_text.hpp"
 #include "window_fixture.hpp"
 
+using pelscan::testing::BmpFields;
+using pelscan::testing::Bytes;
 using pelscan::testing::WindowFixture;
+using pelscan::ui::ControlKind;
+using pelscan::ui::ControlPlace;
 
 namespace {
 
@@ -27,8 +36,8 @@ class Form1LayoutTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void control_data();
-    void control();
+    void controls_stand_where_the_layout_places_them();
+    void field_values_stand_beside_their_captions();
     void menu_data();
     void menu();
     void menu_order();
@@ -42,66 +51,26 @@ private slots:
     void starts_empty();
 };
 
-void Form1LayoutTest::control_data() {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QRect>("place");
-    QTest::addColumn<QString>("caption");
-    struct Row {
-        const char* name;
-        const char* kind;
-        QRect place;
-        const char* caption;
-    };
-    // "autosize" labels may grow to the right to fit their caption.
-    const Row rows[] = {
-        {"Label8", "autosize", {8, 8, 24, 12}, "画像"},
-        {"Label9", "autosize", {50, 4, 19, 12}, ""},
-        {"Label19", "autosize", {125, 5, 48, 12}, "回転角度"},
-        {"text_ang", "text", {176, 3, 65, 18}, "0"},
-        {"Label7", "autosize", {256, 8, 40, 12}, "パレット"},
-        {"Image1", "image", {8, 24, 240, 180}, ""},
-        {"Text7", "multiline", {256, 24, 265, 180}, ""},
-        {"cmd_disp_pal", "button", {288, 208, 49, 17}, "表示"},
-        {"cmd_hindo", "button", {345, 209, 49, 17}, "頻度"},
-        {"Label12", "autosize", {8, 208, 84, 12}, "マジック(bfType)"},
-        {"Text10", "text", {144, 208, 57, 18}, ""},
-        {"Label1", "autosize", {8, 232, 127, 12}, "ファイルの大きさ(bfSize)"},
-        {"Text1", "text", {144, 232, 57, 18}, ""},
-        {"Label10", "label", {8, 256, 121, 17}, "予約1(bfReserved1)"},
-        {"Text8", "text", {144, 256, 57, 18}, ""},
-        {"Label11", "label", {8, 280, 121, 17}, "予約2(bfReserved2)"},
-        {"Text9", "text", {144, 280, 57, 18}, ""},
-        {"Label2", "autosize", {8, 304, 113, 12}, "ヘッダの大きさ(bfOffBits)"},
-        {"Text2", "text", {144, 304, 57, 18}, ""},
-        {"Text11", "multiline", {8, 328, 129, 25}, "ｲﾝﾌｫﾒｰｼｮﾝﾍｯﾀﾞの大きさ(biSize)\n"},
-        {"Text3", "text", {144, 328, 57, 18}, ""},
-        {"Label4", "autosize", {208, 232, 97, 17}, "画像の幅(biWidth)"},
-        {"Text4", "text", {304, 232, 57, 18}, ""},
-        {"Label5", "autosize", {208, 256, 73, 17}, "高さ(biHeight)"},
-        {"Text5", "text", {304, 256, 57, 18}, ""},
-        {"Label3", "autosize", {208, 280, 57, 17}, "(biPlanes)"},
-        {"Text12", "text", {304, 280, 57, 18}, ""},
-        {"Label6", "autosize", {208, 304, 89, 17}, "色数(biBitCount)"},
-        {"Text6", "text", {304, 304, 57, 18}, ""},
-        {"Label14", "autosize", {208, 328, 89, 17}, "(biCompression)"},
-        {"Text13", "text", {304, 328, 57, 18}, ""},
-        {"Label13", "autosize", {368, 232, 73, 17}, "(biSizeImage)"},
-        {"Text14", "text", {464, 232, 57, 18}, ""},
-        {"Label16", "autosize", {368, 256, 97, 17}, "(biXPelsPerMeter)"},
-        {"Text16", "text", {464, 256, 57, 18}, ""},
-        {"Label15", "autosize", {368, 280, 97, 17}, "(biYPelsPerMeter)"},
-        {"Text15", "text", {464, 280, 57, 18}, ""},
-        {"Label17", "autosize", {368, 304, 65, 17}, "(biClrUsed)"},
-        {"Text17", "text", {464, 304, 57, 18}, ""},
-        {"Label18", "autosize", {368, 328, 81, 17}, "(biClrImportant)"},
-        {"Text18", "text", {464, 328, 57, 18}, ""},
-        {"Line1", "line", {0, 0, 525, 1}, ""},
-        {"Line2", "line", {0, 1, 525, 1}, ""},
-    };
-    for (const Row& row : rows) {
-        QTest::newRow(row.name) << QString::fromLatin1(row.kind) << row.place
-                                << QString::fromUtf8(row.caption);
+bool is_kind(QWidget* widget, ControlKind kind) {
+    switch (kind) {
+        case ControlKind::label:
+        case ControlKind::autosize_label:
+        case ControlKind::progress_label:
+            return qobject_cast<QLabel*>(widget) != nullptr;
+        case ControlKind::text_box:
+            return qobject_cast<QLineEdit*>(widget) != nullptr;
+        case ControlKind::button:
+            return qobject_cast<QPushButton*>(widget) != nullptr;
+        case ControlKind::preview:
+            return qobject_cast<pelscan::ui::PreviewBox*>(widget) != nullptr;
+        case ControlKind::listing:
+        case ControlKind::caption_box:
+            return qobject_cast<QPlainTextEdit*>(widget) != nullptr;
+        case ControlKind::dark_line:
+        case ControlKind::light_line:
+            return widget->inherits("QFrame") && widget->children().isEmpty();
     }
+    return false;
 }
 
 QString caption_of(QWidget* widget) {
@@ -112,47 +81,118 @@ QString caption_of(QWidget* widget) {
     return {};
 }
 
-bool is_kind(QWidget* widget, const QString& kind) {
-    if (kind == "label" || kind == "autosize") return qobject_cast<QLabel*>(widget) != nullptr;
-    if (kind == "text") return qobject_cast<QLineEdit*>(widget) != nullptr;
-    if (kind == "button") return qobject_cast<QPushButton*>(widget) != nullptr;
-    if (kind == "multiline") return qobject_cast<QPlainTextEdit*>(widget) != nullptr;
-    if (kind == "image") return qobject_cast<pelscan::ui::PreviewBox*>(widget) != nullptr;
-    if (kind == "line") return widget->inherits("QFrame") && widget->children().isEmpty();
-    return false;
+void Form1LayoutTest::controls_stand_where_the_layout_places_them() {
+    WindowFixture f;
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    QWidget* client = f.window->centralWidget();
+    for (const ControlPlace& control : pelscan::ui::kForm1Layout) {
+        const QString name = pelscan::ui::to_qstring(control.name);
+        auto* widget = client->findChild<QWidget*>(name);
+        QVERIFY2(widget != nullptr, qPrintable(name));
+        QVERIFY2(is_kind(widget, control.kind), qPrintable(name));
+        QCOMPARE(widget->parentWidget(), client);
+        QVERIFY2(widget->isVisible(), qPrintable(name));
+        QCOMPARE(caption_of(widget), pelscan::ui::to_display_text(control.caption));
+        const QRect actual = widget->geometry();
+        if (control.kind == ControlKind::autosize_label ||
+            control.kind == ControlKind::progress_label) {
+            // Grows to the right only, to fit its caption.
+            QCOMPARE(actual.topLeft(), control.place.topLeft());
+            QCOMPARE(actual.height(), control.place.height());
+            QVERIFY2(actual.width() >= control.place.width(), qPrintable(name));
+        } else {
+            QCOMPARE(actual, control.place);
+        }
+        QVERIFY2(client->rect().contains(actual), qPrintable(name));
+    }
+    // Nothing else stands in the client area.
+    QCOMPARE(client->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(),
+             qsizetype(pelscan::ui::kForm1Layout.size()));
 }
 
-void Form1LayoutTest::control() {
-    QFETCH(QString, kind);
-    QFETCH(QRect, place);
-    QFETCH(QString, caption);
+void Form1LayoutTest::field_values_stand_beside_their_captions() {
+    // Every header field has its own value here, so a value shown in the box
+    // of another field is seen. The caption of a box is the label or caption
+    // box nearest to its left on the same row; it ends in "(field name)".
+    BmpFields bmp;
+    bmp.width = 5;
+    bmp.height = 3;
+    bmp.clr_used = 256;
+    bmp.clr_important = 17;
+    bmp.reserved1 = 11;
+    bmp.reserved2 = 12;
+    bmp.x_pels = 2835;
+    bmp.y_pels = 3780;
+    bmp.palette = pelscan::testing::sample_palette(256);
+    bmp.pixels = Bytes(3 * 8, 1);
+    const Bytes bytes = pelscan::testing::make_bmp(bmp);
+    const std::map<QString, QString> expected = {
+        {"bfType", "BM"},
+        {"bfSize", QString::number(bytes.size())},
+        {"bfReserved1", "11"},
+        {"bfReserved2", "12"},
+        {"bfOffBits", "1078"},
+        {"biSize", "40"},
+        {"biWidth", "5"},
+        {"biHeight", "3"},
+        {"biPlanes", "1"},
+        {"biBitCount", "8"},
+        {"biCompression", "0"},
+        {"biSizeImage", "24"},
+        {"biXPelsPerMeter", "2835"},
+        {"biYPelsPerMeter", "3780"},
+        {"biClrUsed", "256"},
+        {"biClrImportant", "17"},
+    };
+
     WindowFixture f;
-    const QString name = QString::fromLatin1(QTest::currentDataTag());
-    auto* widget = f.window->centralWidget()->findChild<QWidget*>(name);
-    QVERIFY2(widget != nullptr, qPrintable(name));
-    QVERIFY2(is_kind(widget, kind), widget->metaObject()->className());
-    QCOMPARE(widget->parentWidget(), f.window->centralWidget());
-    QCOMPARE(caption_of(widget), caption);
-    const QRect actual = widget->geometry();
-    if (kind == "autosize") {
-        QCOMPARE(actual.topLeft(), place.topLeft());
-        QCOMPARE(actual.height(), place.height());
-        QVERIFY(actual.width() >= place.width());
-    } else {
-        QCOMPARE(actual, place);
+    f.dialogs->open_answers.push_back(f.user_file(bytes));
+    f.window->controller().open_file();
+
+    QWidget* client = f.window->centralWidget();
+    QList<QWidget*> captions;
+    for (QLabel* label : client->findChildren<QLabel*>()) captions << label;
+    captions << f.control<QPlainTextEdit>("Text11");
+    std::set<QString> seen;
+    for (QLineEdit* box : client->findChildren<QLineEdit*>()) {
+        if (box->objectName() == "text_ang") continue;
+        QWidget* caption = nullptr;
+        for (QWidget* candidate : captions) {
+            const bool same_row = candidate->y() == box->y();
+            const bool left = candidate->x() < box->x();
+            if (same_row && left && (caption == nullptr || candidate->x() > caption->x())) {
+                caption = candidate;
+            }
+        }
+        QVERIFY2(caption != nullptr, qPrintable(box->objectName()));
+        const QString text = caption_of(caption).trimmed();
+        QVERIFY2(text.endsWith(')'), qPrintable(text));
+        const QString field = text.mid(text.lastIndexOf('(') + 1).chopped(1);
+        QVERIFY2(expected.count(field) == 1, qPrintable(field));
+        QCOMPARE(box->text(), expected.at(field));
+        seen.insert(field);
     }
+    QCOMPARE(seen.size(), expected.size());
 }
 
 void Form1LayoutTest::menu_data() {
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("mnu_file_open") << "mnu_file" << "開く(&O)";
-    QTest::newRow("mnu_file_save") << "mnu_file" << "名前をつけて保存(&A)";
-    QTest::newRow("mnu_file_end") << "mnu_file" << "終了(&X)";
-    QTest::newRow("mnu_trn_mono") << "mnu_trn" << "モノクロ(&M)";
-    QTest::newRow("mnu_trn_rot") << "mnu_trn" << "回転(&R)";
-    QTest::newRow("mnu_help_help") << "mnu_help" << "ヘルプ";
-    QTest::newRow("mnu_help_about") << "mnu_help" << "pelscanについて";
+    QTest::newRow("mnu_file_open") << "mnu_file"
+                                   << "開く(&O)";
+    QTest::newRow("mnu_file_save") << "mnu_file"
+                                   << "名前をつけて保存(&A)";
+    QTest::newRow("mnu_file_end") << "mnu_file"
+                                  << "終了(&X)";
+    QTest::newRow("mnu_trn_mono") << "mnu_trn"
+                                  << "モノクロ(&M)";
+    QTest::newRow("mnu_trn_rot") << "mnu_trn"
+                                 << "回転(&R)";
+    QTest::newRow("mnu_help_help") << "mnu_help"
+                                   << "ヘルプ";
+    QTest::newRow("mnu_help_about") << "mnu_help"
+                                    << "pelscanについて";
 }
 
 void Form1LayoutTest::menu() {
@@ -313,6 +353,6 @@ void Form1LayoutTest::starts_empty() {
 
 }  // namespace
 
-PELSCAN_UI_TEST(Form1LayoutTest)
+QTEST_MAIN(Form1LayoutTest)
 
 #include "form1_layout_test.moc"

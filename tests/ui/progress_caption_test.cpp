@@ -7,7 +7,6 @@
 #include "bitmap/pixel_index_matrix.hpp"
 #include "support/bmp_writer.hpp"
 #include "ui/frame_throttle.hpp"
-#include "ui_test_registry.hpp"
 #include "window_fixture.hpp"
 
 using pelscan::testing::Bytes;
@@ -97,6 +96,6 @@ void ProgressCaptionTest::rows_within_a_frame_are_not_each_painted() {
 
 }  // namespace
 
-PELSCAN_UI_TEST(ProgressCaptionTest)
+QTEST_MAIN(ProgressCaptionTest)
 
 #include "progress_caption_test.moc"

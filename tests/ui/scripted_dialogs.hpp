@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "ui/dialog_provider.hpp"
@@ -23,17 +24,22 @@ public:
     int save_asked = 0;
     int beeps = 0;
     std::vector<Message> messages;
+    // Runs while each dialog or message box is "open".
+    std::function<void()> while_open = [] {};
 
     QString ask_open_path(QWidget*) override {
         ++open_asked;
+        while_open();
         return next(open_answers);
     }
     QString ask_save_path(QWidget*) override {
         ++save_asked;
+        while_open();
         return next(save_answers);
     }
     void show_message(QWidget*, const QString& text, bool critical) override {
         messages.push_back({text, critical});
+        while_open();
     }
     void beep() override { ++beeps; }
 

@@ -19,10 +19,12 @@ struct WindowFixture {
     ScriptedDialogs* dialogs = nullptr;  // owned by the window
     std::unique_ptr<ui::Form1> window;
 
-    WindowFixture() {
+    // The working copies go to `working_dir`, by default the folder `work`.
+    explicit WindowFixture(const std::string& working_dir = {}) {
         auto scripted = std::make_unique<ScriptedDialogs>();
         dialogs = scripted.get();
-        window = std::make_unique<ui::Form1>(std::move(scripted), work.path());
+        window = std::make_unique<ui::Form1>(std::move(scripted),
+                                             working_dir.empty() ? work.path() : working_dir);
     }
 
     // Writes `bytes` as a user's file and returns its path.

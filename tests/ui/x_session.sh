@@ -1,22 +1,45 @@
 # Shared by the scripts that drive the real window under Xvfb; source it.
-# Needs: xvfb openbox xdotool x11-utils.
+# Needs: xvfb openbox xdotool x11-utils (and xfwm4 dbus for xfwm4).
 
-# Starts Xvfb on display $1 with openbox and exports DISPLAY. The caller's EXIT
-# trap should kill its background jobs.
+# Starts Xvfb with a window manager and exports DISPLAY. $1 is the display
+# (":93"), or "auto" for the first free one; $2 is openbox (the default) or
+# xfwm4. The caller's EXIT trap should kill its background jobs.
 start_x_session() {
-  Xvfb "$1" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-  export DISPLAY=$1
-  sleep 1
-  openbox >/dev/null 2>&1 &
-  sleep 1
+  local display=$1 wm=${2:-openbox}
+  if [ "$display" = auto ]; then
+    local ready
+    ready=$(mktemp)
+    Xvfb -displayfd 1 -screen 0 800x600x24 -nolisten tcp >"$ready" 2>/dev/null &
+    for _ in $(seq 1 100); do
+      [ -s "$ready" ] && break
+      sleep 0.1
+    done
+    display=":$(head -1 "$ready")"
+    rm -f "$ready"
+  else
+    Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+    sleep 1
+  fi
+  export DISPLAY=$display
+  case "$wm" in
+    openbox) openbox >/dev/null 2>&1 & ;;
+    xfwm4) dbus-run-session -- xfwm4 --compositor=off >/dev/null 2>&1 & ;;
+    *) echo "unknown window manager $wm" >&2; return 1 ;;
+  esac
+  # The window manager is running once it has named itself on the root window.
+  for _ in $(seq 1 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
 }
 
-# Waits for the window titled "pelscan" and sets X, Y (client top-left on the
-# screen), WIDTH, HEIGHT and MENU (the menu bar's height above the client area).
+# Waits for the window titled "pelscan" and sets PELSCAN_WINDOW, X, Y (client
+# top-left on the screen), WIDTH, HEIGHT and MENU (the menu bar's height above
+# the client area).
 locate_pelscan_window() {
-  local window info
-  window=$(xdotool search --sync --onlyvisible --name '^pelscan$' | head -1)
-  info=$(xwininfo -id "$window")
+  local info
+  PELSCAN_WINDOW=$(xdotool search --sync --onlyvisible --name '^pelscan$' | head -1)
+  info=$(xwininfo -id "$PELSCAN_WINDOW")
   X=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
   Y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
   WIDTH=$(awk '/Width:/ {print $2}' <<<"$info")
