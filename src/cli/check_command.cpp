@@ -4,6 +4,7 @@
 #include "cli/json_line.hpp"
 #include "cli/progress_line.hpp"
 #include "reports/check_report.hpp"
+#include "reports/check_report_text.hpp"
 
 namespace pelscan::cli {
 
@@ -31,15 +32,12 @@ std::string check_text(const std::string& path, const std::vector<Finding>& find
     if (findings.empty()) return text + "no findings\n";
     text += count_text(counts[0], "error") + ", " + count_text(counts[1], "warning") + ", " +
             decimal_text(static_cast<std::int64_t>(counts[2])) + " info\n";
-    for (const Finding& finding : findings) {
-        const FindingKind& kind = finding.kind();
-        std::string line = "  " + std::string(severity_name(kind.severity));
-        line.append(11 - line.size(), ' ');
-        line += std::string(kind.name);
-        line.append(line.size() < 43 ? 43 - line.size() : 1, ' ');
-        const std::string at = finding.offset >= 0 ? "@" + decimal_text(finding.offset) : "-";
-        line += right_aligned(at, 10) + "  " + std::string(kind.english);
-        text += line + "\n";
+    // The window's listing shows the same lines, in Japanese.
+    const std::string lines = check_report_text(findings, Language::english);
+    for (std::size_t at = 0; at < lines.size();) {
+        const std::size_t end = lines.find('\n', at);
+        text += "  " + lines.substr(at, end - at + 1);
+        at = end + 1;
     }
     return text;
 }

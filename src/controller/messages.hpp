@@ -135,6 +135,14 @@ inline constexpr std::string_view kSwatchUnused = "未使用";
 inline constexpr std::string_view kPixelsUnit = "画素";
 inline constexpr std::string_view kMostUsedColours = "パレットがないため、最も多く使われている16色を表示しています。";
 inline constexpr std::string_view kNoPicture = "画像を復号できません";
+// The check report in the listing box.
+inline constexpr std::string_view kSeverityError = "エラー";
+inline constexpr std::string_view kSeverityWarning = "警告";
+inline constexpr std::string_view kSeverityInfo = "情報";
+inline constexpr std::string_view kCheckClean = "問題は見つかりませんでした。";
+inline constexpr std::string_view kCheckCleanEnglish = "no findings";
+// The title of the palette export's Save dialog: its menu entry without the mnemonic.
+inline constexpr std::string_view kExportPaletteTitle = "パレットの書き出し";
 inline constexpr std::string_view kExportFilterGpl = "GIMP パレット (*.gpl)";
 inline constexpr std::string_view kExportFilterJasc = "JASC パレット (*.pal)";
 inline constexpr std::string_view kExportFilterRiff = "RIFF パレット (*.pal)";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -15,6 +16,9 @@ public:
     // Empty when the user cancelled.
     virtual QString ask_open_path(QWidget* parent) = 0;
     virtual QString ask_save_path(QWidget* parent) = 0;
+    // A Save dialog with one filter per entry of `filters`; `chosen` receives
+    // the index of the filter in use when the user accepted.
+    virtual QString ask_export_path(QWidget* parent, const QStringList& filters, int& chosen) = 0;
     // Returns when the user has closed the box.
     virtual void show_message(QWidget* parent, const QString& text, bool critical) = 0;
     virtual void beep() = 0;

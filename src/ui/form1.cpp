@@ -19,6 +19,7 @@
 #include "controller/messages.hpp"
 #include "ui/form1_layout.hpp"
 #include "ui/preview_box.hpp"
+#include "ui/structure_window.hpp"
 #include "ui/preview_decoder.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/ui_fonts.hpp"
@@ -113,7 +114,7 @@ void Form1::build_menus() {
         std::string_view caption;
         std::array<Entry, 3> entries;
     };
-    const std::array<Menu, 3> menus{{
+    const std::array<Menu, 4> menus{{
         {"mnu_file",
          "ファイル(&F)",
          {{{"mnu_file_open", "開く(&O)", &ViewerController::open_file},
@@ -124,6 +125,13 @@ void Form1::build_menus() {
          {{{"mnu_trn_mono", "モノクロ(&M)", &ViewerController::grey_command},
            {"mnu_trn_rot", "回転(&R)", &ViewerController::rotate_command},
            {nullptr, {}, nullptr}}}},
+        {"mnu_chk",
+         messages::kMenuCheck,
+         {{{"mnu_chk_check", messages::kMenuCheckFile, &ViewerController::check_file_command},
+           {"mnu_chk_struct", messages::kMenuShowStructure,
+            &ViewerController::show_structure_command},
+           {"mnu_chk_export", messages::kMenuExportPalette,
+            &ViewerController::export_palette_command}}}},
         {"mnu_help",
          "ヘルプ(&H)",
          {{{"mnu_help_help", "ヘルプ", &ViewerController::show_help},
@@ -293,6 +301,44 @@ std::string Form1::ask_save_path() {
     const QString path = dialogs_->ask_save_path(this);
     take_focus_back();
     return to_utf8(path);
+}
+
+void Form1::show_structure(const StructureModel& model) {
+    if (structure_window_ == nullptr) structure_window_ = new StructureWindow(this);
+    structure_window_->show_model(model);
+    structure_window_->show();
+    structure_window_->raise();
+    structure_window_->activateWindow();
+}
+
+bool Form1::structure_shown() {
+    return structure_window_ != nullptr && structure_window_->isVisible();
+}
+
+ViewerView::PaletteExportChoice Form1::ask_palette_export_path() {
+    // One filter per format; the chosen filter names the format.
+    struct Filter {
+        std::string_view text;
+        PaletteFormat format;
+    };
+    static constexpr std::array<Filter, 5> kFilters{{
+        {messages::kExportFilterGpl, PaletteFormat::gpl},
+        {messages::kExportFilterJasc, PaletteFormat::jasc},
+        {messages::kExportFilterRiff, PaletteFormat::riff},
+        {messages::kExportFilterAct, PaletteFormat::act},
+        {messages::kExportFilterCsv, PaletteFormat::csv},
+    }};
+    QStringList filters;
+    for (const Filter& f : kFilters) filters << to_qstring(f.text);
+    int chosen = 0;
+    const QString path = dialogs_->ask_export_path(this, filters, chosen);
+    take_focus_back();
+    PaletteExportChoice choice;
+    choice.path = to_utf8(path);
+    if (chosen >= 0 && chosen < static_cast<int>(kFilters.size())) {
+        choice.format = kFilters[static_cast<std::size_t>(chosen)].format;
+    }
+    return choice;
 }
 
 void Form1::set_field_text(const std::string& box, const std::string& text) {

@@ -17,6 +17,7 @@ class QPlainTextEdit;
 namespace pelscan::ui {
 
 class PreviewBox;
+class StructureWindow;
 struct ControlPlace;
 
 // The program's only window: the preview, the listing box, the header fields
@@ -35,6 +36,7 @@ public:
     ~Form1() override;
 
     ViewerController& controller() { return controller_; }
+    StructureWindow* structure_window() const { return structure_window_; }
     // Puts the outer frame in the middle of the screen.
     void centre_on_screen();
 
@@ -43,6 +45,9 @@ public:
     void beep() override;
     std::string ask_open_path() override;
     std::string ask_save_path() override;
+    void show_structure(const StructureModel& model) override;
+    bool structure_shown() override;
+    PaletteExportChoice ask_palette_export_path() override;
     void set_field_text(const std::string& box, const std::string& text) override;
     void set_listing_text(const std::string& text) override;
     void repaint_listing() override;
@@ -75,6 +80,8 @@ private:
     std::string working_dir_;
     ViewerController controller_;
     QWidget* client_ = nullptr;
+    // Made when first shown; lives with the main window.
+    StructureWindow* structure_window_ = nullptr;
     PreviewBox* image1_ = nullptr;
     QLabel* label9_ = nullptr;
     QPlainTextEdit* text7_ = nullptr;

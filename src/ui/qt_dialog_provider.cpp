@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include "controller/messages.hpp"
@@ -37,6 +38,26 @@ QString QtDialogProvider::ask_open_path(QWidget* parent) {
 // file: a file picked by mistake would otherwise be lost without a word.
 QString QtDialogProvider::ask_save_path(QWidget* parent) {
     return ask_path(parent, to_qstring(messages::kSaveAsTitle), QFileDialog::AcceptSave);
+}
+
+QString QtDialogProvider::ask_export_path(QWidget* parent, const QStringList& filters,
+                                         int& chosen) {
+    QFileDialog dialog(parent, to_qstring(messages::kExportPaletteTitle));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    dialog.setProxyModel(new JapaneseFileDetails(&dialog));
+    if (dialog.exec() != QDialog::Accepted) return {};
+    chosen = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
+    QString path = dialog.selectedFiles().value(0);
+    // A name typed without an extension gets the chosen format's own.
+    const QString suffix = dialog.selectedNameFilter().section(QStringLiteral("*."), 1).section(
+        QLatin1Char(')'), 0, 0);
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty() && !suffix.isEmpty()) {
+        path += QLatin1Char('.') + suffix;
+    }
+    return path;
 }
 
 void QtDialogProvider::show_message(QWidget* parent, const QString& text, bool critical) {

@@ -128,8 +128,8 @@ TEST_F(CliTest, CheckReportsEachFileAndExitsOneOnAnError) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "") << "no progress line off a terminal";
     EXPECT_EQ(result.out, clean + ": no findings\n" + warned + ": 0 errors, 1 warning, 0 info\n" +
-                              "  warning  file-size-mismatch                      @2  "
-                              "bfSize differs from the size of the file.\n");
+                              "  warning       @2  bfSize differs from the size of the file. "
+                              "[file-size-mismatch]\n");
 
     result = run({"check", "--json", clean, broken, missing});
     EXPECT_EQ(result.status, 1);

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <deque>
+#include <utility>
 #include <functional>
 #include <vector>
 
@@ -36,6 +37,18 @@ public:
         ++save_asked;
         while_open();
         return next(save_answers);
+    }
+    // The export dialog answers with the next path and the filter at that place.
+    std::deque<std::pair<QString, int>> export_answers;
+    QStringList export_filters;
+    QString ask_export_path(QWidget*, const QStringList& filters, int& chosen) override {
+        export_filters = filters;
+        while_open();
+        if (export_answers.empty()) return {};
+        const auto answer = export_answers.front();
+        export_answers.pop_front();
+        chosen = answer.second;
+        return answer.first;
     }
     void show_message(QWidget*, const QString& text, bool critical) override {
         messages.push_back({text, critical});
