@@ -80,7 +80,7 @@ struct DecodedRow {
 
 // What the rows of decode_bmp_rows carry.
 enum class RowColours {
-    rgba,          // every row's RGBA
+    rgba,  // every row's RGBA
     // Indexed pictures hand over their indices and palette only, with rgba
     // empty (a caller that reduces the picture looks the colours up itself);
     // other pictures their RGBA as ever.
