@@ -114,9 +114,8 @@ Bytes make_bmp(const BmpFields& bmp) {
     for (std::size_t i = 0; i < bmp.palette.size(); ++i) {
         for (std::size_t k = 0; k < 4; ++k) bytes[table_offset + 4 * i + k] = bmp.palette[i][k];
     }
-    std::fill_n(bytes.begin() +
-                    static_cast<std::ptrdiff_t>(table_offset + fields.palette.size() * entry_size),
-                fields.gap, std::uint8_t{0xEE});
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(table_offset + bmp.palette.size() * 4),
+                bmp.gap, std::uint8_t{0xEE});
     return bytes;
 }
 
