@@ -33,6 +33,10 @@ public:
     void show_preview(const PreviewPicture&) override {}
     std::string angle_text() override;
     void quit() override {}
+    // pelscan-cli has no structure window and no export dialog of its own.
+    void show_structure(const StructureModel&) override {}
+    bool structure_shown() override { return false; }
+    PaletteExportChoice ask_palette_export_path() override { return {}; }
 
     // The text of a field box; empty if the box was never set.
     std::string field_text(std::string_view box) const;

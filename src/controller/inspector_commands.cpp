@@ -28,13 +28,12 @@ void ViewerController::check_file_command() {
 void ViewerController::show_structure_command() {
     run_command([this] {
         if (current_path_.empty()) return refuse(Refusal::no_file);
-        if (!structure_) refresh_structure();
+        if (!structure_) refresh_structure(read_whole_file(current_path_));
         view_.show_structure(*structure_);
     });
 }
 
-void ViewerController::refresh_structure() {
-    const std::vector<std::uint8_t> bytes = read_whole_file(current_path_);
+void ViewerController::refresh_structure(std::span<const std::uint8_t> bytes) {
     const std::string name = std::filesystem::path(current_path_).filename().string();
     structure_ = std::make_shared<const StructureModel>(build_structure_model(bytes, name));
 }

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "bitmap/bmp_layout.hpp"
 #include "bitmap/file_access.hpp"
 #include "bitmap/file_error.hpp"
 #include "controller/messages.hpp"
@@ -43,6 +44,21 @@ void ViewerController::replace_preview(PreviewPicture picture) {
     view_.show_preview(preview_);
 }
 
+namespace {
+
+// The 12-byte OS/2 header keeps a 16-bit width and height where the 40-byte
+// layout has other fields; the box follows the picture's real shape then.
+BitmapHeaderInfo box_header(BitmapHeaderInfo header, std::span<const std::uint8_t> bytes) {
+    const BmpLayout layout = read_bmp_layout(bytes);
+    if (layout.kind == HeaderKind::core) {
+        header.biWidth = static_cast<std::int32_t>(layout.width);
+        header.biHeight = static_cast<std::int32_t>(layout.height);
+    }
+    return header;
+}
+
+}  // namespace
+
 void ViewerController::open_file() {
     run_command([this] {
         preview_ = PreviewPicture{};
@@ -69,9 +85,16 @@ void ViewerController::open_file() {
             view_.set_field_text(std::string(kHeaderFields[i].box), header.texts[i]);
         }
         header_ = header.info;
-        const PreviewBoxSize box = preview_box_size(header_);
+        const PreviewBoxSize box = preview_box_size(box_header(header_, bytes));
         view_.set_preview_size(box.width, box.height);
         replace_preview(PreviewPicture{std::move(bytes)});
+
+        // The structure window, when open, follows the newly opened file.
+        structure_.reset();
+        if (view_.structure_shown()) {
+            refresh_structure(preview_.bytes);
+            view_.show_structure(*structure_);
+        }
     });
 }
 

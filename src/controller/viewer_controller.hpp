@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,7 @@
 #include "bitmap/file_access.hpp"
 #include "controller/preview_picture.hpp"
 #include "controller/refusal.hpp"
+#include "controller/structure_model.hpp"
 #include "controller/viewer_view.hpp"
 
 namespace pelscan {
@@ -59,6 +61,8 @@ class ViewerController {
     bool require_picture();
     // Ends a command with the refusal's beep and message; `path` for those that name a file.
     void refuse(Refusal refusal, std::string_view path = {});
+    // Makes the structure window's content for the opened file's bytes.
+    void refresh_structure(std::span<const std::uint8_t> bytes);
 
     ViewerView& view_;
     std::string working_dir_;

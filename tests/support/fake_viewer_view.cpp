@@ -103,4 +103,20 @@ void FakeViewerView::quit() {
     quit_called = true;
 }
 
+void FakeViewerView::show_structure(const StructureModel& model) {
+    record({"show_structure", model.file_name});
+    structure_open = true;
+    structure = model;
+}
+
+ViewerView::PaletteExportChoice FakeViewerView::ask_palette_export_path() {
+    PaletteExportChoice answer;
+    if (!export_answers.empty()) {
+        answer = export_answers.front();
+        export_answers.pop_front();
+    }
+    record({"ask_palette_export_path", answer.path});
+    return answer;
+}
+
 }  // namespace pelscan::testing

@@ -39,6 +39,10 @@ class FakeViewerView : public ViewerView {
     double preview_width = 240;
     double preview_height = 180;
     bool quit_called = false;
+    // The structure window: whether it is open, and the last model it showed.
+    bool structure_open = false;
+    StructureModel structure;
+    std::deque<PaletteExportChoice> export_answers;  // empty: the dialog is cancelled
 
     // The operation names, in order; the texts of every message shown.
     std::vector<std::string> ops() const;
@@ -59,6 +63,9 @@ class FakeViewerView : public ViewerView {
     void show_preview(const PreviewPicture& picture) override;
     std::string angle_text() override;
     void quit() override;
+    void show_structure(const StructureModel& model) override;
+    bool structure_shown() override { return structure_open; }
+    PaletteExportChoice ask_palette_export_path() override;
 
   private:
     void record(ViewCall call);
