@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "bitmap/colour_table_span.hpp"
 #include "bitmap/file_access.hpp"
 #include "bitmap/text_format.hpp"
 #include "controller/messages.hpp"
@@ -14,51 +13,55 @@ namespace {
 
 std::optional<std::string_view> listing_title(int bits) {
     switch (bits) {
-        case 1: return messages::kTitleMonochrome;
-        case 4: return messages::kTitle16Colours;
-        case 8: return messages::kTitle256Colours;
-        default: return std::nullopt;
+        case 1:
+            return messages::kTitleMonochrome;
+        case 4:
+            return messages::kTitle16Colours;
+        case 8:
+            return messages::kTitle256Colours;
+        default:
+            return std::nullopt;
     }
 }
 
 }  // namespace
 
-std::string colour_table_listing(std::span<const std::uint8_t> table_bytes,
-                                 const BitmapHeaderInfo& header, bool table_readable) {
-    const std::optional<std::string_view> title = listing_title(header.biBitCount);
-    if (!title) {
-        return std::string(header.biBitCount == 24 ? messages::kNoColourTable
-                                                   : messages::kListingError);
+std::string colour_table_listing(const ListedColourTable& table) {
+    switch (table.state) {
+        case ListedTableState::no_table:
+            return std::string(messages::kNoColourTable);
+        case ListedTableState::not_listable:
+            return std::string(messages::kListingError);
+        case ListedTableState::unreadable:
+            return std::string(messages::kUnreadableColourTable);
+        case ListedTableState::listed:
+            break;
     }
-    if (!table_readable) return std::string(messages::kUnreadableColourTable);
+    const std::optional<std::string_view> title = listing_title(table.bits);
+    if (!title) return std::string(messages::kListingError);
 
     std::string text(*title);
     text += kCrLf;
     text += "    ";
     text += "  ";
     text += "   R   G   B";
-    const std::size_t entries = table_bytes.size() / kColourEntrySize;
-    for (std::size_t i = 0; i < entries; ++i) {
-        const std::uint8_t* entry = &table_bytes[i * kColourEntrySize];  // blue, green, red, reserved
+    for (std::size_t i = 0; i < table.entries.size(); ++i) {
+        const ColourTableEntry& entry = table.entries[i];
         text += kCrLf;
         text += right_aligned(decimal_text(static_cast<std::int64_t>(i)), 4);
         text += "  ";
-        text += right_aligned(decimal_text(entry[2]), 4);
-        text += right_aligned(decimal_text(entry[1]), 4);
-        text += right_aligned(decimal_text(entry[0]), 4);
-        text += right_aligned(decimal_text(entry[3]), 4);
+        text += right_aligned(decimal_text(entry.red), 4);
+        text += right_aligned(decimal_text(entry.green), 4);
+        text += right_aligned(decimal_text(entry.blue), 4);
+        // Three-byte entries have no reserved byte to show.
+        if (!table.three_byte_entries) text += right_aligned(decimal_text(entry.reserved), 4);
     }
     return text;
 }
 
 std::string list_colour_table(const std::string& path, const BitmapHeaderInfo& header) {
     const ReadOnlyFile file(path);
-    const std::optional<ColourTableSpan> span = colour_table_span(header, file.size());
-    if (!span) return colour_table_listing({}, header, false);
-    const std::vector<std::uint8_t> table = file.read_at(
-        static_cast<std::uint64_t>(span->offset),
-        static_cast<std::uint64_t>(span->entries * kColourEntrySize));
-    return colour_table_listing(table, header, true);
+    return colour_table_listing(read_listed_colour_table(file, header));
 }
 
 void ViewerController::list_colour_table_command() {

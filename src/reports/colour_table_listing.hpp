@@ -1,17 +1,16 @@
 #pragma once
 
-#include <cstdint>
-#include <span>
 #include <string>
 
 #include "bitmap/bitmap_header.hpp"
+#include "reports/listed_colour_table.hpp"
 
 namespace pelscan {
 
-// The listing of the colour table of `file_bytes`: a title, the column line and
-// one line per entry, or a one-line explanation when there is no table to list.
-std::string colour_table_listing(std::span<const std::uint8_t> table_bytes,
-                                 const BitmapHeaderInfo& header, bool table_readable);
+// The listing of a colour table: a title, the column line and one line per
+// entry (three-byte entries without the reserved column), or a one-line
+// explanation when there is no table to list.
+std::string colour_table_listing(const ListedColourTable& table);
 
 // Reads the colour table of the file at `path`, located with the header that was
 // captured at Open time; throws FileError when the file cannot be read.

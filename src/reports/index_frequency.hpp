@@ -1,14 +1,12 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
 #include "bitmap/pixel_index_matrix.hpp"
+#include "reports/index_tally.hpp"
 
 namespace pelscan {
-
-using IndexCounts = std::array<std::int64_t, 256>;
 
 // How many pixels use each palette index; `progress` hears each row's caption first.
 IndexCounts count_index_frequency(const PixelIndexView& pixels, const RowProgress& progress);
