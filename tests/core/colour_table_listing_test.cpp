@@ -67,12 +67,11 @@ TEST_F(ControllerTest, TableIsFoundAfterTheInformationHeader) {
         std::int32_t gap;
         int listed;
     };
-    for (const Case& c : {Case{"full table", 40, 0, 256, 0, 256},
-                          Case{"short table", 40, 16, 16, 0, 16},
-                          Case{"V5 header", 124, 0, 256, 0, 256},
-                          Case{"gap before pixels", 40, 0, 256, 12, 256},
-                          Case{"clrUsed too large", 40, 300, 256, 0, 256},
-                          Case{"table cut by the pixels", 40, 0, 8, 0, 8}}) {
+    for (const Case& c :
+         {Case{"full table", 40, 0, 256, 0, 256}, Case{"short table", 40, 16, 16, 0, 16},
+          Case{"V5 header", 124, 0, 256, 0, 256}, Case{"gap before pixels", 40, 0, 256, 12, 256},
+          Case{"clrUsed too large", 40, 300, 256, 0, 256},
+          Case{"table cut by the pixels", 40, 0, 8, 0, 8}}) {
         BmpFields bmp;
         bmp.width = 4;
         bmp.height = 1;
@@ -86,7 +85,8 @@ TEST_F(ControllerTest, TableIsFoundAfterTheInformationHeader) {
         testing::write_bytes(path, bytes);
         BitmapHeaderInfo header = parse_bitmap_header(bytes).info;
         const std::string listing = list_colour_table(path, header);
-        const std::string last_index = "\r\n" + right_aligned(std::to_string(c.listed - 1), 4) + "  ";
+        const std::string last_index =
+            "\r\n" + right_aligned(std::to_string(c.listed - 1), 4) + "  ";
         EXPECT_NE(listing.find(last_index), std::string::npos) << c.name;
         EXPECT_EQ(listing.find("\r\n" + right_aligned(std::to_string(c.listed), 4) + "  "),
                   std::string::npos)
@@ -101,8 +101,8 @@ TEST_F(ControllerTest, BitCountsWithoutATable) {
         std::int16_t bits;
         const char* listing;
     };
-    for (const Case& c : {Case{24, "パレットはありません｡"}, Case{16, "エラー"},
-                          Case{32, "エラー"}, Case{2, "エラー"}, Case{0, "エラー"}}) {
+    for (const Case& c : {Case{24, "パレットはありません｡"}, Case{16, "エラー"}, Case{32, "エラー"},
+                          Case{2, "エラー"}, Case{0, "エラー"}}) {
         BmpFields bmp;
         bmp.width = 1;
         bmp.height = 1;
@@ -138,6 +138,59 @@ TEST_F(ControllerTest, TableOutsideTheFileIsReportedInTheListing) {
     open_bytes(testing::make_bmp(os2));
     controller.list_colour_table_command();
     EXPECT_EQ(view.listing, "パレットを読み取れません｡");
+}
+
+TEST_F(ControllerTest, CoreHeaderTablesHaveThreeByteEntries) {
+    testing::CoreBmpFields mono;
+    mono.width = 8;
+    mono.height = 1;
+    mono.bits = 1;
+    mono.palette = {{0, 0, 0}, {64, 128, 255}};  // blue, green, red
+    mono.pixels = Bytes(4, 0x0F);
+    open_bytes(testing::make_core_bmp(mono));
+    controller.list_colour_table_command();
+    EXPECT_EQ(view.listing, std::string("モノクロ\r\n") + kColumns +
+                                "\r\n   0     0   0   0"
+                                "\r\n   1   255 128  64");
+
+    struct Case {
+        const char* name;
+        std::int16_t bits;
+        int entries_written;
+        std::int32_t off_bits;  // 0: right after the table
+        std::size_t cut_to;     // 0: the whole file
+        int listed;             // -1: unreadable
+    };
+    for (const Case& c :
+         {Case{"full 8-bit table", 8, 256, 0, 0, 256}, Case{"4-bit table", 4, 16, 0, 0, 16},
+          Case{"table cut by the pixels", 8, 256, 26 + 3 * 10 + 2, 0, 10},
+          Case{"pixels inside the first entry", 4, 16, 28, 0, -1},
+          Case{"file ends inside the table", 8, 256, 0, 26 + 3 * 100, -1}}) {
+        testing::CoreBmpFields bmp;
+        bmp.bits = c.bits;
+        for (int i = 0; i < c.entries_written; ++i) {
+            bmp.palette.push_back(
+                {static_cast<std::uint8_t>(i), 7, static_cast<std::uint8_t>(255 - i)});
+        }
+        bmp.pixels = Bytes(8, 0);
+        if (c.off_bits != 0) bmp.off_bits = c.off_bits;
+        Bytes bytes = testing::make_core_bmp(bmp);
+        if (c.cut_to != 0) bytes.resize(c.cut_to);
+        open_bytes(bytes);
+        controller.list_colour_table_command();
+        if (c.listed < 0) {
+            EXPECT_EQ(view.listing, "パレットを読み取れません｡") << c.name;
+            continue;
+        }
+        const std::string title = c.bits == 8 ? "256色" : "16色";
+        EXPECT_EQ(view.listing.substr(0, title.size()), title) << c.name;
+        // Entry 1: red 254, green 7, blue 1; the last entry listed and no further one.
+        EXPECT_NE(view.listing.find("\r\n   1   254   7   1\r\n"), std::string::npos) << c.name;
+        const std::string last = "\r\n" + right_aligned(std::to_string(c.listed - 1), 4) + "  ";
+        const std::size_t at = view.listing.find(last);
+        ASSERT_NE(at, std::string::npos) << c.name;
+        EXPECT_EQ(view.listing.size() - at, last.size() + 12) << c.name;
+    }
 }
 
 TEST_F(ControllerTest, ListingReadsTheOpenedFileNotThePreview) {

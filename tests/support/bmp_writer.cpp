@@ -17,7 +17,9 @@ void put_i32(Bytes& bytes, std::size_t offset, std::int32_t value) {
     for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<std::uint8_t>(u >> (8 * i));
 }
 
-std::int64_t row_stride(std::int64_t width, int bits) { return (width * bits + 31) / 32 * 4; }
+std::int64_t row_stride(std::int64_t width, int bits) {
+    return (width * bits + 31) / 32 * 4;
+}
 
 Bytes pad_rows(const Bytes& rows, std::int64_t width, std::int64_t height, int bits,
                std::uint8_t pad) {
@@ -32,7 +34,8 @@ Bytes pad_rows(const Bytes& rows, std::int64_t width, std::int64_t height, int b
 }
 
 Bytes make_bmp(const BmpFields& bmp) {
-    const std::size_t info_size = bmp.header_size >= 40 ? static_cast<std::size_t>(bmp.header_size) : 40;
+    const std::size_t info_size =
+        bmp.header_size >= 40 ? static_cast<std::size_t>(bmp.header_size) : 40;
     const std::size_t table_offset = 14 + info_size;
     const std::size_t pixel_offset = table_offset + bmp.palette.size() * 4 + bmp.gap;
     Bytes bytes(pixel_offset, 0);
@@ -57,7 +60,28 @@ Bytes make_bmp(const BmpFields& bmp) {
     for (std::size_t i = 0; i < bmp.palette.size(); ++i) {
         for (std::size_t k = 0; k < 4; ++k) bytes[table_offset + 4 * i + k] = bmp.palette[i][k];
     }
-    for (std::int32_t i = 0; i < bmp.gap; ++i) bytes[table_offset + bmp.palette.size() * 4 + i] = 0xEE;
+    for (std::int32_t i = 0; i < bmp.gap; ++i)
+        bytes[table_offset + bmp.palette.size() * 4 + i] = 0xEE;
+    return bytes;
+}
+
+Bytes make_core_bmp(const CoreBmpFields& bmp) {
+    constexpr std::size_t kTableOffset = 14 + 12;
+    const std::size_t pixel_offset = kTableOffset + bmp.palette.size() * 3;
+    Bytes bytes(pixel_offset, 0);
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    bytes.insert(bytes.end(), bmp.pixels.begin(), bmp.pixels.end());
+    put_i32(bytes, 2, static_cast<std::int32_t>(bytes.size()));
+    put_i32(bytes, 10, bmp.off_bits.value_or(static_cast<std::int32_t>(pixel_offset)));
+    put_i32(bytes, 14, 12);
+    put_i16(bytes, 18, bmp.width);
+    put_i16(bytes, 20, bmp.height);
+    put_i16(bytes, 22, 1);
+    put_i16(bytes, 24, bmp.bits);
+    for (std::size_t i = 0; i < bmp.palette.size(); ++i) {
+        for (std::size_t k = 0; k < 3; ++k) bytes[kTableOffset + 3 * i + k] = bmp.palette[i][k];
+    }
     return bytes;
 }
 
@@ -70,7 +94,8 @@ std::vector<ColourEntry> sample_palette(int entries) {
     return table;
 }
 
-Bytes make_8bit_bmp(std::int32_t width, std::int32_t height, const Bytes& indices, std::uint8_t pad) {
+Bytes make_8bit_bmp(std::int32_t width, std::int32_t height, const Bytes& indices,
+                    std::uint8_t pad) {
     BmpFields bmp;
     bmp.width = width;
     bmp.height = height;
@@ -82,7 +107,8 @@ Bytes make_8bit_bmp(std::int32_t width, std::int32_t height, const Bytes& indice
 
 void write_bytes(const std::string& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write test file " + path);
 }
 
