@@ -4,12 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace pelscan::cli {
+#include "cli/terminal.hpp"
 
-// Exit statuses of pelscan-cli.
-inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitRefused = 1;  // the window would refuse, or a file failed
-inline constexpr int kExitUsage = 2;
+namespace pelscan::cli {
 
 // Runs one call of pelscan-cli; `args` are the arguments after the program
 // name. Results go to `out`, messages to `err`, and the progress caption to

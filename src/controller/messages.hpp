@@ -45,6 +45,7 @@ inline constexpr std::string_view kCliUsage =
     "  pelscan-cli rotate FILE ANGLE OUT   256色画像を ANGLE 度回転して OUT に保存\n"
     "  pelscan-cli --help | -h             この説明を表示\n"
     "  pelscan-cli --version               版を表示\n"
+    "--json を付けると header・palette・frequency は1ファイル1行の JSON で表示\n"
     "FILE は書き換えません。OUT が既にあれば置き換えます。\n"
     "終了コード: 0 成功、1 処理できない画像やファイル、2 使い方の誤り\n"
     "\n"
@@ -56,6 +57,7 @@ inline constexpr std::string_view kCliUsage =
     "  pelscan-cli rotate FILE ANGLE OUT   write FILE turned by ANGLE degrees to OUT (8-bit)\n"
     "  pelscan-cli --help | -h             print this text\n"
     "  pelscan-cli --version               print the version\n"
+    "With --json, header, palette and frequency print one line of JSON per file.\n"
     "FILE is never written. An existing OUT is replaced.\n"
     "Exit status: 0 success, 1 refused or file error, 2 usage error\n";
 // A refusal that the window gives by the beep alone.

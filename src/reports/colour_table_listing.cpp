@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "bitmap/colour_table_span.hpp"
 #include "bitmap/file_access.hpp"
 #include "bitmap/text_format.hpp"
 #include "controller/messages.hpp"
@@ -9,9 +10,7 @@
 
 namespace pelscan {
 
-namespace {
-
-std::optional<std::string_view> listing_title(int bits) {
+std::optional<std::string_view> colour_table_title(int bits) {
     switch (bits) {
         case 1:
             return messages::kTitleMonochrome;
@@ -24,8 +23,6 @@ std::optional<std::string_view> listing_title(int bits) {
     }
 }
 
-}  // namespace
-
 std::string colour_table_listing(const ListedColourTable& table) {
     switch (table.state) {
         case ListedTableState::no_table:
@@ -37,7 +34,7 @@ std::string colour_table_listing(const ListedColourTable& table) {
         case ListedTableState::listed:
             break;
     }
-    const std::optional<std::string_view> title = listing_title(table.bits);
+    const std::optional<std::string_view> title = colour_table_title(table.bits);
     if (!title) return std::string(messages::kListingError);
 
     std::string text(*title);
@@ -57,6 +54,15 @@ std::string colour_table_listing(const ListedColourTable& table) {
         if (!table.three_byte_entries) text += right_aligned(decimal_text(entry.reserved), 4);
     }
     return text;
+}
+
+std::optional<std::vector<std::uint8_t>> read_colour_table(const std::string& path,
+                                                           const BitmapHeaderInfo& header) {
+    const ReadOnlyFile file(path);
+    const std::optional<ColourTableSpan> span = colour_table_span(header, file.size());
+    if (!span) return std::nullopt;
+    return file.read_at(static_cast<std::uint64_t>(span->offset),
+                        static_cast<std::uint64_t>(span->entries * kColourEntrySize));
 }
 
 std::string list_colour_table(const std::string& path, const BitmapHeaderInfo& header) {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "cli/run_program.hpp"
+#include "cli/cli_fixture.hpp"
 #include "controller/messages.hpp"
 #include "controller/viewer_controller.hpp"
 #include "support/bmp_writer.hpp"
@@ -20,28 +20,9 @@ namespace {
 
 using testing::BmpFields;
 using testing::Bytes;
+using testing::CliTest;
 using testing::ProgramResult;
 using testing::TempFolder;
-
-class CliTest : public ::testing::Test {
-protected:
-    TempFolder files;
-    TempFolder tmp;  // TMPDIR of the runs: the private working folder goes here
-
-    // Runs pelscan-cli; every run must take its working folder away with it.
-    ProgramResult run(const std::vector<std::string>& args) {
-        ProgramResult result =
-            testing::run_program(PELSCAN_CLI_PATH, args, {{"TMPDIR", tmp.path()}});
-        EXPECT_TRUE(std::filesystem::is_empty(tmp.path())) << "working folder left behind";
-        return result;
-    }
-
-    std::string file_with(const Bytes& bytes, const std::string& name = "in.bmp") {
-        const std::string path = files.file(name);
-        testing::write_bytes(path, bytes);
-        return path;
-    }
-};
 
 Bytes pixels_of(const Bytes& bmp, std::size_t offset = 54 + 1024) {
     return Bytes(bmp.begin() + static_cast<std::ptrdiff_t>(offset), bmp.end());

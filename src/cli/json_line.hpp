@@ -1,0 +1,21 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace pelscan::cli {
+
+// Keys keep the order they are added in, so every line reads "file", "schema" first.
+using Json = nlohmann::ordered_json;
+
+// The version of the JSON that --json prints; raised when a key changes meaning.
+inline constexpr int kJsonSchema = 1;
+
+// A new object for one file: {"file": path, "schema": 1}.
+Json file_object(const std::string& path);
+
+// The object as one line of UTF-8 JSON, ending with LF. Bytes of a path or of
+// a file that are not UTF-8 become U+FFFD rather than breaking the line.
+std::string json_line(const Json& object);
+
+}  // namespace pelscan::cli
