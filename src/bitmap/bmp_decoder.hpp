@@ -50,8 +50,9 @@ struct DecodedImage : DecodeReport {
     std::vector<std::uint8_t> rgba;     // width x height x 4; undefined pixels are 0,0,0,0
     std::vector<std::uint8_t> indices;  // width x height palette indices (1- to 8-bit pictures); else empty
     std::vector<std::uint8_t> defined;  // width x height: 1 where the file defines the pixel
-    // For run-length pictures: file offset of the code that produced each pixel
-    // (width x height, -1 for undefined pixels). Empty for other pictures.
+    // For run-length pictures: file offset of the code that produced each pixel,
+    // or for a pixel of a literal run the byte that holds it (width x height,
+    // -1 for undefined pixels). Empty for other pictures.
     std::vector<std::int64_t> rle_origins;
 
     std::size_t pixel_index(std::int64_t x, std::int64_t y) const {
@@ -67,6 +68,9 @@ struct DecodedRow {
     std::span<const std::uint8_t> rgba;          // width x 4
     std::span<const std::uint8_t> indices;       // width, or empty for direct colour
     std::span<const std::uint8_t> defined;       // width
+    // Run-length pictures: the file offset behind each pixel (as
+    // DecodedImage::rle_origins); empty for other pictures.
+    std::span<const std::int64_t> rle_origins;
 };
 
 // Decodes a whole BMP file. Never reads outside `bytes`; sizes are checked in

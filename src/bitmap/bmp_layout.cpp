@@ -82,7 +82,8 @@ void set_colour_table(BmpLayout& layout) {
         layout.table_entries_declared = layout.clr_used;
     }
     std::int64_t end = layout.file_size;
-    if (layout.pixel_offset > layout.table_offset) end = std::min(end, layout.pixel_offset);
+    // Pixels that start where the table does leave it no room.
+    if (layout.pixel_offset >= layout.table_offset) end = std::min(end, layout.pixel_offset);
     const std::int64_t room = std::max<std::int64_t>(0, end - layout.table_offset) / layout.entry_size;
     layout.table_entries = std::min(layout.table_entries_declared, room);
 }

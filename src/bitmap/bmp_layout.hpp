@@ -87,7 +87,7 @@ struct BmpLayout {
     // biClrUsed. May be far more than the file holds.
     std::int64_t table_entries_declared = 0;
     // Of those, the entries that lie wholly inside the file and, when the pixels
-    // start after the table's start, before the pixels.
+    // start at or after the table's start, before the pixels.
     std::int64_t table_entries = 0;
 
     // Pixels.

@@ -72,14 +72,15 @@ TEST_F(CliTest, PaletteFormatsGoToStandardOutputOrOut) {
 }
 
 TEST_F(CliTest, PaletteFileOfACoreHeaderTable) {
-    testing::CoreBmpFields core;
+    BmpFields core;
+    core.header_size = 12;
+    core.os2_layout = true;
     core.bits = 1;
     core.width = 8;
     core.height = 1;
-    core.palette = {{0, 0, 0}, {64, 128, 255}};
+    core.palette = {{0, 0, 0, 0}, {64, 128, 255, 0}};
     core.pixels = {0x0F, 0, 0, 0};
-    const ProgramResult result =
-        run({"palette", file_with(make_core_bmp(core)), "--format", "csv"});
+    const ProgramResult result = run({"palette", file_with(make_bmp(core)), "--format", "csv"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out,
               "index,red,green,blue,hex,count,share\r\n"

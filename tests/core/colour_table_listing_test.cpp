@@ -141,13 +141,16 @@ TEST_F(ControllerTest, TableOutsideTheFileIsReportedInTheListing) {
 }
 
 TEST_F(ControllerTest, CoreHeaderTablesHaveThreeByteEntries) {
-    testing::CoreBmpFields mono;
+    BmpFields mono;
+    mono.header_size = 12;
+    mono.os2_layout = true;
     mono.width = 8;
     mono.height = 1;
     mono.bits = 1;
-    mono.palette = {{0, 0, 0}, {64, 128, 255}};  // blue, green, red
+    mono.palette = {{0, 0, 0, 0},
+                    {64, 128, 255, 0}};  // blue, green, red; no reserved byte is written
     mono.pixels = Bytes(4, 0x0F);
-    open_bytes(testing::make_core_bmp(mono));
+    open_bytes(testing::make_bmp(mono));
     controller.list_colour_table_command();
     EXPECT_EQ(view.listing, std::string("モノクロ\r\n") + kColumns +
                                 "\r\n   0     0   0   0"
@@ -166,15 +169,17 @@ TEST_F(ControllerTest, CoreHeaderTablesHaveThreeByteEntries) {
           Case{"table cut by the pixels", 8, 256, 26 + 3 * 10 + 2, 0, 10},
           Case{"pixels inside the first entry", 4, 16, 28, 0, -1},
           Case{"file ends inside the table", 8, 256, 0, 26 + 3 * 100, -1}}) {
-        testing::CoreBmpFields bmp;
+        BmpFields bmp;
+        bmp.header_size = 12;
+        bmp.os2_layout = true;
         bmp.bits = c.bits;
         for (int i = 0; i < c.entries_written; ++i) {
             bmp.palette.push_back(
-                {static_cast<std::uint8_t>(i), 7, static_cast<std::uint8_t>(255 - i)});
+                {static_cast<std::uint8_t>(i), 7, static_cast<std::uint8_t>(255 - i), 0});
         }
         bmp.pixels = Bytes(8, 0);
         if (c.off_bits != 0) bmp.off_bits = c.off_bits;
-        Bytes bytes = testing::make_core_bmp(bmp);
+        Bytes bytes = testing::make_bmp(bmp);
         if (c.cut_to != 0) bytes.resize(c.cut_to);
         open_bytes(bytes);
         controller.list_colour_table_command();

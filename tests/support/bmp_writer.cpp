@@ -1,5 +1,6 @@
 #include "support/bmp_writer.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -17,9 +18,7 @@ void put_i32(Bytes& bytes, std::size_t offset, std::int32_t value) {
     for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<std::uint8_t>(u >> (8 * i));
 }
 
-std::int64_t row_stride(std::int64_t width, int bits) {
-    return (width * bits + 31) / 32 * 4;
-}
+std::int64_t row_stride(std::int64_t width, int bits) { return (width * bits + 31) / 32 * 4; }
 
 Bytes pad_rows(const Bytes& rows, std::int64_t width, std::int64_t height, int bits,
                std::uint8_t pad) {
@@ -33,10 +32,55 @@ Bytes pad_rows(const Bytes& rows, std::int64_t width, std::int64_t height, int b
     return out;
 }
 
+namespace {
+
+// The OS/2 layouts: a 12-byte header with 3-byte colour entries, or an OS/2
+// 2.x header of 16 to 39 bytes whose fields stop where the header does.
+Bytes make_os2_bmp(const BmpFields& bmp) {
+    const bool core = bmp.header_size == 12;
+    const auto header = static_cast<std::size_t>(bmp.header_size);
+    const std::size_t entry = core ? 3 : 4;
+    const std::size_t table_offset = 14 + header;
+    const std::size_t pixel_offset = table_offset + bmp.palette.size() * entry + bmp.gap;
+    Bytes bytes(pixel_offset, 0xEE);
+    std::fill(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(table_offset), 0);
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    bytes.insert(bytes.end(), bmp.pixels.begin(), bmp.pixels.end());
+    put_i32(bytes, 2, bmp.file_size.value_or(static_cast<std::int32_t>(bytes.size())));
+    put_i32(bytes, 10, bmp.off_bits.value_or(static_cast<std::int32_t>(pixel_offset)));
+    put_i32(bytes, 14, bmp.header_size);
+    if (core) {
+        put_i16(bytes, 18, static_cast<std::int16_t>(bmp.width));
+        put_i16(bytes, 20, static_cast<std::int16_t>(bmp.height));
+        put_i16(bytes, 22, bmp.planes);
+        put_i16(bytes, 24, bmp.bits);
+    } else {
+        Bytes info(40, 0);
+        put_i32(info, 4, bmp.width);
+        put_i32(info, 8, bmp.height);
+        put_i16(info, 12, bmp.planes);
+        put_i16(info, 14, bmp.bits);
+        put_i32(info, 16, bmp.compression);
+        put_i32(info, 32, bmp.clr_used);
+        std::copy(info.begin() + 4, info.begin() + static_cast<std::ptrdiff_t>(header),
+                  bytes.begin() + 18);
+    }
+    for (std::size_t i = 0; i < bmp.palette.size(); ++i) {
+        for (std::size_t k = 0; k < entry; ++k) {
+            bytes[table_offset + entry * i + k] = bmp.palette[i][k];
+        }
+    }
+    return bytes;
+}
+
+}  // namespace
+
 Bytes make_bmp(const BmpFields& bmp) {
-    const std::size_t info_size =
-        bmp.header_size >= 40 ? static_cast<std::size_t>(bmp.header_size) : 40;
-    const std::size_t table_offset = 14 + info_size;
+    if (bmp.os2_layout && bmp.header_size < 40) return make_os2_bmp(bmp);
+    const std::size_t info_size = bmp.header_size >= 40 ? static_cast<std::size_t>(bmp.header_size) : 40;
+    const std::size_t masks_after = bmp.header_size >= 52 ? 0 : 4 * bmp.masks.size();
+    const std::size_t table_offset = 14 + info_size + masks_after;
     const std::size_t pixel_offset = table_offset + bmp.palette.size() * 4 + bmp.gap;
     Bytes bytes(pixel_offset, 0);
     bytes[0] = 'B';
@@ -57,31 +101,13 @@ Bytes make_bmp(const BmpFields& bmp) {
     put_i32(bytes, 42, bmp.y_pels);
     put_i32(bytes, 46, bmp.clr_used);
     put_i32(bytes, 50, bmp.clr_important);
+    for (std::size_t i = 0; i < bmp.masks.size(); ++i) {
+        put_i32(bytes, 54 + 4 * i, static_cast<std::int32_t>(bmp.masks[i]));
+    }
     for (std::size_t i = 0; i < bmp.palette.size(); ++i) {
         for (std::size_t k = 0; k < 4; ++k) bytes[table_offset + 4 * i + k] = bmp.palette[i][k];
     }
-    for (std::int32_t i = 0; i < bmp.gap; ++i)
-        bytes[table_offset + bmp.palette.size() * 4 + i] = 0xEE;
-    return bytes;
-}
-
-Bytes make_core_bmp(const CoreBmpFields& bmp) {
-    constexpr std::size_t kTableOffset = 14 + 12;
-    const std::size_t pixel_offset = kTableOffset + bmp.palette.size() * 3;
-    Bytes bytes(pixel_offset, 0);
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    bytes.insert(bytes.end(), bmp.pixels.begin(), bmp.pixels.end());
-    put_i32(bytes, 2, static_cast<std::int32_t>(bytes.size()));
-    put_i32(bytes, 10, bmp.off_bits.value_or(static_cast<std::int32_t>(pixel_offset)));
-    put_i32(bytes, 14, 12);
-    put_i16(bytes, 18, bmp.width);
-    put_i16(bytes, 20, bmp.height);
-    put_i16(bytes, 22, 1);
-    put_i16(bytes, 24, bmp.bits);
-    for (std::size_t i = 0; i < bmp.palette.size(); ++i) {
-        for (std::size_t k = 0; k < 3; ++k) bytes[kTableOffset + 3 * i + k] = bmp.palette[i][k];
-    }
+    for (std::int32_t i = 0; i < bmp.gap; ++i) bytes[table_offset + bmp.palette.size() * 4 + i] = 0xEE;
     return bytes;
 }
 
@@ -94,8 +120,7 @@ std::vector<ColourEntry> sample_palette(int entries) {
     return table;
 }
 
-Bytes make_8bit_bmp(std::int32_t width, std::int32_t height, const Bytes& indices,
-                    std::uint8_t pad) {
+Bytes make_8bit_bmp(std::int32_t width, std::int32_t height, const Bytes& indices, std::uint8_t pad) {
     BmpFields bmp;
     bmp.width = width;
     bmp.height = height;
@@ -107,8 +132,7 @@ Bytes make_8bit_bmp(std::int32_t width, std::int32_t height, const Bytes& indice
 
 void write_bytes(const std::string& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write test file " + path);
 }
 

@@ -19,36 +19,28 @@ struct BmpFields {
     std::int16_t planes = 1;
     std::int32_t compression = 0;
     std::int32_t header_size = 40;  // biSize; bytes past 40 are written as zero
+    // Lay the header out as header_size says rather than as 40 bytes: 12 is the
+    // OS/2 1.x header (16-bit width and height, 3-byte colour entries); 16 to 39
+    // an OS/2 2.x header cut after header_size bytes.
+    bool os2_layout = false;
+    // Bit masks (red, green, blue, alpha...) from byte 54 on: inside a header of
+    // 52 bytes or more, else right after the 40-byte header.
+    std::vector<std::uint32_t> masks;
     std::int32_t clr_used = 0;
     std::int32_t clr_important = 0;
     std::int16_t reserved1 = 0;
     std::int16_t reserved2 = 0;
     std::int32_t x_pels = 2835;
     std::int32_t y_pels = 2835;
-    std::vector<ColourEntry> palette;        // written right after the information header
-    std::int32_t gap = 0;                    // filler bytes (0xEE) between the table and the pixels
-    Bytes pixels;                            // the pixel block exactly as stored
-    std::optional<std::int32_t> off_bits;    // default: where the pixels start
-    std::optional<std::int32_t> file_size;   // default: the real size
-    std::optional<std::int32_t> size_image;  // default: pixels.size()
+    std::vector<ColourEntry> palette;  // written right after the information header (and masks)
+    std::int32_t gap = 0;              // filler bytes (0xEE) between the table and the pixels
+    Bytes pixels;                      // the pixel block exactly as stored
+    std::optional<std::int32_t> off_bits;   // default: where the pixels start
+    std::optional<std::int32_t> file_size;  // default: the real size
+    std::optional<std::int32_t> size_image; // default: pixels.size()
 };
 
 Bytes make_bmp(const BmpFields& bmp);
-
-using CoreColourEntry = std::array<std::uint8_t, 3>;  // blue, green, red
-
-// A small BMP file with the 12-byte core header (OS/2 1.x): 16-bit width and
-// height, three-byte colour table entries.
-struct CoreBmpFields {
-    std::int16_t width = 4;
-    std::int16_t height = 2;
-    std::int16_t bits = 8;
-    std::vector<CoreColourEntry> palette;  // written right after the header
-    Bytes pixels;                          // the pixel block exactly as stored
-    std::optional<std::int32_t> off_bits;  // default: where the pixels start
-};
-
-Bytes make_core_bmp(const CoreBmpFields& bmp);
 
 // Row stride of a picture: ((width * bits + 31) / 32) * 4.
 std::int64_t row_stride(std::int64_t width, int bits);

@@ -1,0 +1,626 @@
+#include "bitmap/bmp_decoder.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
+
+#include "bitmap/mask_channel.hpp"
+#include "bitmap/rle_walk.hpp"
+
+namespace pelscan {
+
+namespace {
+
+using bmp::Compression;
+
+// How the stored pixels become colours.
+enum class PixelForm { indexed, bgr24, masked16, masked32, rle8, rle4 };
+
+// A picture decoded from a file of N pixel bytes may hold at most twice as
+// many stored bytes as are there plus this much: a file cut short still
+// shows, a small file with a huge header does not make a huge picture.
+constexpr std::int64_t kUncompressedSlackBytes = 64 * 1024;
+// A run-length code pair makes at most 255 pixels; a picture may hold this
+// many more than its codes could make (a small picture ended early still shows).
+constexpr std::int64_t kRleSlackPixels = 16 * 1024;
+constexpr std::int64_t kPixelsPerRlePair = 255;
+
+// An RGBA colour as one word whose bytes in memory are red, green, blue, alpha.
+std::uint32_t rgba_word(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    const std::uint8_t bytes[4] = {r, g, b, a};
+    std::uint32_t word;
+    std::memcpy(&word, bytes, 4);
+    return word;
+}
+
+constexpr std::uint32_t kUndefinedWord = 0;  // transparent black, whatever the byte order
+
+// Everything decided from the headers before a pixel is read.
+struct Plan {
+    PixelForm form = PixelForm::indexed;
+    std::int64_t width = 0;
+    std::int64_t rows = 0;
+    bool top_down = false;
+    int bits = 0;
+    std::int64_t pixel_offset = 0;
+    std::int64_t stride = 0;  // uncompressed rows
+    // Indexed pictures: colours of every index the bit count allows; indices
+    // at or past `entries` lie past the colour table and are black.
+    std::array<std::uint32_t, 256> palette{};
+    std::int64_t entries = 0;
+    bool all_indices_in_table = true;
+    // Masked pictures.
+    MaskChannel red, green, blue, alpha;
+    std::uint32_t mask_union = 0;
+    bool plain_32 = false;  // 8-bit red, green, blue (and alpha) masks in their usual places
+    std::vector<std::uint32_t> colours_16;  // every 16-bit value's colour
+
+    bool indexed() const {
+        return form == PixelForm::indexed || form == PixelForm::rle8 || form == PixelForm::rle4;
+    }
+    bool rle() const { return form == PixelForm::rle8 || form == PixelForm::rle4; }
+    std::int64_t picture_row(std::int64_t stored_row) const {
+        return top_down ? stored_row : rows - 1 - stored_row;
+    }
+};
+
+std::string count_text(std::int64_t n, const char* what) {
+    return std::to_string(n) + (n == 1 ? " pixel " : " pixels ") + what;
+}
+
+std::string compression_name(std::uint32_t compression) {
+    switch (static_cast<Compression>(compression)) {
+        case Compression::rgb:
+            return "uncompressed";
+        case Compression::rle8:
+            return "RLE8";
+        case Compression::rle4:
+            return "RLE4";
+        case Compression::bitfields:
+            return "BITFIELDS";
+        case Compression::jpeg:
+            return "JPEG";
+        case Compression::png:
+            return "PNG";
+        case Compression::alpha_bitfields:
+            return "ALPHABITFIELDS";
+        case Compression::cmyk:
+            return "CMYK";
+        case Compression::cmyk_rle8:
+            return "CMYK RLE8";
+        case Compression::cmyk_rle4:
+            return "CMYK RLE4";
+    }
+    return "compression " + std::to_string(compression);
+}
+
+void fill_palette(std::span<const std::uint8_t> bytes, const BmpLayout& layout, Plan& plan) {
+    const std::int64_t usable = std::int64_t{1} << plan.bits;
+    plan.entries = std::min(layout.table_entries, usable);
+    plan.all_indices_in_table = plan.entries == usable;
+    const std::uint32_t black = rgba_word(0, 0, 0, 255);
+    plan.palette.fill(black);
+    for (std::int64_t i = 0; i < plan.entries; ++i) {
+        // Inside the file: read_bmp_layout counts only entries that are.
+        const auto at = static_cast<std::size_t>(layout.table_offset + i * layout.entry_size);
+        plan.palette[static_cast<std::size_t>(i)] =
+            rgba_word(bytes[at + 2], bytes[at + 1], bytes[at], 255);
+    }
+}
+
+void set_masks(const BmpLayout& layout, Plan& plan) {
+    plan.red = MaskChannel(layout.red_mask);
+    plan.green = MaskChannel(layout.green_mask);
+    plan.blue = MaskChannel(layout.blue_mask);
+    plan.alpha = MaskChannel(layout.alpha_mask);
+    plan.mask_union = layout.red_mask | layout.green_mask | layout.blue_mask | layout.alpha_mask;
+    plan.plain_32 = plan.bits == 32 && layout.red_mask == 0x00FF0000 &&
+                    layout.green_mask == 0x0000FF00 && layout.blue_mask == 0x000000FF &&
+                    (layout.alpha_mask == 0 || layout.alpha_mask == 0xFF000000);
+    if (plan.bits == 16) {
+        plan.colours_16.resize(0x10000);
+        for (std::uint32_t v = 0; v < 0x10000; ++v) {
+            plan.colours_16[v] =
+                rgba_word(plan.red.value(v), plan.green.value(v), plan.blue.value(v),
+                          plan.alpha.present() ? plan.alpha.value(v) : 255);
+        }
+    }
+}
+
+// The plan for the file, or nothing with the report's description saying why.
+std::optional<Plan> plan_decoding(std::span<const std::uint8_t> bytes, DecodeReport& report) {
+    const BmpLayout& layout = report.layout;
+    if (layout.kind == HeaderKind::unknown) {
+        report.description = layout.header_size == 0 && !layout.file_header_complete
+                                 ? "no BMP headers"
+                                 : "information header of " + std::to_string(layout.header_size) +
+                                       " bytes not known";
+        return std::nullopt;
+    }
+    if (!layout.header_complete) {
+        report.description = std::string(header_kind_name(layout.kind)) + " cut short";
+        return std::nullopt;
+    }
+    if (layout.is_os2_huffman()) {
+        report.description = "OS/2 Huffman 1D not decoded";
+        return std::nullopt;
+    }
+    if (layout.is_os2_rle24()) {
+        report.description = "OS/2 RLE24 not decoded";
+        return std::nullopt;
+    }
+    const auto file_size = static_cast<std::int64_t>(bytes.size());
+    const bool jpeg = layout.compression_is(Compression::jpeg);
+    if (jpeg || layout.compression_is(Compression::png)) {
+        report.embedded = jpeg ? EmbeddedKind::jpeg : EmbeddedKind::png;
+        report.embedded_offset = std::min(layout.pixel_offset, file_size);
+        const std::int64_t there = file_size - report.embedded_offset;
+        // biSizeImage gives the stream's length when it fits in the file.
+        report.embedded_length = layout.size_image != 0 && layout.size_image <= there
+                                     ? std::int64_t{layout.size_image}
+                                     : there;
+        report.width = std::max<std::int64_t>(layout.width, 0);
+        report.height = layout.rows;
+        report.description = jpeg ? "embedded JPEG" : "embedded PNG";
+        return std::nullopt;
+    }
+    if (layout.width <= 0 || layout.rows == 0) {
+        report.description = "no pixels: width " + std::to_string(layout.width) + ", height " +
+                             std::to_string(layout.height);
+        return std::nullopt;
+    }
+
+    Plan plan;
+    plan.width = layout.width;
+    plan.rows = layout.rows;
+    plan.top_down = layout.top_down;
+    plan.bits = layout.bit_count;
+    plan.pixel_offset = layout.pixel_offset;
+    plan.stride = layout.stride;
+    const int bits = layout.bit_count;
+    const std::string bits_text = std::to_string(bits) + "-bit pixels";
+    if (layout.compression_is(Compression::rgb)) {
+        switch (bits) {
+            case 1:
+            case 2:
+            case 4:
+            case 8:
+                plan.form = PixelForm::indexed;
+                break;
+            case 16:
+                plan.form = PixelForm::masked16;
+                break;
+            case 24:
+                plan.form = PixelForm::bgr24;
+                break;
+            case 32:
+                plan.form = PixelForm::masked32;
+                break;
+            default:
+                report.description = bits_text + " not decoded";
+                return std::nullopt;
+        }
+    } else if (layout.compression_is(Compression::rle8) ||
+               layout.compression_is(Compression::rle4)) {
+        const bool eight = layout.compression_is(Compression::rle8);
+        if (bits != (eight ? 8 : 4)) {
+            report.description =
+                compression_name(layout.compression) + " with " + bits_text + " not decoded";
+            return std::nullopt;
+        }
+        plan.form = eight ? PixelForm::rle8 : PixelForm::rle4;
+    } else if (layout.compression_is(Compression::bitfields) ||
+               layout.compression_is(Compression::alpha_bitfields)) {
+        if (bits != 16 && bits != 32) {
+            report.description =
+                compression_name(layout.compression) + " with " + bits_text + " not decoded";
+            return std::nullopt;
+        }
+        if (layout.mask_source == MaskSource::after_header &&
+            layout.masks_offset + layout.masks_size > file_size) {
+            report.description = "bit masks cut short";
+            return std::nullopt;
+        }
+        plan.form = bits == 16 ? PixelForm::masked16 : PixelForm::masked32;
+    } else {
+        report.description = compression_name(layout.compression) + " not decoded";
+        return std::nullopt;
+    }
+    if ((plan.form == PixelForm::masked16 || plan.form == PixelForm::masked32) &&
+        layout.mask_source == MaskSource::none) {
+        report.description = bits_text + " without bit masks not decoded";
+        return std::nullopt;
+    }
+
+    // What the file can justify, checked before anything is allocated.
+    const std::int64_t pixel_bytes =
+        std::clamp<std::int64_t>(file_size - layout.pixel_offset, 0, file_size);
+    bool fits = false;
+    if (plan.rle()) {
+        // width < 2^31 and rows <= 2^31: the product stays below 2^62.
+        fits = plan.width * plan.rows <= kPixelsPerRlePair * (pixel_bytes / 2) + kRleSlackPixels;
+    } else {
+        // uncompressed_pixel_bytes saturates rather than overflows.
+        fits = layout.uncompressed_pixel_bytes <= 2 * pixel_bytes + kUncompressedSlackBytes;
+    }
+    if (!fits) {
+        report.description = "picture of " + std::to_string(plan.width) + " x " +
+                             std::to_string(plan.rows) + " pixels larger than the file can hold";
+        return std::nullopt;
+    }
+
+    if (plan.indexed()) fill_palette(bytes, layout, plan);
+    if (plan.form == PixelForm::masked16 || plan.form == PixelForm::masked32) {
+        set_masks(layout, plan);
+        report.has_alpha = plan.alpha.present();
+    }
+    return plan;
+}
+
+// What the rows are handed to.
+class RowTarget {
+  public:
+    virtual void take(const DecodedRow& row) = 0;
+
+  protected:
+    ~RowTarget() = default;
+};
+
+// Decodes the rows of a planned picture one at a time into one row buffer.
+class RowDecoder final : public RleRowSink {
+  public:
+    RowDecoder(std::span<const std::uint8_t> bytes, const Plan& plan, DecodeReport& report,
+               RowTarget& target)
+        : bytes_(bytes),
+          file_size_(static_cast<std::int64_t>(bytes.size())),
+          plan_(plan),
+          report_(report),
+          target_(target),
+          width_(static_cast<std::size_t>(plan.width)),
+          rgba_(width_),
+          defined_(width_, 0) {
+        if (plan.indexed()) indices_.assign(width_, 0);
+        if (plan.rle()) origins_.assign(width_, -1);
+    }
+
+    void run() {
+        if (plan_.rle()) {
+            const RleFaults faults = walk_rle(
+                bytes_, plan_.pixel_offset, plan_.form == PixelForm::rle4, plan_.width, plan_.rows,
+                RleRow{indices_.data(), defined_.data(), origins_.data()}, *this);
+            report_.rle_overrun_offset = faults.overrun_offset;
+            report_.rle_end_missing = faults.end_missing;
+            return;
+        }
+        const std::int64_t end = plan_.pixel_offset + plan_.stride * plan_.rows;  // < 2^63: checked
+        if (end > file_size_) report_.pixels_cut_at = file_size_;
+        for (std::int64_t s = 0; s < plan_.rows; ++s) stored_row(s);
+    }
+
+    void row_done(std::int64_t stored, std::int64_t defined) override {
+        colour_indices(defined == plan_.width,
+                       [&](std::int64_t x) { return origins_[static_cast<std::size_t>(x)]; });
+        hand_over(stored, plan_.width - defined);
+        std::fill(indices_.begin(), indices_.end(), 0);
+        std::fill(defined_.begin(), defined_.end(), 0);
+        std::fill(origins_.begin(), origins_.end(), -1);
+    }
+
+  private:
+    void stored_row(std::int64_t s) {
+        const std::int64_t start = plan_.pixel_offset + s * plan_.stride;
+        const std::int64_t row_bytes = bmp::row_pixel_bytes(plan_.width, plan_.bits);
+        const std::int64_t there = std::clamp<std::int64_t>(file_size_ - start, 0, row_bytes);
+        // Pixels whose bits all lie inside the file.
+        const std::int64_t whole = std::min(plan_.width, there * 8 / plan_.bits);
+        const std::uint8_t* src = bytes_.data() + (there > 0 ? start : 0);
+        const auto n = static_cast<std::size_t>(whole);
+        std::fill(defined_.begin(), defined_.begin() + whole, 1);
+        std::fill(defined_.begin() + whole, defined_.end(), 0);
+        indices_view_ = {};
+        switch (plan_.form) {
+            case PixelForm::indexed: {
+                if (plan_.bits == 8 && whole == plan_.width) {
+                    indices_view_ = {src, n};  // the file's bytes are the indices
+                } else {
+                    unpack_indices(src, n);
+                }
+                const int bits = plan_.bits;
+                colour_indices(whole == plan_.width,
+                               [&](std::int64_t x) { return start + x * bits / 8; });
+                break;
+            }
+            case PixelForm::bgr24:
+                bgr24_row(src, n);
+                break;
+            case PixelForm::masked16:
+                masked16_row(src, n, start);
+                break;
+            case PixelForm::masked32:
+                masked32_row(src, n, start);
+                break;
+            case PixelForm::rle8:
+            case PixelForm::rle4:
+                break;
+        }
+        if (whole < plan_.width) {
+            std::fill(rgba_.begin() + static_cast<std::ptrdiff_t>(n), rgba_.end(), kUndefinedWord);
+        }
+        hand_over(s, plan_.width - whole);
+    }
+
+    void unpack_indices(const std::uint8_t* src, std::size_t n) {
+        const int bits = plan_.bits;
+        const unsigned mask = (1u << bits) - 1;
+        const int per_byte = 8 / bits;
+        std::size_t x = 0;
+        for (std::size_t i = 0; x < n; ++i) {
+            const unsigned byte = src[i];
+            for (int k = 0; k < per_byte && x < n; ++k, ++x) {
+                indices_[x] = static_cast<std::uint8_t>((byte >> (8 - bits * (k + 1))) & mask);
+            }
+        }
+        std::fill(indices_.begin() + static_cast<std::ptrdiff_t>(n), indices_.end(), 0);
+    }
+
+    std::uint8_t* rgba_bytes() { return reinterpret_cast<std::uint8_t*>(rgba_.data()); }
+
+    std::span<const std::uint8_t> indices() const {
+        return indices_view_.empty() ? std::span<const std::uint8_t>(indices_) : indices_view_;
+    }
+
+    // RGBA of an indexed row; counts and notes indices past the table.
+    // `origin(x)` gives the file offset of pixel x, asked only for faults.
+    template <typename Origin>
+    void colour_indices(bool all_defined, Origin origin) {
+        const std::uint8_t* idx = indices().data();
+        std::uint32_t* out = rgba_.data();
+        const std::size_t n = width_;
+        const auto& palette = plan_.palette;
+        if (all_defined) {
+            for (std::size_t x = 0; x < n; ++x) out[x] = palette[idx[x]];
+        } else {
+            for (std::size_t x = 0; x < n; ++x) {
+                out[x] = defined_[x] ? palette[idx[x]] : kUndefinedWord;
+            }
+        }
+        if (plan_.all_indices_in_table) return;
+        const auto entries = static_cast<std::uint8_t>(plan_.entries - 1);  // entries >= 1 here
+        std::int64_t past = 0;
+        if (plan_.entries == 0) {
+            for (std::size_t x = 0; x < n; ++x) past += defined_[x];
+        } else {
+            for (std::size_t x = 0; x < n; ++x) past += (idx[x] > entries) & defined_[x];
+        }
+        if (past == 0) return;
+        report_.out_of_range_pixels += past;
+        if (report_.first_out_of_range_offset >= 0) return;
+        for (std::size_t x = 0; x < n; ++x) {
+            if (defined_[x] && (plan_.entries == 0 || idx[x] > entries)) {
+                report_.first_out_of_range_offset = origin(static_cast<std::int64_t>(x));
+                return;
+            }
+        }
+    }
+
+    void bgr24_row(const std::uint8_t* src, std::size_t n) {
+        std::uint8_t* out = rgba_bytes();
+        for (std::size_t x = 0; x < n; ++x, src += 3, out += 4) {
+            out[0] = src[2];
+            out[1] = src[1];
+            out[2] = src[0];
+            out[3] = 255;
+        }
+    }
+
+    void note_bits_outside(std::uint32_t stray, std::int64_t start, std::size_t n,
+                           const std::uint8_t* src, int bytes_per_pixel) {
+        if (stray == 0 || report_.first_bits_outside_masks_offset >= 0) return;
+        for (std::size_t x = 0; x < n; ++x) {
+            std::uint32_t v = 0;
+            std::memcpy(&v, src + x * bytes_per_pixel, static_cast<std::size_t>(bytes_per_pixel));
+            if (v & ~plan_.mask_union) {
+                report_.first_bits_outside_masks_offset =
+                    start + static_cast<std::int64_t>(x) * bytes_per_pixel;
+                return;
+            }
+        }
+    }
+
+    static std::uint32_t little_16(const std::uint8_t* p) {
+        return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8);
+    }
+    static std::uint32_t little_32(const std::uint8_t* p) {
+        return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
+               (std::uint32_t{p[3]} << 24);
+    }
+
+    void masked16_row(const std::uint8_t* src, std::size_t n, std::int64_t start) {
+        std::uint32_t* out = rgba_.data();
+        const std::uint32_t* colours = plan_.colours_16.data();
+        std::uint32_t stray = 0;
+        const std::uint32_t outside = ~plan_.mask_union & 0xFFFF;
+        for (std::size_t x = 0; x < n; ++x) {
+            const std::uint32_t v = little_16(src + 2 * x);
+            out[x] = colours[v];
+            stray |= v & outside;
+        }
+        note_bits_outside(stray, start, n, src, 2);
+    }
+
+    void masked32_row(const std::uint8_t* src, std::size_t n, std::int64_t start) {
+        std::uint8_t* out = rgba_bytes();
+        std::uint32_t stray = 0;
+        const std::uint32_t outside = ~plan_.mask_union;
+        if (plan_.plain_32) {
+            const bool alpha = plan_.alpha.present();
+            for (std::size_t x = 0; x < n; ++x, src += 4, out += 4) {
+                out[0] = src[2];
+                out[1] = src[1];
+                out[2] = src[0];
+                out[3] = alpha ? src[3] : 255;
+                stray |= std::uint32_t{src[3]};
+            }
+            stray = alpha ? 0 : stray << 24;
+        } else {
+            const bool alpha = plan_.alpha.present();
+            for (std::size_t x = 0; x < n; ++x, src += 4, out += 4) {
+                const std::uint32_t v = little_32(src);
+                out[0] = plan_.red.value(v);
+                out[1] = plan_.green.value(v);
+                out[2] = plan_.blue.value(v);
+                out[3] = alpha ? plan_.alpha.value(v) : 255;
+                stray |= v & outside;
+            }
+        }
+        note_bits_outside(stray, start, n, src - 4 * n, 4);
+    }
+
+    void hand_over(std::int64_t stored, std::int64_t undefined) {
+        report_.undefined_pixels += undefined;
+        DecodedRow row;
+        row.y = plan_.picture_row(stored);
+        row.rgba = {rgba_bytes(), 4 * width_};
+        if (plan_.indexed()) row.indices = indices();
+        row.defined = defined_;
+        if (plan_.rle()) row.rle_origins = origins_;
+        target_.take(row);
+    }
+
+    std::span<const std::uint8_t> bytes_;
+    std::int64_t file_size_;
+    const Plan& plan_;
+    DecodeReport& report_;
+    RowTarget& target_;
+    std::size_t width_;
+    std::vector<std::uint32_t> rgba_;  // one word per pixel: red, green, blue, alpha bytes
+    std::vector<std::uint8_t> defined_;
+    std::vector<std::uint8_t> indices_;
+    std::span<const std::uint8_t> indices_view_;
+    std::vector<std::int64_t> origins_;
+};
+
+std::string form_text(const Plan& plan, const DecodeReport& report) {
+    std::string text = std::to_string(plan.bits) + "-bit ";
+    switch (plan.form) {
+        case PixelForm::indexed:
+            text += "palette";
+            break;
+        case PixelForm::rle8:
+            text += "palette, RLE8";
+            break;
+        case PixelForm::rle4:
+            text += "palette, RLE4";
+            break;
+        case PixelForm::bgr24:
+            text += "RGB";
+            break;
+        case PixelForm::masked16:
+        case PixelForm::masked32:
+            text += report.layout.mask_source == MaskSource::defaults ? "RGB" : "bit fields";
+            if (report.has_alpha) text += " with alpha";
+            break;
+    }
+    if (plan.top_down) text += ", top-down";
+    return text;
+}
+
+void finish_description(const Plan& plan, DecodeReport& report) {
+    report.description = form_text(plan, report);
+    if (report.undefined_pixels > 0) {
+        report.description += ", " + count_text(report.undefined_pixels, "undefined");
+    }
+    if (report.out_of_range_pixels > 0) {
+        report.description +=
+            ", " + count_text(report.out_of_range_pixels, "past the colour table");
+    }
+}
+
+// Plans, runs the rows into `target`, and finishes the report.
+template <typename Prepare>
+void decode_into(std::span<const std::uint8_t> bytes, DecodeReport& report, RowTarget& target,
+                 Prepare prepare) {
+    report.layout = read_bmp_layout(bytes);
+    const std::optional<Plan> plan = plan_decoding(bytes, report);
+    if (!plan) return;
+    report.decoded = true;
+    report.width = plan->width;
+    report.height = plan->rows;
+    prepare(*plan);
+    RowDecoder decoder(bytes, *plan, report, target);
+    decoder.run();
+    finish_description(*plan, report);
+}
+
+class CallbackTarget final : public RowTarget {
+  public:
+    explicit CallbackTarget(const std::function<void(const DecodedRow&)>& callback)
+        : callback_(callback) {}
+    void take(const DecodedRow& row) override { callback_(row); }
+
+  private:
+    const std::function<void(const DecodedRow&)>& callback_;
+};
+
+class ImageTarget final : public RowTarget {
+  public:
+    explicit ImageTarget(DecodedImage& image) : image_(image) {}
+    void take(const DecodedRow& row) override {
+        const auto at = static_cast<std::size_t>(row.y * image_.width);
+        std::copy(row.rgba.begin(), row.rgba.end(), image_.rgba.begin() + 4 * at);
+        std::copy(row.defined.begin(), row.defined.end(), image_.defined.begin() + at);
+        if (!row.indices.empty()) {
+            std::copy(row.indices.begin(), row.indices.end(), image_.indices.begin() + at);
+        }
+        if (!row.rle_origins.empty()) {
+            std::copy(row.rle_origins.begin(), row.rle_origins.end(),
+                      image_.rle_origins.begin() + at);
+        }
+    }
+
+  private:
+    DecodedImage& image_;
+};
+
+}  // namespace
+
+DecodedImage decode_bmp(std::span<const std::uint8_t> bytes) {
+    DecodedImage image;
+    ImageTarget target(image);
+    decode_into(bytes, image, target, [&](const Plan& plan) {
+        // The plan keeps width x rows within what the file justifies.
+        const auto pixels = static_cast<std::size_t>(plan.width * plan.rows);
+        image.rgba.resize(4 * pixels);
+        image.defined.resize(pixels);
+        if (plan.indexed()) image.indices.resize(pixels);
+        if (plan.rle()) image.rle_origins.resize(pixels);
+    });
+    return image;
+}
+
+DecodeReport decode_bmp_rows(std::span<const std::uint8_t> bytes,
+                             const std::function<void(const DecodedRow&)>& row) {
+    DecodeReport report;
+    CallbackTarget target(row);
+    decode_into(bytes, report, target, [](const Plan&) {});
+    return report;
+}
+
+PixelOrigin pixel_origin(const DecodedImage& image, std::int64_t x, std::int64_t y) {
+    if (!image.decoded || x < 0 || y < 0 || x >= image.width || y >= image.height) return {};
+    const std::size_t i = image.pixel_index(x, y);
+    if (i >= image.defined.size() || !image.defined[i]) return {};
+    if (!image.rle_origins.empty()) return {image.rle_origins[i], 0, 0};
+    const BmpLayout& layout = image.layout;
+    const std::int64_t stored = layout.top_down ? y : image.height - 1 - y;
+    const std::int64_t bits = layout.bit_count;
+    const std::int64_t first_bit = x * bits;
+    PixelOrigin origin;
+    origin.offset = layout.pixel_offset + stored * layout.stride + first_bit / 8;
+    origin.bits = static_cast<int>(bits);
+    origin.bit = bits < 8 ? static_cast<int>(first_bit % 8) : 0;
+    return origin;
+}
+
+}  // namespace pelscan

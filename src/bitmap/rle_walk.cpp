@@ -1,0 +1,146 @@
+#include "bitmap/rle_walk.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pelscan {
+
+namespace {
+
+// The RLE codes: a pair (count, value); a count of 0 makes the value an escape.
+constexpr std::uint8_t kEndOfLine = 0;
+constexpr std::uint8_t kEndOfBitmap = 1;
+constexpr std::uint8_t kDelta = 2;  // followed by a right and an up (forward) step
+
+class Walker {
+  public:
+    Walker(std::span<const std::uint8_t> file, bool four_bit, std::int64_t width, std::int64_t rows,
+           const RleRow& row, RleRowSink& sink)
+        : file_(file), four_bit_(four_bit), width_(width), rows_(rows), row_(row), sink_(sink) {}
+
+    RleFaults walk(std::int64_t start) {
+        const auto end = static_cast<std::int64_t>(file_.size());
+        std::int64_t p = start;
+        while (true) {
+            // A code needs two bytes.
+            if (p < 0 || p > end - 2) {
+                faults_.end_missing = true;
+                break;
+            }
+            const std::uint8_t count = file_[static_cast<std::size_t>(p)];
+            const std::uint8_t value = file_[static_cast<std::size_t>(p + 1)];
+            if (count > 0) {
+                run(p, count, value);
+                p += 2;
+                continue;
+            }
+            if (value == kEndOfLine) {
+                next_rows(1);
+                x_ = 0;
+                p += 2;
+            } else if (value == kEndOfBitmap) {
+                break;
+            } else if (value == kDelta) {
+                // The two steps need two more bytes.
+                if (p > end - 4) {
+                    faults_.end_missing = true;
+                    break;
+                }
+                const std::uint8_t dx = file_[static_cast<std::size_t>(p + 2)];
+                const std::uint8_t dy = file_[static_cast<std::size_t>(p + 3)];
+                next_rows(dy);
+                x_ += dx;
+                p += 4;
+            } else {
+                // `value` literal pixels, their bytes padded to an even count.
+                const std::int64_t bytes = four_bit_ ? (value + 1) / 2 : value;
+                const std::int64_t there = std::min(bytes, end - (p + 2));
+                const std::int64_t pixels =
+                    std::min<std::int64_t>(value, four_bit_ ? 2 * there : there);
+                literal(p, pixels);
+                if (pixels < value) {
+                    faults_.end_missing = true;
+                    break;
+                }
+                p += 2 + (bytes + 1) / 2 * 2;
+            }
+        }
+        // The row the codes stopped in, and every row after it.
+        next_rows(rows_ - y_);
+        return faults_;
+    }
+
+  private:
+    // How many of `n` pixels from the current place fall inside the picture;
+    // notes an overrun when not all of them do.
+    std::int64_t inside(std::int64_t code_at, std::int64_t n) {
+        const std::int64_t in = y_ < rows_ ? std::clamp<std::int64_t>(width_ - x_, 0, n) : 0;
+        if (in < n && faults_.overrun_offset < 0) faults_.overrun_offset = code_at;
+        return in;
+    }
+
+    void run(std::int64_t code_at, std::int64_t n, std::uint8_t value) {
+        const std::int64_t in = inside(code_at, n);
+        const auto at = static_cast<std::size_t>(x_);
+        if (four_bit_) {
+            const std::uint8_t pair[2] = {static_cast<std::uint8_t>(value >> 4),
+                                          static_cast<std::uint8_t>(value & 0x0F)};
+            for (std::int64_t k = 0; k < in; ++k) row_.indices[at + k] = pair[k & 1];
+        } else {
+            std::memset(row_.indices + at, value, static_cast<std::size_t>(in));
+        }
+        std::memset(row_.defined + at, 1, static_cast<std::size_t>(in));
+        std::fill_n(row_.origins + at, in, code_at);
+        defined_ += in;
+        x_ += n;
+    }
+
+    void literal(std::int64_t code_at, std::int64_t n) {
+        const std::int64_t in = inside(code_at, n);
+        const auto at = static_cast<std::size_t>(x_);
+        const std::int64_t first = code_at + 2;
+        for (std::int64_t k = 0; k < in; ++k) {
+            const std::int64_t byte_at = first + (four_bit_ ? k / 2 : k);
+            const std::uint8_t byte = file_[static_cast<std::size_t>(byte_at)];
+            row_.indices[at + k] =
+                four_bit_ ? static_cast<std::uint8_t>((k & 1) ? byte & 0x0F : byte >> 4) : byte;
+            row_.defined[at + k] = 1;
+            row_.origins[at + k] = byte_at;
+        }
+        defined_ += in;
+        x_ += n;
+    }
+
+    // Hands over the current row and the `n - 1` after it, and moves `n` rows on.
+    void next_rows(std::int64_t n) {
+        for (std::int64_t k = 0; k < n && y_ < rows_; ++k) {
+            sink_.row_done(y_, defined_);
+            defined_ = 0;
+            ++y_;
+        }
+        if (y_ >= rows_) {
+            y_ = rows_;  // past the last row: writes from here on are overruns
+        }
+    }
+
+    std::span<const std::uint8_t> file_;
+    bool four_bit_;
+    std::int64_t width_;
+    std::int64_t rows_;
+    RleRow row_;
+    RleRowSink& sink_;
+    std::int64_t x_ = 0;
+    std::int64_t y_ = 0;
+    std::int64_t defined_ = 0;
+    RleFaults faults_;
+};
+
+}  // namespace
+
+RleFaults walk_rle(std::span<const std::uint8_t> file, std::int64_t start, bool four_bit,
+                   std::int64_t width, std::int64_t rows, const RleRow& row, RleRowSink& sink) {
+    Walker walker(file, four_bit, width, rows, row, sink);
+    return walker.walk(start);
+}
+
+}  // namespace pelscan

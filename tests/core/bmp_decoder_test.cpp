@@ -1,0 +1,600 @@
+// The decoder on small hand-made files, one per edge of each variant.
+#include "bitmap/bmp_decoder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/bmp_writer.hpp"
+
+namespace pelscan {
+namespace {
+
+using testing::BmpFields;
+using testing::Bytes;
+using Rgba = std::array<int, 4>;
+
+Rgba rgba_at(const DecodedImage& image, std::int64_t x, std::int64_t y) {
+    const std::size_t i = 4 * image.pixel_index(x, y);
+    return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2], image.rgba[i + 3]};
+}
+
+// Entry i of testing::sample_palette as RGBA.
+Rgba sample_colour(int i) {
+    return {i / 2, 255 - i, i, 255};
+}
+
+// The index plane, rows top first separated by '|', each pixel a hex digit of
+// its index or '.' when the pixel is undefined.
+std::string index_picture(const DecodedImage& image) {
+    std::string text;
+    for (std::int64_t y = 0; y < image.height; ++y) {
+        if (y > 0) text += '|';
+        for (std::int64_t x = 0; x < image.width; ++x) {
+            const std::size_t i = image.pixel_index(x, y);
+            text += image.defined[i] ? "0123456789abcdef"[image.indices[i] & 15] : '.';
+        }
+    }
+    return text;
+}
+
+// Undefined pixels must be transparent black with index 0.
+void expect_undefined_pixels_blank(const DecodedImage& image) {
+    for (std::size_t i = 0; i < image.defined.size(); ++i) {
+        if (image.defined[i]) continue;
+        for (int c = 0; c < 4; ++c) EXPECT_EQ(image.rgba[4 * i + c], 0) << i;
+        if (!image.indices.empty()) {
+            EXPECT_EQ(image.indices[i], 0) << i;
+        }
+    }
+}
+
+BmpFields indexed(int bits, std::int32_t width, std::int32_t height, const Bytes& rows) {
+    BmpFields bmp;
+    bmp.width = width;
+    bmp.height = height;
+    bmp.bits = static_cast<std::int16_t>(bits);
+    bmp.palette = testing::sample_palette(1 << bits);
+    bmp.pixels = testing::pad_rows(rows, width, height < 0 ? -height : height, bits);
+    return bmp;
+}
+
+TEST(BmpDecoder, IndexedPicturesOfEveryBitCount) {
+    struct Case {
+        int bits;
+        std::int32_t width;
+        Bytes stored;         // two rows without padding, bottom row first
+        std::string picture;  // top row first
+    };
+    for (const Case& c : {
+             Case{1, 10, {0b10110000, 0b01000000, 0xFF, 0xC0}, "1111111111|1011000001"},
+             Case{2, 5, {0b00011011, 0b10000000, 0b11100100, 0b01000000}, "32101|01232"},
+             Case{4, 3, {0x12, 0x30, 0xAB, 0xC0}, "abc|123"},
+             Case{8, 3, {1, 2, 3, 9, 8, 7}, "987|123"},
+         }) {
+        SCOPED_TRACE(c.bits);
+        const DecodedImage image =
+            decode_bmp(testing::make_bmp(indexed(c.bits, c.width, 2, c.stored)));
+        ASSERT_TRUE(image.decoded) << image.description;
+        EXPECT_EQ(image.width, c.width);
+        EXPECT_EQ(image.height, 2);
+        EXPECT_EQ(index_picture(image), c.picture);
+        EXPECT_EQ(image.description, std::to_string(c.bits) + "-bit palette");
+        EXPECT_FALSE(image.has_alpha);
+        // The bottom-left pixel is index 1 or 0; its colour is that table entry.
+        const int index = image.indices[image.pixel_index(0, 1)];
+        EXPECT_EQ(rgba_at(image, 0, 1), sample_colour(index));
+        EXPECT_EQ(image.undefined_pixels, 0);
+        EXPECT_EQ(image.out_of_range_pixels, 0);
+        EXPECT_EQ(image.pixels_cut_at, -1);
+    }
+}
+
+TEST(BmpDecoder, TopDownRowsComeFirstInTheFile) {
+    const DecodedImage image = decode_bmp(testing::make_bmp(indexed(8, 3, -2, {1, 2, 3, 9, 8, 7})));
+    EXPECT_EQ(index_picture(image), "123|987");
+    EXPECT_EQ(image.description, "8-bit palette, top-down");
+}
+
+TEST(BmpDecoder, Os2HeadersWithTheirOwnLayouts) {
+    // 12 bytes: 16-bit width and height, entries of blue, green, red only.
+    BmpFields core;
+    core.header_size = 12;
+    core.os2_layout = true;
+    core.width = 3;
+    core.height = 1;
+    core.palette = {{10, 20, 30, 0}, {40, 50, 60, 0}};
+    core.pixels = {1, 0, 2, 0};
+    DecodedImage image = decode_bmp(testing::make_bmp(core));
+    ASSERT_TRUE(image.decoded) << image.description;
+    EXPECT_EQ(image.layout.kind, HeaderKind::core);
+    EXPECT_EQ(rgba_at(image, 0, 0), (Rgba{60, 50, 40, 255}));
+    EXPECT_EQ(rgba_at(image, 1, 0), (Rgba{30, 20, 10, 255}));
+    // The table ends where the pixels start: index 2 lies past it.
+    EXPECT_EQ(rgba_at(image, 2, 0), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(image.out_of_range_pixels, 1);
+    EXPECT_EQ(image.first_out_of_range_offset, 14 + 12 + 6 + 2);
+    EXPECT_EQ(image.description, "8-bit palette, 1 pixel past the colour table");
+
+    // A 16-byte OS/2 2.x header stops after the bit count: no compression, 4-byte entries.
+    BmpFields os2 = core;
+    os2.header_size = 16;
+    image = decode_bmp(testing::make_bmp(os2));
+    ASSERT_TRUE(image.decoded) << image.description;
+    EXPECT_EQ(image.layout.kind, HeaderKind::os2);
+    EXPECT_EQ(rgba_at(image, 0, 0), (Rgba{60, 50, 40, 255}));
+
+    // A full 64-byte OS/2 2.x header gives compressions 3 and 4 other meanings.
+    BmpFields full = indexed(1, 8, 1, {0xAA});
+    full.header_size = 64;
+    full.compression = 3;
+    image = decode_bmp(testing::make_bmp(full));
+    EXPECT_FALSE(image.decoded);
+    EXPECT_EQ(image.description, "OS/2 Huffman 1D not decoded");
+    full.compression = 4;
+    full.bits = 24;
+    EXPECT_EQ(decode_bmp(testing::make_bmp(full)).description, "OS/2 RLE24 not decoded");
+    full.compression = 0;
+    full.bits = 1;
+    image = decode_bmp(testing::make_bmp(full));
+    EXPECT_EQ(index_picture(image), "10101010");
+}
+
+TEST(BmpDecoder, HeadersLongerThanKnownAreReadAsTheLongest) {
+    BmpFields bmp = indexed(8, 2, 1, {4, 5});
+    bmp.header_size = 150;
+    const DecodedImage image = decode_bmp(testing::make_bmp(bmp));
+    ASSERT_TRUE(image.decoded) << image.description;
+    EXPECT_EQ(image.layout.table_offset, 14 + 150);
+    EXPECT_EQ(rgba_at(image, 1, 0), sample_colour(5));
+}
+
+BmpFields direct(int bits, std::int32_t width, const Bytes& row) {
+    BmpFields bmp;
+    bmp.width = width;
+    bmp.height = 1;
+    bmp.bits = static_cast<std::int16_t>(bits);
+    bmp.pixels = testing::pad_rows(row, width, 1, bits);
+    return bmp;
+}
+
+Bytes words_16(const std::vector<std::uint16_t>& values) {
+    Bytes out;
+    for (const std::uint16_t v : values) {
+        out.push_back(static_cast<std::uint8_t>(v));
+        out.push_back(static_cast<std::uint8_t>(v >> 8));
+    }
+    return out;
+}
+
+Bytes words_32(const std::vector<std::uint32_t>& values) {
+    Bytes out;
+    for (const std::uint32_t v : values) {
+        for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
+    }
+    return out;
+}
+
+TEST(BmpDecoder, BitMasksOfAnyWidthScaleToEightBits) {
+    // 1-bit red, 10-bit green, 5-bit blue, after a 40-byte header.
+    BmpFields narrow_wide = direct(16, 3, words_16({0xFFFF, 0x8000 | (512 << 5) | 16, 0x0000}));
+    narrow_wide.compression = 3;
+    narrow_wide.masks = {0x8000, 0x7FE0, 0x001F};
+    DecodedImage image = decode_bmp(testing::make_bmp(narrow_wide));
+    ASSERT_TRUE(image.decoded) << image.description;
+    EXPECT_EQ(rgba_at(image, 0, 0), (Rgba{255, 255, 255, 255}));
+    // 512 * 255 / 1023 = 127.6; 16 * 255 / 31 = 131.6.
+    EXPECT_EQ(rgba_at(image, 1, 0), (Rgba{255, 128, 132, 255}));
+    EXPECT_EQ(rgba_at(image, 2, 0), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(image.description, "16-bit bit fields");
+    EXPECT_EQ(image.first_bits_outside_masks_offset, -1);
+
+    // 10-10-10-2 with the alpha mask of a 56-byte header.
+    BmpFields ten = direct(32, 2, words_32({(1u << 30) | (1023u << 20) | 341u, 0xC0000000}));
+    ten.header_size = 56;
+    ten.compression = 3;
+    ten.masks = {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000};
+    image = decode_bmp(testing::make_bmp(ten));
+    ASSERT_TRUE(image.decoded) << image.description;
+    EXPECT_TRUE(image.has_alpha);
+    EXPECT_EQ(rgba_at(image, 0, 0), (Rgba{255, 0, 85, 85}));
+    EXPECT_EQ(rgba_at(image, 1, 0), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(image.description, "32-bit bit fields with alpha");
+}
+
+TEST(BmpDecoder, AlphaOnlyFromAnAlphaMask) {
+    struct Case {
+        const char* name;
+        std::int32_t header_size;
+        std::int32_t compression;
+        std::vector<std::uint32_t> masks;
+        Rgba expected;                       // of the pixel 0x80102030
+        std::int64_t bits_outside_at_pixel;  // -1: none
+    };
+    const std::vector<std::uint32_t> rgb = {0x00FF0000, 0x0000FF00, 0x000000FF};
+    const std::vector<std::uint32_t> rgba = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+    for (const Case& c : {
+             Case{"plain 32 bits", 40, 0, {}, {0x10, 0x20, 0x30, 255}, 0},
+             Case{"V5 header, no bit fields", 124, 0, rgba, {0x10, 0x20, 0x30, 255}, 0},
+             Case{"bit fields after a 40-byte header", 40, 3, rgb, {0x10, 0x20, 0x30, 255}, 0},
+             Case{"52-byte header", 52, 3, rgb, {0x10, 0x20, 0x30, 255}, 0},
+             Case{"56-byte header", 56, 3, rgba, {0x10, 0x20, 0x30, 0x80}, -1},
+             Case{"alpha bit fields after a 40-byte header",
+                  40,
+                  6,
+                  rgba,
+                  {0x10, 0x20, 0x30, 0x80},
+                  -1},
+             Case{"V4 header", 108, 3, rgba, {0x10, 0x20, 0x30, 0x80}, -1},
+         }) {
+        SCOPED_TRACE(c.name);
+        BmpFields bmp = direct(32, 2, words_32({0x00000000, 0x80102030}));
+        bmp.header_size = c.header_size;
+        bmp.compression = c.compression;
+        bmp.masks = c.masks;
+        const Bytes bytes = testing::make_bmp(bmp);
+        const DecodedImage image = decode_bmp(bytes);
+        ASSERT_TRUE(image.decoded) << image.description;
+        EXPECT_EQ(rgba_at(image, 1, 0), c.expected);
+        EXPECT_EQ(image.has_alpha, c.expected[3] != 255);
+        const std::int64_t pixel = image.layout.pixel_offset + 4;
+        EXPECT_EQ(image.first_bits_outside_masks_offset, c.bits_outside_at_pixel < 0 ? -1 : pixel);
+    }
+}
+
+TEST(BmpDecoder, SixteenBitDefaultsAreFiveBitsEach) {
+    const DecodedImage image =
+        decode_bmp(testing::make_bmp(direct(16, 3, words_16({0x7FFF, 0x4210, 0x8000}))));
+    ASSERT_TRUE(image.decoded) << image.description;
+    EXPECT_EQ(rgba_at(image, 0, 0), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(rgba_at(image, 1, 0), (Rgba{132, 132, 132, 255}));  // 16 of 31
+    EXPECT_EQ(rgba_at(image, 2, 0), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(image.first_bits_outside_masks_offset, image.layout.pixel_offset + 4);
+    EXPECT_EQ(image.description, "16-bit RGB");
+}
+
+TEST(BmpDecoder, TwentyFourBitsAreBlueGreenRed) {
+    const DecodedImage image = decode_bmp(testing::make_bmp(direct(24, 2, {1, 2, 3, 4, 5, 6})));
+    ASSERT_TRUE(image.decoded) << image.description;
+    EXPECT_EQ(rgba_at(image, 0, 0), (Rgba{3, 2, 1, 255}));
+    EXPECT_EQ(rgba_at(image, 1, 0), (Rgba{6, 5, 4, 255}));
+    EXPECT_TRUE(image.indices.empty());
+}
+
+TEST(BmpDecoder, IndicesPastTheTableAreBlackAndCounted) {
+    struct Case {
+        const char* name;
+        int table;  // entries written
+        std::int32_t clr_used;
+        std::string picture;
+        std::int64_t out_of_range;
+        std::int64_t first_at;  // from the pixel offset; -1: none
+    };
+    for (const Case& c : {
+             Case{"table of 2", 2, 2, "012f", 2, 2},
+             Case{"no table", 0, 0, "012f", 4, 0},
+             Case{"longer than 2^bits", 300, 300, "012f", 0, -1},
+         }) {
+        SCOPED_TRACE(c.name);
+        BmpFields bmp = indexed(8, 4, 1, {0, 1, 2, 255});
+        bmp.palette = testing::sample_palette(c.table);
+        bmp.clr_used = c.clr_used;
+        const DecodedImage image = decode_bmp(testing::make_bmp(bmp));
+        ASSERT_TRUE(image.decoded) << image.description;
+        EXPECT_EQ(index_picture(image), c.picture);
+        EXPECT_EQ(image.out_of_range_pixels, c.out_of_range);
+        EXPECT_EQ(image.first_out_of_range_offset,
+                  c.first_at < 0 ? -1 : image.layout.pixel_offset + c.first_at);
+        for (int x = 0; x < 4; ++x) {
+            const int index = image.indices[static_cast<std::size_t>(x)];
+            EXPECT_EQ(rgba_at(image, x, 0),
+                      index < c.table ? sample_colour(index) : (Rgba{0, 0, 0, 255}));
+        }
+    }
+}
+
+TEST(BmpDecoder, PixelOffsetAnywhereInTheFile) {
+    // Inside the table: the table ends there, and its bytes are the pixels.
+    // Entry 10 is blue 10, green 245, red 5, 0.
+    Bytes bytes = testing::make_8bit_bmp(4, 1, {1, 2, 3, 4});
+    testing::put_i32(bytes, 10, 54 + 40);
+    DecodedImage image = decode_bmp(bytes);
+    ASSERT_TRUE(image.decoded) << image.description;
+    EXPECT_EQ(image.layout.table_entries, 10);
+    EXPECT_EQ((std::vector<int>(image.indices.begin(), image.indices.end())),
+              (std::vector<int>{10, 245, 5, 0}));
+    EXPECT_EQ(image.out_of_range_pixels, 2);
+    EXPECT_EQ(image.first_out_of_range_offset, 54 + 40);
+    EXPECT_EQ(rgba_at(image, 2, 0), sample_colour(5));
+
+    // Past the end: every pixel undefined.
+    bytes = testing::make_8bit_bmp(4, 2, Bytes(8, 1));
+    testing::put_i32(bytes, 10, static_cast<std::int32_t>(bytes.size()) + 10);
+    image = decode_bmp(bytes);
+    ASSERT_TRUE(image.decoded) << image.description;
+    EXPECT_EQ(image.undefined_pixels, 8);
+    EXPECT_EQ(image.pixels_cut_at, static_cast<std::int64_t>(bytes.size()));
+    expect_undefined_pixels_blank(image);
+}
+
+TEST(BmpDecoder, PixelsPastTheEndOfAShortFileAreUndefined) {
+    // 4 x 3, 8 bits: the bottom row whole, two pixels of the middle row.
+    Bytes bytes = testing::make_8bit_bmp(4, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 9, 9});
+    bytes.resize(54 + 1024 + 4 + 2);
+    DecodedImage image = decode_bmp(bytes);
+    ASSERT_TRUE(image.decoded) << image.description;
+    EXPECT_EQ(index_picture(image), "....|56..|1234");
+    EXPECT_EQ(image.undefined_pixels, 6);
+    EXPECT_EQ(image.pixels_cut_at, static_cast<std::int64_t>(bytes.size()));
+    EXPECT_EQ(image.description, "8-bit palette, 6 pixels undefined");
+    expect_undefined_pixels_blank(image);
+
+    // A 24-bit pixel with one of its three bytes in the file is undefined.
+    Bytes rgb = testing::make_bmp(direct(24, 2, {1, 2, 3, 4, 5, 6}));
+    rgb.resize(rgb.size() - 2 - 2);  // the padding and two bytes of the second pixel
+    image = decode_bmp(rgb);
+    ASSERT_TRUE(image.decoded) << image.description;
+    EXPECT_EQ(rgba_at(image, 0, 0), (Rgba{3, 2, 1, 255}));
+    EXPECT_EQ(rgba_at(image, 1, 0), (Rgba{0, 0, 0, 0}));
+    EXPECT_EQ(image.undefined_pixels, 1);
+
+    // Only the last row's padding missing: every pixel is there.
+    Bytes padded = testing::make_8bit_bmp(3, 1, {1, 2, 3});
+    padded.pop_back();
+    image = decode_bmp(padded);
+    EXPECT_EQ(image.undefined_pixels, 0);
+    EXPECT_EQ(image.pixels_cut_at, static_cast<std::int64_t>(padded.size()));
+}
+
+Bytes rle_bmp(std::int32_t width, std::int32_t height, int bits, const Bytes& codes,
+              int entries = 0) {
+    BmpFields bmp;
+    bmp.width = width;
+    bmp.height = height;
+    bmp.bits = static_cast<std::int16_t>(bits);
+    bmp.compression = bits == 8 ? 1 : 2;
+    bmp.palette = testing::sample_palette(entries == 0 ? 1 << bits : entries);
+    bmp.clr_used = entries;
+    bmp.pixels = codes;
+    return testing::make_bmp(bmp);
+}
+
+TEST(BmpDecoder, RunLengthCodes) {
+    struct Case {
+        const char* name;
+        std::int32_t height;  // width 4
+        Bytes codes;
+        std::string picture;
+        std::int64_t overrun_at;  // code offset from the pixels' start; -1: none
+        bool end_missing;
+    };
+    // clang-format off
+    for (const Case& c : {
+             Case{"runs and line ends", 3, {3, 7, 0, 0, 4, 9, 0, 0, 1, 5, 0, 1},
+                  "5...|9999|777.", -1, false},
+             Case{"literal run padded to a word", 3, {0, 3, 1, 2, 3, 0xFF, 1, 4, 0, 1},
+                  "....|....|1234", -1, false},
+             Case{"delta to a later row", 3, {1, 6, 0, 2, 2, 1, 1, 8, 0, 1},
+                  "....|...8|6...", -1, false},
+             Case{"delta past the end of a row", 3, {0, 2, 5, 0, 1, 3, 0, 0, 1, 4, 0, 1},
+                  "....|4...|....", 4, false},
+             Case{"run past the end of a row", 3, {9, 3, 0, 0, 1, 4, 0, 1},
+                  "....|4...|3333", 0, false},
+             Case{"rows past the last", 2, {1, 1, 0, 0, 1, 2, 0, 0, 1, 3, 0, 1},
+                  "2...|1...", 8, false},
+             Case{"delta past the last row", 3, {0, 2, 0, 200, 1, 1, 0, 1},
+                  "....|....|....", 4, false},
+             Case{"stream cut short", 3, {2, 5}, "....|....|55..", -1, true},
+             Case{"cut inside a literal run", 3, {0, 5, 1, 2}, "....|....|12..", -1, true},
+             Case{"cut inside a delta", 3, {1, 1, 0, 2, 1}, "....|....|1...", -1, true},
+             Case{"top-down, in stored order", -3, {3, 7, 0, 0, 4, 9, 0, 1},
+                  "777.|9999|....", -1, false},
+         }) {
+        // clang-format on
+        SCOPED_TRACE(c.name);
+        const DecodedImage image = decode_bmp(rle_bmp(4, c.height, 8, c.codes));
+        ASSERT_TRUE(image.decoded) << image.description;
+        EXPECT_EQ(index_picture(image), c.picture);
+        const std::int64_t start = image.layout.pixel_offset;
+        EXPECT_EQ(image.rle_overrun_offset, c.overrun_at < 0 ? -1 : start + c.overrun_at);
+        EXPECT_EQ(image.rle_end_missing, c.end_missing);
+        const auto undefined = std::count(c.picture.begin(), c.picture.end(), '.');
+        EXPECT_EQ(image.undefined_pixels, undefined);
+        expect_undefined_pixels_blank(image);
+    }
+}
+
+TEST(BmpDecoder, RunLengthFourBitCodes) {
+    // A run of 5 alternating nibbles 1, 2; a literal run of 3 nibbles 3, 4, 5.
+    const Bytes codes = {5, 0x12, 0, 0, 0, 3, 0x34, 0x50, 0, 1};
+    const DecodedImage image = decode_bmp(rle_bmp(6, 2, 4, codes));
+    ASSERT_TRUE(image.decoded) << image.description;
+    EXPECT_EQ(index_picture(image), "345...|12121.");
+    EXPECT_EQ(image.description, "4-bit palette, RLE4, 4 pixels undefined");
+    EXPECT_EQ(rgba_at(image, 0, 1), sample_colour(1));
+    EXPECT_EQ(rgba_at(image, 5, 1), (Rgba{0, 0, 0, 0}));
+}
+
+TEST(BmpDecoder, RunLengthIndicesPastTheTable) {
+    // Four entries; a run of index 9 and a literal 2, 7, 1.
+    const DecodedImage image = decode_bmp(rle_bmp(5, 1, 8, {2, 9, 0, 3, 2, 7, 1, 0, 0, 1}, 4));
+    ASSERT_TRUE(image.decoded) << image.description;
+    EXPECT_EQ(image.out_of_range_pixels, 3);
+    EXPECT_EQ(image.first_out_of_range_offset, image.layout.pixel_offset);
+    EXPECT_EQ(rgba_at(image, 0, 0), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(rgba_at(image, 2, 0), sample_colour(2));
+}
+
+TEST(BmpDecoder, PixelOrigins) {
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        std::int64_t x, y;
+        std::int64_t offset;  // from the pixels' start; -1: no origin
+        int bit, bits;
+    };
+    const Bytes one_bit = testing::make_bmp(indexed(1, 10, 2, {0, 0, 0xFF, 0xC0}));
+    const Bytes four_bit = testing::make_bmp(indexed(4, 3, 2, {0x12, 0x30, 0xAB, 0xC0}));
+    BmpFields rgb = direct(24, 2, Bytes(6, 0));
+    rgb.height = -2;
+    rgb.pixels = testing::pad_rows({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 2, 2, 24);
+    const Bytes top_down = testing::make_bmp(rgb);
+    // Bottom row: a run of two 7s; top row: a literal 1, 2, 3.
+    const Bytes rle = rle_bmp(4, 2, 8, {2, 7, 0, 0, 0, 3, 1, 2, 3, 0, 0, 1});
+    Bytes cut = testing::make_8bit_bmp(4, 1, {1, 2, 3, 4});
+    cut.resize(cut.size() - 2);
+    // clang-format off
+    for (const Case& c : {
+             Case{"1-bit, top row", one_bit, 9, 0, 4 + 1, 1, 1},
+             Case{"1-bit, bottom row", one_bit, 0, 1, 0, 0, 1},
+             Case{"4-bit, second nibble", four_bit, 1, 1, 0, 4, 4},
+             Case{"4-bit, top row", four_bit, 2, 0, 4 + 1, 0, 4},
+             Case{"24-bit, top-down", top_down, 1, 1, 8 + 3, 0, 24},
+             Case{"run-length run", rle, 1, 1, 0, 0, 0},
+             Case{"run-length literal byte", rle, 1, 0, 7, 0, 0},
+             Case{"not reached by the codes", rle, 3, 1, -1, 0, 0},
+             Case{"past the end of the file", cut, 3, 0, -1, 0, 0},
+             Case{"outside the picture", one_bit, 10, 0, -1, 0, 0},
+         }) {
+        // clang-format on
+        SCOPED_TRACE(c.name);
+        const DecodedImage image = decode_bmp(c.bytes);
+        ASSERT_TRUE(image.decoded) << image.description;
+        const PixelOrigin origin = pixel_origin(image, c.x, c.y);
+        EXPECT_EQ(origin.offset, c.offset < 0 ? -1 : image.layout.pixel_offset + c.offset);
+        EXPECT_EQ(origin.bit, c.bit);
+        EXPECT_EQ(origin.bits, c.bits);
+    }
+}
+
+TEST(BmpDecoder, EmbeddedStreamsAreHandedOut) {
+    struct Case {
+        std::int32_t compression;
+        std::optional<std::int32_t> size_image;
+        EmbeddedKind kind;
+        std::int64_t length;
+        const char* description;
+    };
+    const Bytes stream = {0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3, 4, 5, 6};
+    for (const Case& c : {
+             Case{4, std::nullopt, EmbeddedKind::jpeg, 10, "embedded JPEG"},
+             Case{5, 6, EmbeddedKind::png, 6, "embedded PNG"},
+             Case{5, 0, EmbeddedKind::png, 10, "embedded PNG"},
+             Case{4, 1000, EmbeddedKind::jpeg, 10, "embedded JPEG"},
+         }) {
+        SCOPED_TRACE(c.description);
+        BmpFields bmp;
+        bmp.header_size = 124;
+        bmp.bits = 0;
+        bmp.width = 127;
+        bmp.height = 64;
+        bmp.compression = c.compression;
+        bmp.pixels = stream;
+        bmp.size_image = c.size_image;
+        const DecodedImage image = decode_bmp(testing::make_bmp(bmp));
+        EXPECT_FALSE(image.decoded);
+        EXPECT_EQ(image.embedded, c.kind);
+        EXPECT_EQ(image.embedded_offset, 14 + 124);
+        EXPECT_EQ(image.embedded_length, c.length);
+        EXPECT_EQ(image.width, 127);
+        EXPECT_EQ(image.height, 64);
+        EXPECT_EQ(image.description, c.description);
+        EXPECT_TRUE(image.rgba.empty());
+    }
+}
+
+TEST(BmpDecoder, FilesItCannotDecodeSaySo) {
+    const Bytes sound = testing::make_8bit_bmp(4, 2, Bytes(8, 1));
+    const auto with_i32 = [](Bytes bytes, std::size_t at, std::int32_t v) {
+        testing::put_i32(bytes, at, v);
+        return bytes;
+    };
+    const auto with_i16 = [](Bytes bytes, std::size_t at, std::int16_t v) {
+        testing::put_i16(bytes, at, v);
+        return bytes;
+    };
+    BmpFields masks_cut = direct(32, 1, Bytes(4, 0));
+    masks_cut.compression = 3;
+    masks_cut.masks = {0xFF0000, 0xFF00, 0xFF};
+    Bytes masks_cut_bytes = testing::make_bmp(masks_cut);
+    masks_cut_bytes.resize(54 + 8);
+    BmpFields huge;
+    huge.width = 100000;
+    huge.height = 100000;
+    huge.palette = testing::sample_palette(256);
+    Bytes huge_bytes = testing::make_bmp(huge);
+    huge_bytes.resize(2048, 0x5A);
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        const char* description;
+    };
+    // clang-format off
+    for (const Case& c : {
+             Case{"empty", {}, "no BMP headers"},
+             Case{"header size 8", with_i32(sound, 14, 8), "information header of 8 bytes not known"},
+             Case{"header cut", Bytes(sound.begin(), sound.begin() + 40), "BITMAPINFOHEADER cut short"},
+             Case{"width 0", with_i32(sound, 18, 0), "no pixels: width 0, height 2"},
+             Case{"height 0", with_i32(sound, 22, 0), "no pixels: width 4, height 0"},
+             Case{"7 bits", with_i16(sound, 28, 7), "7-bit pixels not decoded"},
+             Case{"RLE8 with 4 bits", with_i16(with_i32(sound, 30, 1), 28, 4),
+                  "RLE8 with 4-bit pixels not decoded"},
+             Case{"bit fields of 24 bits", with_i16(with_i32(sound, 30, 3), 28, 24),
+                  "BITFIELDS with 24-bit pixels not decoded"},
+             Case{"CMYK", with_i32(sound, 30, 11), "CMYK not decoded"},
+             Case{"compression 99", with_i32(sound, 30, 99), "compression 99 not decoded"},
+             Case{"masks cut", masks_cut_bytes, "bit masks cut short"},
+             Case{"huge in a small file", huge_bytes,
+                  "picture of 100000 x 100000 pixels larger than the file can hold"},
+             Case{"huge run-length picture", rle_bmp(4096, 4096, 8, {0, 1}),
+                  "picture of 4096 x 4096 pixels larger than the file can hold"},
+         }) {
+        // clang-format on
+        SCOPED_TRACE(c.name);
+        const DecodedImage image = decode_bmp(c.bytes);
+        EXPECT_FALSE(image.decoded);
+        EXPECT_EQ(image.description, c.description);
+        EXPECT_TRUE(image.rgba.empty());
+        EXPECT_EQ(image.width, 0);
+    }
+}
+
+// decode_bmp_rows hands each row over once, in the file's order, as decode_bmp has it.
+TEST(BmpDecoder, RowsComeInTheFilesOrder) {
+    BmpFields top_down = indexed(8, 3, -3, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    for (const Bytes& bytes : {
+             testing::make_bmp(indexed(4, 3, 3, {0x12, 0x30, 0x45, 0x60, 0x78, 0x90})),
+             testing::make_bmp(top_down),
+             rle_bmp(4, 3, 8, {1, 6, 0, 2, 2, 1, 1, 8, 0, 1}),
+             testing::make_bmp(direct(24, 2, {1, 2, 3, 4, 5, 6})),
+         }) {
+        const DecodedImage whole = decode_bmp(bytes);
+        ASSERT_TRUE(whole.decoded);
+        std::vector<std::int64_t> order;
+        const DecodeReport report = decode_bmp_rows(bytes, [&](const DecodedRow& row) {
+            order.push_back(row.y);
+            const auto w = static_cast<std::size_t>(whole.width);
+            const std::size_t at = whole.pixel_index(0, row.y);
+            ASSERT_EQ(row.rgba.size(), 4 * w);
+            EXPECT_TRUE(std::equal(row.rgba.begin(), row.rgba.end(), whole.rgba.begin() + 4 * at));
+            EXPECT_TRUE(
+                std::equal(row.defined.begin(), row.defined.end(), whole.defined.begin() + at));
+            EXPECT_EQ(row.indices.size(), whole.indices.empty() ? 0 : w);
+            EXPECT_EQ(row.rle_origins.size(), whole.rle_origins.empty() ? 0 : w);
+        });
+        std::vector<std::int64_t> expected;
+        for (std::int64_t k = 0; k < whole.height; ++k) {
+            expected.push_back(whole.layout.top_down ? k : whole.height - 1 - k);
+        }
+        EXPECT_EQ(order, expected);
+        EXPECT_EQ(report.description, whole.description);
+        EXPECT_EQ(report.undefined_pixels, whole.undefined_pixels);
+    }
+}
+
+}  // namespace
+}  // namespace pelscan

@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""Prints the pixels of a BMP file as an independent decoder sees them.
+
+Usage: oracle_rgba.py pillow|magick FILE
+
+Output on standard output: one line "WIDTH HEIGHT ALPHA" (ALPHA is 1 when the
+decoder gives the picture an alpha channel, else 0), then WIDTH x HEIGHT x 4
+bytes of RGBA, top row first. Exit status 3 when the decoder refuses the file,
+4 when the decoder is not installed.
+"""
+import io
+import subprocess
+import sys
+
+REFUSED = 3
+MISSING = 4
+
+
+def pillow(path):
+    try:
+        from PIL import Image
+    except ImportError:
+        sys.exit(MISSING)
+    try:
+        with Image.open(path) as im:
+            im.load()
+            alpha = im.mode in ('RGBA', 'LA', 'PA') or 'transparency' in im.info
+            rgba = im.convert('RGBA')
+    except Exception:  # Pillow refuses with many kinds of error
+        sys.exit(REFUSED)
+    return rgba.width, rgba.height, alpha, rgba.tobytes()
+
+
+def magick(path):
+    try:
+        info = subprocess.run(['convert', path, '-format', '%w %h %A\n', 'info:'],
+                              capture_output=True, check=False)
+        # -depth 8 rounds ImageMagick's 16-bit samples to 8 bits.
+        raw = subprocess.run(['convert', path, '-depth', '8', 'rgba:-'],
+                             capture_output=True, check=False)
+    except FileNotFoundError:
+        sys.exit(MISSING)
+    # ImageMagick complains about a run-length stream cut short but still
+    # gives the whole picture: a complete picture counts, whatever the status.
+    fields = info.stdout.decode().split()
+    if len(fields) < 3:
+        sys.exit(REFUSED)
+    width, height = int(fields[0]), int(fields[1])
+    if len(raw.stdout) != width * height * 4 or width * height == 0:
+        sys.exit(REFUSED)
+    return width, height, fields[2] == 'True', raw.stdout
+
+
+def main():
+    if len(sys.argv) != 3 or sys.argv[1] not in ('pillow', 'magick'):
+        sys.stderr.write(__doc__)
+        sys.exit(2)
+    decode = pillow if sys.argv[1] == 'pillow' else magick
+    width, height, alpha, data = decode(sys.argv[2])
+    out = sys.stdout.buffer
+    out.write(b'%d %d %d\n' % (width, height, 1 if alpha else 0))
+    out.write(data)
+    out.flush()
+
+
+if __name__ == '__main__':
+    main()
