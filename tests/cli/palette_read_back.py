@@ -151,8 +151,7 @@ def export(cli, path, fmt, out):
 
 
 def check(cli, path, folder):
-    image = Image.open(path)
-    image.load()
+    image = pillow_image(path)
     if image.mode not in ("P", "L", "1"):
         return False
     table = table_of(image)
@@ -172,6 +171,20 @@ def check(cli, path, folder):
     if check_csv(written["csv"], table, histogram_of(image), pixels) != table:
         raise AssertionError("csv entries")
     return True
+
+
+# Pictures Pillow 9.4 decodes wrongly, each with a file of the collection that
+# holds the same picture in a form Pillow reads correctly. RLE4: Pillow puts
+# index 0 in every second pixel of literal runs.
+PILLOW_FAULTS = {"pal4rle.bmp": "pal4.bmp"}
+
+
+def pillow_image(path):
+    """The picture as Pillow decodes it, from the stand-in where Pillow is at fault."""
+    name = os.path.basename(path)
+    image = Image.open(os.path.join(os.path.dirname(path), PILLOW_FAULTS.get(name, name)))
+    image.load()
+    return image
 
 
 def main():

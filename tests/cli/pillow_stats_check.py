@@ -60,7 +60,7 @@ def check_indexed(cli, path, image):
 
 def check_direct(cli, path, image):
     stats = stats_of(cli, path)
-    colours = image.convert("RGB").getcolors(1 << 24)
+    colours = image.convert("RGB").getcolors(image.width * image.height)
     if stats["distinct"] != len(colours):
         raise AssertionError(f"distinct {stats['distinct']} != Pillow {len(colours)}")
     colours.sort(key=lambda c: (-c[0], c[1]))
@@ -78,6 +78,20 @@ def bit_count(path):
     return int.from_bytes(head[28:30], "little")
 
 
+# Pictures Pillow 9.4 decodes wrongly, each with a file of the collection that
+# holds the same picture in a form Pillow reads correctly. RLE4: Pillow puts
+# index 0 in every second pixel of literal runs.
+PILLOW_FAULTS = {"pal4rle.bmp": "pal4.bmp"}
+
+
+def pillow_image(path):
+    """The picture as Pillow decodes it, from the stand-in where Pillow is at fault."""
+    name = os.path.basename(path)
+    image = Image.open(os.path.join(os.path.dirname(path), PILLOW_FAULTS.get(name, name)))
+    image.load()
+    return image
+
+
 def main():
     cli, suite = sys.argv[1], sys.argv[2]
     paths = sorted(glob.glob(os.path.join(suite, "g", "*.bmp")))
@@ -88,8 +102,7 @@ def main():
     checked = 0
     for path in paths:
         try:
-            image = Image.open(path)
-            image.load()
+            image = pillow_image(path)
         except OSError:
             continue  # a picture Pillow does not decode has nothing to compare
         try:
