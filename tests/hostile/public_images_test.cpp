@@ -65,12 +65,15 @@ TEST_P(BmpsuiteTest, EveryCommandGivesADefinedAnswer) {
     const bool has_table = bits == 1 || bits == 4 || bits == 8;
     const bool good = file.folder == "g";
 
-    // Listing: the bit count decides between a table and the two texts.
-    if (bits == 24) {
+    // Listing: the bit count decides between a table and the two texts; a core
+    // header's table is found by its own bit count.
+    const int listed_bits = listing_bit_count(read_bytes(file.path), header);
+    const bool core_table = listed_bits != bits;
+    if (listed_bits == 24) {
         EXPECT_EQ(answers.listing, ListingAnswer::no_table);
-    } else if (!has_table) {
+    } else if (!has_table && !core_table) {
         EXPECT_EQ(answers.listing, ListingAnswer::error);
-    } else if (good && header.biSize >= 40) {
+    } else if (good && (header.biSize >= 40 || core_table)) {
         EXPECT_EQ(answers.listing, ListingAnswer::table);
     } else {
         EXPECT_TRUE(answers.listing == ListingAnswer::table ||
