@@ -1,5 +1,7 @@
 #include "reports/direct_colour_tally.hpp"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -19,14 +21,51 @@ inline std::uint32_t colour_of(const std::uint8_t* rgba) {
     return (std::uint32_t{rgba[0]} << 16) | (std::uint32_t{rgba[1]} << 8) | rgba[2];
 }
 
-// Zeroed memory straight from the system: pages nobody writes are never
-// touched, which matters where fresh memory is slow to come by.
-template <typename T>
-std::unique_ptr<T[], void (*)(void*)> zeroed_array(std::size_t n) {
-    void* p = std::calloc(n == 0 ? 1 : n, sizeof(T));
-    if (p == nullptr) throw std::bad_alloc();
-    return {static_cast<T*>(p), std::free};
-}
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+// Zeroed memory straight from the system, page by page as it is first
+// written. A block of a huge page or more is aligned to huge pages and asked
+// to live on them (only advice: where it is refused the pages are small).
+class ZeroedBlock {
+  public:
+    explicit ZeroedBlock(std::size_t bytes) {
+        if (bytes < kHugePage) {
+            data_ = std::calloc(bytes == 0 ? 1 : bytes, 1);
+            if (data_ == nullptr) throw std::bad_alloc();
+            return;
+        }
+        // Room to move the start up to the next huge page boundary.
+        length_ = (bytes + kHugePage - 1) / kHugePage * kHugePage + kHugePage;
+        void* p =
+            ::mmap(nullptr, length_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+        mapped_ = p;
+        const auto start = reinterpret_cast<std::uintptr_t>(p);
+        data_ = reinterpret_cast<void*>((start + kHugePage - 1) / kHugePage * kHugePage);
+#ifdef MADV_HUGEPAGE
+        ::madvise(data_, length_ - kHugePage, MADV_HUGEPAGE);
+#endif
+    }
+    ~ZeroedBlock() {
+        if (mapped_ != nullptr) {
+            ::munmap(mapped_, length_);
+        } else {
+            std::free(data_);
+        }
+    }
+    ZeroedBlock(const ZeroedBlock&) = delete;
+    ZeroedBlock& operator=(const ZeroedBlock&) = delete;
+
+    template <typename T>
+    T* as() const {
+        return static_cast<T*>(data_);
+    }
+
+  private:
+    void* data_ = nullptr;
+    void* mapped_ = nullptr;  // the whole mapping of a large block
+    std::size_t length_ = 0;
+};
 
 // What colours used 255 times or more add to their one-byte counters' 255,
 // by rank. Open addressing, kept at most half full.
@@ -146,19 +185,21 @@ bool all_defined(const DecodedRow& row) {
 
 }  // namespace
 
-struct DirectColourTally::Counters {
-    std::unique_ptr<std::uint32_t[]> rank_before;
-    std::unique_ptr<std::uint8_t[], void (*)(void*)> small{nullptr, std::free};
+struct DirectColourTally::Tables {
+    // The bit set on the first huge page, the ranks on the second, so both
+    // stay within two address translations.
+    ZeroedBlock seen_and_ranks{kSeenWords * sizeof(std::uint64_t) + kHugePage};
+    std::uint64_t* seen = seen_and_ranks.as<std::uint64_t>();
+    std::uint32_t* rank_before = reinterpret_cast<std::uint32_t*>(seen + kSeenWords);
+    std::unique_ptr<ZeroedBlock> small;  // from the second pass on
     OverflowCounts overflow;
     std::uint32_t distinct = 0;
     void (*count_row)(const CountingTables&, const DecodedRow&, bool) = count_row_plain;
 
-    CountingTables tables(const std::uint64_t* seen) {
-        return {seen, rank_before.get(), small.get(), &overflow};
-    }
+    CountingTables counting() { return {seen, rank_before, small->as<std::uint8_t>(), &overflow}; }
 };
 
-DirectColourTally::DirectColourTally() : seen_(zeroed_array<std::uint64_t>(kSeenWords)) {
+DirectColourTally::DirectColourTally() : tables_(std::make_unique<Tables>()) {
     std::memset(low_, 0xFF, sizeof low_);
     std::memset(high_, 0, sizeof high_);
 }
@@ -204,7 +245,7 @@ void DirectColourTally::add_first_pass(const DecodedRow& row) {
     const std::uint8_t* rgba = row.rgba.data();
     const std::uint8_t* defined = row.defined.data();
     const auto width = static_cast<std::int64_t>(row.defined.size());
-    std::uint64_t* seen = seen_.get();
+    std::uint64_t* seen = tables_->seen;
     if (all_defined(row)) {
         add_channels(rgba, width);
         defined_pixels_ += width;
@@ -229,21 +270,19 @@ void DirectColourTally::add_first_pass(const DecodedRow& row) {
 }
 
 void DirectColourTally::start_second_pass() {
-    counters_ = std::make_unique<Counters>();
-    Counters& c = *counters_;
-    c.rank_before.reset(new std::uint32_t[kSeenWords]);
+    Tables& t = *tables_;
     std::uint32_t rank = 0;
     for (std::size_t w = 0; w < kSeenWords; ++w) {
-        c.rank_before[w] = rank;
-        rank += static_cast<std::uint32_t>(__builtin_popcountll(seen_[w]));
+        t.rank_before[w] = rank;
+        rank += static_cast<std::uint32_t>(__builtin_popcountll(t.seen[w]));
     }
-    c.distinct = rank;
-    c.small = zeroed_array<std::uint8_t>(rank);
-    if (__builtin_cpu_supports("popcnt")) c.count_row = count_row_popcnt;
+    t.distinct = rank;
+    t.small = std::make_unique<ZeroedBlock>(rank);
+    if (__builtin_cpu_supports("popcnt")) t.count_row = count_row_popcnt;
 }
 
 void DirectColourTally::add_second_pass(const DecodedRow& row) {
-    counters_->count_row(counters_->tables(seen_.get()), row, all_defined(row));
+    tables_->count_row(tables_->counting(), row, all_defined(row));
 }
 
 DirectColourSummary DirectColourTally::summary() const {
@@ -260,17 +299,18 @@ DirectColourSummary DirectColourTally::summary() const {
         }
         channel.mean = static_cast<double>(sums_[c]) / static_cast<double>(defined_pixels_);
     }
-    if (!counters_) return summary;
-    summary.distinct = counters_->distinct;
+    const Tables& t = *tables_;
+    if (!t.small) return summary;
+    summary.distinct = t.distinct;
 
     // Colours in ascending order: a later colour only displaces an earlier one
     // with a larger count, so equal counts stay in colour order.
     std::vector<ColourCount>& top = summary.top;
     std::uint32_t rank = 0;
     for (std::size_t w = 0; w < kSeenWords; ++w) {
-        for (std::uint64_t bits = seen_[w]; bits != 0; bits &= bits - 1, ++rank) {
-            std::int64_t count = counters_->small[rank];
-            if (count == 255) count += static_cast<std::int64_t>(counters_->overflow.at(rank));
+        for (std::uint64_t bits = t.seen[w]; bits != 0; bits &= bits - 1, ++rank) {
+            std::int64_t count = t.small->as<std::uint8_t>()[rank];
+            if (count == 255) count += static_cast<std::int64_t>(t.overflow.at(rank));
             if (top.size() == kTopColours && count <= top.back().count) continue;
             const auto colour = static_cast<std::uint32_t>(w * 64 + __builtin_ctzll(bits));
             const auto place = std::upper_bound(

@@ -41,7 +41,9 @@ struct DirectColourSummary {
 // the second gives each colour present a one-byte counter at its rank among the
 // colours present, so the counters take as many bytes as there are distinct
 // colours. The few colours used 255 times or more keep the rest of their count
-// in a small table of their own.
+// in a small table of their own. The tables come zeroed from the system, on
+// huge pages where they are large enough, so that pages never written are
+// never touched and the random accesses need few address translations.
 class DirectColourTally {
   public:
     static constexpr std::size_t kTopColours = 16;
@@ -61,13 +63,12 @@ class DirectColourTally {
     DirectColourSummary summary() const;
 
   private:
-    struct Counters;
+    struct Tables;
 
     void add_channels(const std::uint8_t* rgba, std::int64_t pixels);
     void add_channels_of_pixel(const std::uint8_t* rgba);
 
-    std::unique_ptr<std::uint64_t[], void (*)(void*)> seen_;  // one bit per colour
-    std::unique_ptr<Counters> counters_;
+    std::unique_ptr<Tables> tables_;
     std::int64_t defined_pixels_ = 0;
     std::uint64_t sums_[4] = {};
     std::uint8_t low_[16];  // per byte lane of 16 bytes, channel = lane % 4
