@@ -42,8 +42,10 @@ std::string stats_text(const PictureStatistics& stats) {
     if (indexed) {
         text += line(messages::kStatsOutOfRange, decimal_text(stats.out_of_range));
         std::string unused;
-        for (const int index : stats.unused)
-            unused += (unused.empty() ? "" : " ") + decimal_text(index);
+        for (const int index : stats.unused) {
+            if (!unused.empty()) unused += ' ';
+            unused += decimal_text(index);
+        }
         text += line(messages::kStatsUnused, unused.empty() ? messages::kStatsNone : unused);
         // The frequency listing's own layout: index and count right-aligned to 4 and 8.
         text += std::string(messages::kStatsCounts) + '\n';

@@ -67,33 +67,43 @@ class ZeroedBlock {
     std::size_t length_ = 0;
 };
 
-// What colours used 255 times or more add to their one-byte counters' 255,
-// by rank. Open addressing, kept at most half full.
+// What the colours used 256 times or more have counted beyond their one-byte
+// counters, in multiples of 256, by colour. Open addressing, kept at most half full.
 class OverflowCounts {
   public:
-    void add(std::uint32_t rank, std::uint64_t n) {
+    void add(std::uint32_t colour, std::uint64_t n) {
         if (2 * (used_ + 1) > keys_.size()) grow();
-        std::size_t slot = find(rank);
+        std::size_t slot = find(colour);
         if (keys_[slot] == kEmpty) {
-            keys_[slot] = rank;
+            keys_[slot] = colour;
             ++used_;
         }
         values_[slot] += n;
     }
 
-    std::uint64_t at(std::uint32_t rank) const {
+    std::uint64_t at(std::uint32_t colour) const {
         if (keys_.empty()) return 0;
-        const std::size_t slot = find(rank);
-        return keys_[slot] == rank ? values_[slot] : 0;
+        const std::size_t slot = find(colour);
+        return keys_[slot] == colour ? values_[slot] : 0;
+    }
+
+    std::size_t size() const { return used_; }
+
+    // Calls f(colour, value) for every colour held.
+    template <typename F>
+    void each(F f) const {
+        for (std::size_t i = 0; i < keys_.size(); ++i) {
+            if (keys_[i] != kEmpty) f(keys_[i], values_[i]);
+        }
     }
 
   private:
-    static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;  // ranks stay below 2^24
+    static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;  // colours stay below 2^24
 
-    std::size_t find(std::uint32_t rank) const {
+    std::size_t find(std::uint32_t colour) const {
         const std::size_t mask = keys_.size() - 1;
-        std::size_t slot = static_cast<std::size_t>((rank * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-        while (keys_[slot] != kEmpty && keys_[slot] != rank) slot = (slot + 1) & mask;
+        std::size_t slot = static_cast<std::size_t>((colour * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+        while (keys_[slot] != kEmpty && keys_[slot] != colour) slot = (slot + 1) & mask;
         return slot;
     }
 
@@ -116,69 +126,6 @@ class OverflowCounts {
     std::size_t used_ = 0;
 };
 
-struct CountingTables {
-    const std::uint64_t* seen;
-    const std::uint32_t* rank_before;  // per word of `seen`: colours in the words before it
-    std::uint8_t* small;               // per colour present, by rank
-    OverflowCounts* overflow;
-};
-
-[[gnu::always_inline]] inline void count_colour(const CountingTables& t, std::uint32_t colour,
-                                                std::uint64_t n) {
-    const std::uint32_t word = colour >> 6;
-    const std::uint64_t below = (std::uint64_t{1} << (colour & 63)) - 1;
-    const std::uint32_t rank =
-        t.rank_before[word] +
-        static_cast<std::uint32_t>(__builtin_popcountll(t.seen[word] & below));
-    const std::uint64_t total = t.small[rank] + n;
-    if (total < 255) {
-        t.small[rank] = static_cast<std::uint8_t>(total);
-    } else {
-        t.small[rank] = 255;
-        if (total > 255) t.overflow->add(rank, total - 255);
-    }
-}
-
-// One row; runs of one colour are counted at once.
-template <bool kAllDefined>
-[[gnu::always_inline]] inline void count_row_with(const CountingTables& t, const DecodedRow& row) {
-    const std::uint8_t* rgba = row.rgba.data();
-    const std::uint8_t* defined = row.defined.data();
-    const auto width = static_cast<std::int64_t>(row.defined.size());
-    std::uint32_t previous = 0;
-    std::uint64_t run = 0;
-    for (std::int64_t x = 0; x < width; ++x) {
-        if (!kAllDefined && defined[x] == 0) continue;
-        const std::uint32_t colour = colour_of(rgba + 4 * x);
-        if (run != 0 && colour == previous) {
-            ++run;
-            continue;
-        }
-        if (run != 0) count_colour(t, previous, run);
-        previous = colour;
-        run = 1;
-    }
-    if (run != 0) count_colour(t, previous, run);
-}
-
-void count_row_plain(const CountingTables& t, const DecodedRow& row, bool all_defined) {
-    if (all_defined) {
-        count_row_with<true>(t, row);
-    } else {
-        count_row_with<false>(t, row);
-    }
-}
-
-// The same with the processor's population count instruction, where it has one.
-__attribute__((target("popcnt"))) void count_row_popcnt(const CountingTables& t,
-                                                        const DecodedRow& row, bool all_defined) {
-    if (all_defined) {
-        count_row_with<true>(t, row);
-    } else {
-        count_row_with<false>(t, row);
-    }
-}
-
 bool all_defined(const DecodedRow& row) {
     return std::memchr(row.defined.data(), 0, row.defined.size()) == nullptr;
 }
@@ -186,17 +133,23 @@ bool all_defined(const DecodedRow& row) {
 }  // namespace
 
 struct DirectColourTally::Tables {
-    // The bit set on the first huge page, the ranks on the second, so both
-    // stay within two address translations.
-    ZeroedBlock seen_and_ranks{kSeenWords * sizeof(std::uint64_t) + kHugePage};
-    std::uint64_t* seen = seen_and_ranks.as<std::uint64_t>();
-    std::uint32_t* rank_before = reinterpret_cast<std::uint32_t*>(seen + kSeenWords);
-    std::unique_ptr<ZeroedBlock> small;  // from the second pass on
+    ZeroedBlock seen_block{kSeenWords * sizeof(std::uint64_t)};
+    ZeroedBlock counts_block{kColours};
+    std::uint64_t* seen = seen_block.as<std::uint64_t>();
+    std::uint8_t* counts = counts_block.as<std::uint8_t>();  // modulo 256
     OverflowCounts overflow;
-    std::uint32_t distinct = 0;
-    void (*count_row)(const CountingTables&, const DecodedRow&, bool) = count_row_plain;
 
-    CountingTables counting() { return {seen, rank_before, small->as<std::uint8_t>(), &overflow}; }
+    // n more pixels of one colour.
+    void count(std::uint32_t colour, std::uint64_t n) {
+        seen[colour >> 6] |= std::uint64_t{1} << (colour & 63);
+        const std::uint64_t total = counts[colour] + n;
+        counts[colour] = static_cast<std::uint8_t>(total & 0xFF);
+        if (total > 0xFF) overflow.add(colour, total & ~std::uint64_t{0xFF});
+    }
+
+    std::int64_t count_of(std::uint32_t colour) const {
+        return static_cast<std::int64_t>(counts[colour] + overflow.at(colour));
+    }
 };
 
 DirectColourTally::DirectColourTally() : tables_(std::make_unique<Tables>()) {
@@ -241,48 +194,36 @@ void DirectColourTally::add_channels_of_pixel(const std::uint8_t* rgba) {
     }
 }
 
-void DirectColourTally::add_first_pass(const DecodedRow& row) {
+std::int64_t DirectColourTally::add_row(const DecodedRow& row) {
     const std::uint8_t* rgba = row.rgba.data();
     const std::uint8_t* defined = row.defined.data();
     const auto width = static_cast<std::int64_t>(row.defined.size());
-    std::uint64_t* seen = tables_->seen;
-    if (all_defined(row)) {
-        add_channels(rgba, width);
-        defined_pixels_ += width;
-        std::uint32_t previous = 0;
-        for (std::int64_t x = 0; x < width; ++x) {
-            const std::uint32_t colour = colour_of(rgba + 4 * x);
-            // A run of one colour needs marking once.
-            if (x != 0 && colour == previous) continue;
-            previous = colour;
-            seen[colour >> 6] |= std::uint64_t{1} << (colour & 63);
-        }
-        return;
-    }
-    for (std::int64_t x = 0; x < width; ++x) {
-        if (defined[x] == 0) continue;
-        const std::uint8_t* pixel = rgba + 4 * x;
-        add_channels_of_pixel(pixel);
-        ++defined_pixels_;
-        const std::uint32_t colour = colour_of(pixel);
-        seen[colour >> 6] |= std::uint64_t{1} << (colour & 63);
-    }
-}
-
-void DirectColourTally::start_second_pass() {
     Tables& t = *tables_;
-    std::uint32_t rank = 0;
-    for (std::size_t w = 0; w < kSeenWords; ++w) {
-        t.rank_before[w] = rank;
-        rank += static_cast<std::uint32_t>(__builtin_popcountll(t.seen[w]));
+    const bool whole = all_defined(row);
+    if (whole) add_channels(rgba, width);
+    std::int64_t undefined = 0;
+    // Runs of one colour are counted at once.
+    std::uint32_t previous = 0;
+    std::uint64_t run = 0;
+    for (std::int64_t x = 0; x < width; ++x) {
+        if (!whole && defined[x] == 0) {
+            ++undefined;
+            continue;
+        }
+        const std::uint8_t* pixel = rgba + 4 * x;
+        if (!whole) add_channels_of_pixel(pixel);
+        const std::uint32_t colour = colour_of(pixel);
+        if (run != 0 && colour == previous) {
+            ++run;
+            continue;
+        }
+        if (run != 0) t.count(previous, run);
+        previous = colour;
+        run = 1;
     }
-    t.distinct = rank;
-    t.small = std::make_unique<ZeroedBlock>(rank);
-    if (__builtin_cpu_supports("popcnt")) t.count_row = count_row_popcnt;
-}
-
-void DirectColourTally::add_second_pass(const DecodedRow& row) {
-    tables_->count_row(tables_->counting(), row, all_defined(row));
+    if (run != 0) t.count(previous, run);
+    defined_pixels_ += width - undefined;
+    return undefined;
 }
 
 DirectColourSummary DirectColourTally::summary() const {
@@ -300,24 +241,31 @@ DirectColourSummary DirectColourTally::summary() const {
         channel.mean = static_cast<double>(sums_[c]) / static_cast<double>(defined_pixels_);
     }
     const Tables& t = *tables_;
-    if (!t.small) return summary;
-    summary.distinct = t.distinct;
+    for (std::size_t w = 0; w < kSeenWords; ++w)
+        summary.distinct += __builtin_popcountll(t.seen[w]);
 
-    // Colours in ascending order: a later colour only displaces an earlier one
-    // with a larger count, so equal counts stay in colour order.
+    // Most used first, equal counts in ascending colour order.
     std::vector<ColourCount>& top = summary.top;
-    std::uint32_t rank = 0;
+    auto offer = [&](std::uint32_t colour, std::int64_t count) {
+        const ColourCount entry{colour, count};
+        const auto before = [](const ColourCount& a, const ColourCount& b) {
+            return a.count > b.count || (a.count == b.count && a.rgb < b.rgb);
+        };
+        if (top.size() == kTopColours && !before(entry, top.back())) return;
+        top.insert(std::upper_bound(top.begin(), top.end(), entry, before), entry);
+        if (top.size() > kTopColours) top.pop_back();
+    };
+    if (t.overflow.size() >= kTopColours) {
+        // Every colour used 256 times or more is in the overflow table, and
+        // every other colour is used fewer times: the most used are all there.
+        t.overflow.each(
+            [&](std::uint32_t colour, std::uint64_t) { offer(colour, t.count_of(colour)); });
+        return summary;
+    }
     for (std::size_t w = 0; w < kSeenWords; ++w) {
-        for (std::uint64_t bits = t.seen[w]; bits != 0; bits &= bits - 1, ++rank) {
-            std::int64_t count = t.small->as<std::uint8_t>()[rank];
-            if (count == 255) count += static_cast<std::int64_t>(t.overflow.at(rank));
-            if (top.size() == kTopColours && count <= top.back().count) continue;
+        for (std::uint64_t bits = t.seen[w]; bits != 0; bits &= bits - 1) {
             const auto colour = static_cast<std::uint32_t>(w * 64 + __builtin_ctzll(bits));
-            const auto place = std::upper_bound(
-                top.begin(), top.end(), count,
-                [](std::int64_t n, const ColourCount& entry) { return n > entry.count; });
-            top.insert(place, {colour, count});
-            if (top.size() > kTopColours) top.pop_back();
+            offer(colour, t.count_of(colour));
         }
     }
     return summary;

@@ -36,14 +36,13 @@ struct DirectColourSummary {
 // so colours that differ in alpha alone count as one. Undefined pixels count
 // nowhere.
 //
-// Two passes over the same rows keep the memory small: the first marks each
-// colour in a 2 MiB bit set (one bit per 24-bit colour) and sums the channels;
-// the second gives each colour present a one-byte counter at its rank among the
-// colours present, so the counters take as many bytes as there are distinct
-// colours. The few colours used 255 times or more keep the rest of their count
-// in a small table of their own. The tables come zeroed from the system, on
-// huge pages where they are large enough, so that pages never written are
-// never touched and the random accesses need few address translations.
+// One pass over the rows: a 2 MiB bit set (one bit per 24-bit colour) marks
+// the colours present, and a one-byte counter per 24-bit colour (16 MiB) counts
+// them modulo 256; each time a counter wraps, 256 goes to a small table of the
+// colours used 256 times or more. Both tables come zeroed from the system on
+// huge pages: fresh memory is touched 2 MiB at a time (16 MiB in about a
+// millisecond, where 4 KiB pages take tens of milliseconds) and only where
+// colours fall.
 class DirectColourTally {
   public:
     static constexpr std::size_t kTopColours = 16;
@@ -53,12 +52,8 @@ class DirectColourTally {
     DirectColourTally(const DirectColourTally&) = delete;
     DirectColourTally& operator=(const DirectColourTally&) = delete;
 
-    void add_first_pass(const DecodedRow& row);
-    // Whether any colour was seen, so that a second pass has anything to count.
-    bool needs_second_pass() const { return defined_pixels_ > 0; }
-    void start_second_pass();
-    // The rows of the first pass again, in the same order.
-    void add_second_pass(const DecodedRow& row);
+    // Returns the row's undefined pixels.
+    std::int64_t add_row(const DecodedRow& row);
 
     DirectColourSummary summary() const;
 

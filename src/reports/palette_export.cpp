@@ -144,9 +144,11 @@ std::string share_text(std::int64_t count, std::int64_t total) {
     auto hundredths = static_cast<std::uint64_t>(scaled / divisor);
     const Wide twice_rest = 2 * (scaled % divisor);
     if (twice_rest > divisor || (twice_rest == divisor && hundredths % 2 == 1)) ++hundredths;
-    std::string fraction = std::to_string(hundredths % 100);
-    if (fraction.size() < 2) fraction.insert(0, "0");
-    return std::to_string(hundredths / 100) + '.' + fraction;
+    std::string text = std::to_string(hundredths / 100);
+    text += '.';
+    text += static_cast<char>('0' + hundredths / 10 % 10);
+    text += static_cast<char>('0' + hundredths % 10);
+    return text;
 }
 
 }  // namespace pelscan

@@ -58,9 +58,7 @@ PictureStatistics picture_statistics(std::span<const std::uint8_t> bytes) {
             return;
         }
         if (!direct) direct.emplace();
-        direct->add_first_pass(row);
-        undefined +=
-            static_cast<std::int64_t>(std::count(row.defined.begin(), row.defined.end(), 0));
+        undefined += direct->add_row(row);
     });
     if (!stats.report.decoded) return stats;
     stats.pixels = stats.report.width * stats.report.height;
@@ -72,10 +70,6 @@ PictureStatistics picture_statistics(std::span<const std::uint8_t> bytes) {
         return stats;
     }
     stats.kind = PictureKind::direct;
-    if (direct && direct->needs_second_pass()) {
-        direct->start_second_pass();
-        decode_bmp_rows(bytes, [&](const DecodedRow& row) { direct->add_second_pass(row); });
-    }
     if (direct) stats.direct = direct->summary();
     return stats;
 }

@@ -29,8 +29,7 @@ struct PictureStatistics {
     DirectColourSummary direct;
 };
 
-// Decodes `bytes` row by row (twice for direct colour) without holding the
-// whole picture.
+// Decodes `bytes` row by row without holding the whole picture.
 PictureStatistics picture_statistics(std::span<const std::uint8_t> bytes);
 
 }  // namespace pelscan

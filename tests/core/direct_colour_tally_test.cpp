@@ -17,8 +17,7 @@ struct Pixel {
 };
 using Rows = std::vector<std::vector<Pixel>>;
 
-// Both passes over rows that `make_row` fills in (RGBA, defined), as the
-// statistics run them.
+// The rows that `make_row` fills in (RGBA, defined), as the statistics hand them over.
 using RowMaker = std::function<void(std::size_t y, std::vector<std::uint8_t>& rgba,
                                     std::vector<std::uint8_t>& defined)>;
 
@@ -26,23 +25,19 @@ DirectColourSummary tally(std::size_t height, const RowMaker& make_row) {
     DirectColourTally tally;
     std::vector<std::uint8_t> rgba;
     std::vector<std::uint8_t> defined;
-    auto each_row = [&](auto&& add) {
-        for (std::size_t y = 0; y < height; ++y) {
-            rgba.clear();
-            defined.clear();
-            make_row(y, rgba, defined);
-            DecodedRow row;
-            row.y = static_cast<std::int64_t>(y);
-            row.rgba = rgba;
-            row.defined = defined;
-            add(row);
-        }
-    };
-    each_row([&](const DecodedRow& row) { tally.add_first_pass(row); });
-    if (tally.needs_second_pass()) {
-        tally.start_second_pass();
-        each_row([&](const DecodedRow& row) { tally.add_second_pass(row); });
+    std::int64_t undefined = 0;
+    for (std::size_t y = 0; y < height; ++y) {
+        rgba.clear();
+        defined.clear();
+        make_row(y, rgba, defined);
+        DecodedRow row;
+        row.y = static_cast<std::int64_t>(y);
+        row.rgba = rgba;
+        row.defined = defined;
+        undefined += tally.add_row(row);
+        for (const std::uint8_t d : defined) undefined -= d == 0 ? 1 : 0;
     }
+    EXPECT_EQ(undefined, 0) << "each row's undefined pixels";
     return tally.summary();
 }
 
@@ -168,6 +163,35 @@ TEST(DirectColourTally, AgreesWithAMapOfEveryColour) {
         SCOPED_TRACE(width);
         expect_same(tally(rows), reference(rows));
     }
+}
+
+// More than 16 colours used 256 times or more (their counters wrap, some
+// several times), with equal counts across the sixteenth place, beside many
+// rare colours.
+TEST(DirectColourTally, ManyColoursUsedOften) {
+    Rows rows(60);
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        for (int x = 0; x < 500; ++x) {
+            const int often = x % 25;  // colours 0 to 21, then 3 rare columns
+            if (often < 22) {
+                // Every other time, 1, 6, 11, 16 and 21 stand in for 0, 5, 10, 15 and 20
+                // (in runs of two): 1800 times each against 600. Twelve colours stay at
+                // 1200, of which the eleven lowest make the sixteen.
+                const int colour = often % 5 == 0 && x % 50 >= 25 ? often + 1 : often;
+                rows[y].push_back({static_cast<std::uint8_t>(colour), 9, 9, 255});
+            } else {
+                const auto rare = static_cast<std::uint32_t>(y * 500 + static_cast<std::size_t>(x));
+                rows[y].push_back({200, static_cast<std::uint8_t>(rare >> 8),
+                                   static_cast<std::uint8_t>(rare), 255});
+            }
+        }
+    }
+    const DirectColourSummary s = tally(rows);
+    expect_same(s, reference(rows));
+    ASSERT_EQ(s.top.size(), 16u);
+    EXPECT_EQ(s.top[4], (ColourCount{0x150909, 1800}));
+    EXPECT_EQ(s.top[5], (ColourCount{0x020909, 1200}));
+    EXPECT_EQ(s.top.back(), (ColourCount{0x120909, 1200}));
 }
 
 TEST(DirectColourTally, EveryColourOnce) {
