@@ -8,7 +8,7 @@
 namespace pelscan {
 
 IndexCounts count_index_frequency(const PixelIndexView& pixels, const RowProgress& progress) {
-    IndexTally tally;
+    IndexTally<> tally;
     for (std::int64_t y = 0; y < pixels.height; ++y) {
         if (progress) progress(row_progress_text(y, pixels.height));
         tally.add_row(pixels.data + y * pixels.stride, pixels.width);

@@ -1,11 +1,13 @@
 #include "reports/index_tally.hpp"
 
 #include <cstring>
+#include <limits>
 
 namespace pelscan {
 
-void IndexTally::add_row(const std::uint8_t* row, std::int64_t width) {
-    constexpr std::int64_t kMaxPending = 0xFFFFFFFF;
+template <class Counter>
+void IndexTally<Counter>::add_row(const std::uint8_t* row, std::int64_t width) {
+    constexpr std::int64_t kMaxPending = std::numeric_limits<Counter>::max();
     if (pending_ + width > kMaxPending) flush();
     pending_ += width;
     std::int64_t x = 0;
@@ -24,12 +26,14 @@ void IndexTally::add_row(const std::uint8_t* row, std::int64_t width) {
     for (; x < width; ++x) ++part_[x & 7][row[x]];
 }
 
-const IndexCounts& IndexTally::totals() {
+template <class Counter>
+const IndexCounts& IndexTally<Counter>::totals() {
     flush();
     return counts_;
 }
 
-void IndexTally::flush() {
+template <class Counter>
+void IndexTally<Counter>::flush() {
     for (std::size_t v = 0; v < 256; ++v) {
         for (auto& table : part_) {
             counts_[v] += table[v];
@@ -38,5 +42,8 @@ void IndexTally::flush() {
     }
     pending_ = 0;
 }
+
+template class IndexTally<std::uint8_t>;
+template class IndexTally<std::uint32_t>;
 
 }  // namespace pelscan

@@ -10,7 +10,7 @@ namespace pelscan {
 
 namespace {
 
-void count_indices(IndexTally& tally, const DecodedRow& row, std::vector<std::uint8_t>& kept,
+void count_indices(IndexTally<>& tally, const DecodedRow& row, std::vector<std::uint8_t>& kept,
                    std::int64_t& undefined) {
     const auto width = static_cast<std::int64_t>(row.defined.size());
     const std::uint8_t* defined = row.defined.data();
@@ -47,7 +47,7 @@ void finish_indexed(PictureStatistics& stats, const IndexCounts& totals) {
 
 PictureStatistics picture_statistics(std::span<const std::uint8_t> bytes) {
     PictureStatistics stats;
-    std::optional<IndexTally> indexed;
+    std::optional<IndexTally<>> indexed;
     std::optional<DirectColourTally> direct;
     std::vector<std::uint8_t> kept;
     std::int64_t undefined = 0;
