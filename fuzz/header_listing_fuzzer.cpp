@@ -1,7 +1,8 @@
-// Feeds any bytes to the header reader and the colour table listing, and to the
-// in-memory pieces the commands and the preview build on (pixel rows, frequency
-// count, grey, run-length expansion),
-// checking what each promises about the bytes it may touch.
+// Feeds any bytes to the header reader and the colour table listing, to the
+// in-memory pieces the commands build on (pixel rows, frequency count, grey)
+// and to the inspection reports (fields, byte map, check), checking what each
+// promises about the bytes it may touch.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -16,10 +17,12 @@
 #include "bitmap/colour_table_span.hpp"
 #include "bitmap/pixel_index_matrix.hpp"
 #include "bitmap/pixel_rows.hpp"
-#include "bitmap/rle_expansion.hpp"
 #include "controller/messages.hpp"
 #include "conversions/grey_palette.hpp"
+#include "reports/byte_map.hpp"
+#include "reports/check_report.hpp"
 #include "reports/colour_table_listing.hpp"
+#include "reports/header_fields.hpp"
 #include "reports/index_frequency.hpp"
 #include "scratch_folder.hpp"
 
@@ -78,10 +81,52 @@ void check_listing(const std::string& listing, const BitmapHeaderInfo& info,
     }
 }
 
+// The inspection reports: fields where the bytes are, a byte map that covers
+// the file and stays inside it, findings that point into it.
+void check_inspection(std::span<const std::uint8_t> bytes) {
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    const BmpLayout layout = read_bmp_layout(bytes);
+
+    for (const HeaderFieldEntry& field : list_header_fields(bytes, layout).fields) {
+        const bool in_file = inside(field.offset, field.size, bytes.size());
+        require(field.missing != in_file, "a field is missing exactly when it is past the end");
+        require(field.missing == field.raw.empty(), "raw bytes exactly for fields in the file");
+        require(
+            field.raw.size() == (field.missing ? 0 : static_cast<std::size_t>(field.size) * 3 - 1),
+            "two hex digits per byte");
+    }
+
+    const ByteMap map = map_bytes(bytes, layout);
+    require(map.size == size, "map of the whole file");
+    std::int64_t covered = 0;
+    std::int64_t last_start = 0;
+    for (const Region& region : map.regions) {
+        require(region.start >= last_start, "regions sorted by start");
+        require(region.start < region.end, "no empty region");
+        require(region.start <= covered, "no hole between regions");
+        require(region.end <= size, "region inside the file");
+        last_start = region.start;
+        covered = std::max(covered, region.end);
+    }
+    require(covered == size, "regions reach the end of the file");
+    for (const Overlap& overlap : map.overlaps) {
+        require(overlap.start < overlap.end && overlap.start >= 0 && overlap.end <= size,
+                "overlap inside the file");
+    }
+
+    const CheckReport report = check_bmp(bytes);
+    for (const Finding& finding : report.findings) {
+        require(finding.offset == -1 || (finding.offset >= 0 && finding.offset < size),
+                "finding inside the file");
+    }
+    require(!report.has(FindingCode::cannot_read), "bytes in memory can always be read");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
+    check_inspection(bytes);
     const BitmapHeader parsed = parse_bitmap_header(bytes);
     const BitmapHeaderInfo& info = parsed.info;
     for (std::size_t i = 0; i < kHeaderFields.size(); ++i) {
@@ -125,25 +170,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::vector<std::uint8_t> written = copy;
         write_pixel_matrix(written, *rows, read_pixel_matrix(copy, *rows));
         require(written == copy, "writing what was read changes nothing");
-    }
-
-    // Run-length pictures expanded for the preview: an uncompressed 8-bit picture
-    // of the same size whose rows and table lie wholly inside it.
-    constexpr std::uint64_t kMaxExpandedPixels = std::uint64_t{1} << 20;
-    if (const auto expanded = expand_rle_bitmap(bytes, kMaxExpandedPixels)) {
-        const BitmapHeaderInfo out = parse_bitmap_header(*expanded).info;
-        require(out.biBitCount == 8 && out.biCompression == 0, "expanded to 8 bits uncompressed");
-        require(out.biWidth == info.biWidth && out.biHeight == info.biHeight, "same picture size");
-        require(static_cast<std::size_t>(out.bfSize) == expanded->size(), "bfSize is the size");
-        const std::optional<PixelRows> rows = index_pixel_rows(out, expanded->size());
-        require(rows.has_value(), "expanded rows inside the picture");
-        require(
-            rows->offset + rows->stride * rows->rows == static_cast<std::int64_t>(expanded->size()),
-            "expanded rows end the file");
-        require(static_cast<std::uint64_t>(rows->stride * rows->rows) <= kMaxExpandedPixels,
-                "expansion within its limit");
-        const std::optional<ColourTableSpan> out_span = colour_table_span(out, expanded->size());
-        require(span && out_span && out_span->entries == span->entries, "the table is kept");
     }
 
     // Grey: either changes nothing, or only the table / the pixel rows.

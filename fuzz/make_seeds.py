@@ -31,6 +31,75 @@ def bmp(width=4, height=2, bits=8, compression=0, header_size=40, clr_used=0,
     return head + body
 
 
+def core_bmp(width, height, bits, table, pixels):
+    """The 12-byte OS/2 1.x header: 16-bit sizes, 3-byte colour entries."""
+    info = struct.pack('<ihhhh', 12, width, height, 1, bits)
+    palette = b''.join(struct.pack('<BBB', *entry[:3]) for entry in table)
+    start = 14 + len(info) + len(palette)
+    return b'BM' + struct.pack('<ihhi', start + len(pixels), 0, 0, start) + info + palette + pixels
+
+
+def masked_bmp(width, height, bits, masks, header_size=40, compression=3, pixels=None):
+    """Bit fields: masks after a 40-byte header, or inside a longer one."""
+    stride = (width * bits + 31) // 32 * 4
+    if pixels is None:
+        pixels = bytes((x * 37 + y * 11) & 0xFF for y in range(abs(height)) for x in range(stride))
+    mask_bytes = b''.join(struct.pack('<I', m) for m in masks)
+    info = struct.pack('<iiihhiiiiii', header_size, width, height, 1, bits, compression,
+                       len(pixels), 2835, 2835, 0, 0)
+    if header_size >= 52:
+        info += mask_bytes + bytes(max(0, header_size - 40 - len(mask_bytes)))
+        mask_bytes = b''
+    else:
+        info += bytes(max(0, header_size - 40))
+    start = 14 + len(info) + len(mask_bytes)
+    return (b'BM' + struct.pack('<ihhi', start + len(pixels), 0, 0, start) + info + mask_bytes +
+            pixels)
+
+
+def decoder_seeds():
+    """Files for the decoder's variants and their edges."""
+    rle8 = bytes([3, 7, 0, 0, 0, 3, 1, 2, 3, 0, 0, 2, 1, 1, 2, 9, 0, 0, 0, 1])
+    rle4 = bytes([5, 0x12, 0, 0, 0, 3, 0x34, 0x50, 0, 2, 1, 0, 2, 0xAB, 0, 1])
+    return {
+        'dec_core_8bit': core_bmp(5, 3, 8, [(i, 255 - i, i // 3) for i in range(6)],
+                                  bytes((x + y) % 9 for y in range(3) for x in range(8))),
+        'dec_core_1bit': core_bmp(9, 2, 1, [(0, 0, 0), (255, 255, 255)], b'\xaa\x80\0\0\x55\0\0\0'),
+        'dec_os2_16': patch(bmp(4, 2, 8)[:14] + struct.pack('<iiihh', 16, 4, 2, 1, 8) +
+                            bmp(4, 2, 8)[54:], 10, '<i', 14 + 16 + 1024),
+        'dec_os2_64_huffman': bmp(8, 2, 1, compression=3, header_size=64),
+        'dec_os2_64_rle24': bmp(8, 2, 24, compression=4, header_size=64),
+        'dec_2bit_odd': bmp(7, 3, 2),
+        'dec_4bit_topdown': bmp(5, -3, 4),
+        'dec_rle8': bmp(5, 3, 8, compression=1, pixels=rle8),
+        'dec_rle8_topdown': bmp(5, -3, 8, compression=1, pixels=rle8),
+        'dec_rle8_cut': bmp(5, 3, 8, compression=1, pixels=rle8[:9]),
+        'dec_rle8_overrun': bmp(3, 2, 8, compression=1, pixels=bytes([9, 1, 0, 0, 4, 2, 0, 0, 4, 3, 0, 1])),
+        'dec_rle4': bmp(6, 3, 4, compression=2, pixels=rle4),
+        'dec_rle4_short_table': bmp(6, 3, 4, compression=2, clr_used=3,
+                                    table=[(1, 2, 3, 0)] * 3, pixels=rle4),
+        'dec_16_565': masked_bmp(5, 2, 16, [0xF800, 0x07E0, 0x001F]),
+        'dec_16_1_10_5': masked_bmp(5, 2, 16, [0x8000, 0x7FE0, 0x001F]),
+        'dec_16_alpha_v5': masked_bmp(4, 2, 16, [0x0F00, 0x00F0, 0x000F, 0xF000], header_size=124),
+        'dec_32_1010102_v3': masked_bmp(3, 2, 32, [0x3FF00000, 0xFFC00, 0x3FF, 0xC0000000],
+                                        header_size=56),
+        'dec_32_v2': masked_bmp(3, 2, 32, [0xFF0000, 0xFF00, 0xFF], header_size=52),
+        'dec_32_alphabitfields': masked_bmp(3, 2, 32, [0xFF0000, 0xFF00, 0xFF, 0xFF000000],
+                                            compression=6),
+        'dec_32_odd_masks': masked_bmp(3, 2, 32, [0x0F0F0000, 0x0000F0F0, 0xF0000000]),
+        'dec_jpeg': bmp(127, 64, 0, compression=4, header_size=124,
+                        pixels=b'\xff\xd8\xff\xe0' + bytes(20)),
+        'dec_png': bmp(127, 64, 0, compression=5, header_size=124,
+                       pixels=b'\x89PNG\r\n\x1a\n' + bytes(20)),
+        'dec_table_past_indices': bmp(4, 2, 8, clr_used=3, table=[(9, 9, 9, 0)] * 3),
+        'dec_offbits_in_table': patch(bmp(4, 2, 8), 10, '<i', 54 + 40),
+        'dec_offbits_in_header': patch(bmp(4, 2, 8), 10, '<i', 20),
+        'dec_huge_rle': patch(patch(bmp(4, 2, 8, compression=1, pixels=rle8), 18, '<i', 100000),
+                              22, '<i', 100000),
+        'dec_header_150': bmp(4, 2, 8, header_size=150),
+    }
+
+
 def patch(data, offset, fmt, value):
     data = bytearray(data)
     struct.pack_into(fmt, data, offset, value)
@@ -91,7 +160,7 @@ def seeds():
         '24bit_truncated': sound['24bit_3x2'][:-5],
         '32bit_height_min': patch(sound['32bit_2x2'], 22, '<i', -0x80000000),
     }
-    return {**sound, **broken}
+    return {**sound, **broken, **decoder_seeds()}
 
 
 def main():

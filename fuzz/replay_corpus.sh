@@ -9,7 +9,7 @@ bmpsuite=${PELSCAN_BMPSUITE_DIR:-../shared/bmpsuite}
 # A clone outside the workplace folder finds the workplace's copy.
 [ -d "$bmpsuite" ] || bmpsuite=/work/shared/bmpsuite
 [ -d "$bmpsuite/g" ] || { echo "pelscan: no bmpsuite images in $bmpsuite" >&2; exit 1; }
-targets=(header_listing_fuzzer controller_fuzzer)
+targets=(header_listing_fuzzer controller_fuzzer decoder_fuzzer)
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPELSCAN_BUILD_FUZZ=ON -DPELSCAN_BUILD_UI=OFF -DPELSCAN_BUILD_TESTS=OFF >/dev/null

@@ -3,7 +3,7 @@
 #
 #   bash fuzz/run_fuzz.sh SECONDS [TARGET...]
 #
-# TARGET: header_listing_fuzzer, controller_fuzzer (default: both). Builds
+# TARGET: header_listing_fuzzer, controller_fuzzer, decoder_fuzzer (default: all three). Builds
 # build-fuzz/ with clang-14, writes the seed corpus, and starts each target from
 # its own growing corpus in build-fuzz/runs/TARGET/corpus plus the seeds and the
 # bmpsuite images. Logs go to build-fuzz/runs/TARGET/fuzz.log, crashing inputs to
@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:?usage: bash fuzz/run_fuzz.sh SECONDS [TARGET...]}
 shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(header_listing_fuzzer controller_fuzzer)
+[ ${#targets[@]} -eq 0 ] && targets=(header_listing_fuzzer controller_fuzzer decoder_fuzzer)
 bmpsuite=${PELSCAN_BMPSUITE_DIR:-../shared/bmpsuite}
 # A clone outside the workplace folder finds the workplace's copy.
 [ -d "$bmpsuite" ] || bmpsuite=/work/shared/bmpsuite
@@ -35,8 +35,14 @@ for target in "${targets[@]}"; do
   done
   echo "pelscan: fuzzing $target for $seconds s, log in $run/fuzz.log"
   # Inputs up to 16 KiB; a single allocation above 64 MiB counts as a finding,
-  # since no input that small may make the program allocate that much.
-  (cd "$run" && "./$target" -max_total_time="$seconds" -max_len=16384 -timeout=20 \
+  # since no input that small may make the program allocate that much. The
+  # decoder, the largest parser of outside bytes, takes inputs up to 64 KiB.
+  # Its memory as a whole is not capped at 64 MiB: a 64 KiB run-length file
+  # may rightly describe 8 million pixels, which decode_bmp keeps in several
+  # planes (and AddressSanitizer keeps freed memory for a while).
+  max_len=16384
+  if [ "$target" = decoder_fuzzer ]; then max_len=65536; fi
+  (cd "$run" && "./$target" -max_total_time="$seconds" -max_len=$max_len -timeout=20 \
       -malloc_limit_mb=64 -rss_limit_mb=1024 -print_final_stats=1 -artifact_prefix=./ \
       corpus "${seed_dirs[@]}") >"$run/fuzz.log" 2>&1 || {
     echo "pelscan: $target stopped with a finding; see $run/fuzz.log" >&2

@@ -118,7 +118,9 @@ void set_masks(const BmpLayout& layout, Plan& plan) {
     plan.plain_32 = plan.bits == 32 && layout.red_mask == 0x00FF0000 &&
                     layout.green_mask == 0x0000FF00 && layout.blue_mask == 0x000000FF &&
                     (layout.alpha_mask == 0 || layout.alpha_mask == 0xFF000000);
-    if (plan.bits == 16) {
+    // A table of every 16-bit value's colour pays off only for larger pictures.
+    constexpr std::int64_t kPixelsWorthATable = 0x10000;
+    if (plan.bits == 16 && plan.width * plan.rows >= kPixelsWorthATable) {
         plan.colours_16.resize(0x10000);
         for (std::uint32_t v = 0; v < 0x10000; ++v) {
             plan.colours_16[v] =
@@ -271,14 +273,15 @@ class RowTarget {
 class RowDecoder final : public RleRowSink {
   public:
     RowDecoder(std::span<const std::uint8_t> bytes, const Plan& plan, DecodeReport& report,
-               RowTarget& target)
-        : bytes_(bytes),
+               RowTarget& target, RowColours colours)
+        : rgba_wanted_(colours == RowColours::rgba || !plan.indexed()),
+          bytes_(bytes),
           file_size_(static_cast<std::int64_t>(bytes.size())),
           plan_(plan),
           report_(report),
           target_(target),
           width_(static_cast<std::size_t>(plan.width)),
-          rgba_(width_),
+          rgba_(rgba_wanted_ ? width_ : 0),
           defined_(width_, 0) {
         if (plan.indexed()) indices_.assign(width_, 0);
         if (plan.rle()) origins_.assign(width_, -1);
@@ -316,8 +319,12 @@ class RowDecoder final : public RleRowSink {
         const std::int64_t whole = std::min(plan_.width, there * 8 / plan_.bits);
         const std::uint8_t* src = bytes_.data() + (there > 0 ? start : 0);
         const auto n = static_cast<std::size_t>(whole);
-        std::fill(defined_.begin(), defined_.begin() + whole, 1);
-        std::fill(defined_.begin() + whole, defined_.end(), 0);
+        if (whole != defined_prefix_) {
+            // Rows of a whole file are alike: the marks change only where the file ends.
+            std::fill(defined_.begin(), defined_.begin() + whole, 1);
+            std::fill(defined_.begin() + whole, defined_.end(), 0);
+            defined_prefix_ = whole;
+        }
         indices_view_ = {};
         switch (plan_.form) {
             case PixelForm::indexed: {
@@ -344,7 +351,7 @@ class RowDecoder final : public RleRowSink {
             case PixelForm::rle4:
                 break;
         }
-        if (whole < plan_.width) {
+        if (whole < plan_.width && rgba_wanted_) {
             std::fill(rgba_.begin() + static_cast<std::ptrdiff_t>(n), rgba_.end(), kUndefinedWord);
         }
         hand_over(s, plan_.width - whole);
@@ -378,7 +385,9 @@ class RowDecoder final : public RleRowSink {
         std::uint32_t* out = rgba_.data();
         const std::size_t n = width_;
         const auto& palette = plan_.palette;
-        if (all_defined) {
+        if (!rgba_wanted_) {
+            // The caller looks the colours up itself.
+        } else if (all_defined) {
             for (std::size_t x = 0; x < n; ++x) out[x] = palette[idx[x]];
         } else {
             for (std::size_t x = 0; x < n; ++x) {
@@ -438,15 +447,20 @@ class RowDecoder final : public RleRowSink {
 
     void masked16_row(const std::uint8_t* src, std::size_t n, std::int64_t start) {
         std::uint32_t* out = rgba_.data();
-        const std::uint32_t* colours = plan_.colours_16.data();
+        const std::uint32_t* colours = plan_.colours_16.empty() ? nullptr : plan_.colours_16.data();
         std::uint32_t stray = 0;
         const std::uint32_t outside = ~plan_.mask_union & 0xFFFF;
         for (std::size_t x = 0; x < n; ++x) {
             const std::uint32_t v = little_16(src + 2 * x);
-            out[x] = colours[v];
+            out[x] = colours != nullptr ? colours[v] : masked_colour(v);
             stray |= v & outside;
         }
         note_bits_outside(stray, start, n, src, 2);
+    }
+
+    std::uint32_t masked_colour(std::uint32_t v) const {
+        return rgba_word(plan_.red.value(v), plan_.green.value(v), plan_.blue.value(v),
+                         plan_.alpha.present() ? plan_.alpha.value(v) : 255);
     }
 
     void masked32_row(const std::uint8_t* src, std::size_t n, std::int64_t start) {
@@ -481,13 +495,19 @@ class RowDecoder final : public RleRowSink {
         report_.undefined_pixels += undefined;
         DecodedRow row;
         row.y = plan_.picture_row(stored);
-        row.rgba = {rgba_bytes(), 4 * width_};
-        if (plan_.indexed()) row.indices = indices();
+        if (rgba_wanted_) row.rgba = {rgba_bytes(), 4 * width_};
+        if (plan_.indexed()) {
+            row.indices = indices();
+            row.palette = {reinterpret_cast<const std::uint8_t*>(plan_.palette.data()),
+                           4 * plan_.palette.size()};
+        }
+        row.undefined = undefined;
         row.defined = defined_;
         if (plan_.rle()) row.rle_origins = origins_;
         target_.take(row);
     }
 
+    bool rgba_wanted_;
     std::span<const std::uint8_t> bytes_;
     std::int64_t file_size_;
     const Plan& plan_;
@@ -499,6 +519,7 @@ class RowDecoder final : public RleRowSink {
     std::vector<std::uint8_t> indices_;
     std::span<const std::uint8_t> indices_view_;
     std::vector<std::int64_t> origins_;
+    std::int64_t defined_prefix_ = -1;  // uncompressed rows: defined_ holds this many 1s, then 0s
 };
 
 std::string form_text(const Plan& plan, const DecodeReport& report) {
@@ -540,7 +561,7 @@ void finish_description(const Plan& plan, DecodeReport& report) {
 // Plans, runs the rows into `target`, and finishes the report.
 template <typename Prepare>
 void decode_into(std::span<const std::uint8_t> bytes, DecodeReport& report, RowTarget& target,
-                 Prepare prepare) {
+                 Prepare prepare, RowColours colours = RowColours::rgba) {
     report.layout = read_bmp_layout(bytes);
     const std::optional<Plan> plan = plan_decoding(bytes, report);
     if (!plan) return;
@@ -548,7 +569,7 @@ void decode_into(std::span<const std::uint8_t> bytes, DecodeReport& report, RowT
     report.width = plan->width;
     report.height = plan->rows;
     prepare(*plan);
-    RowDecoder decoder(bytes, *plan, report, target);
+    RowDecoder decoder(bytes, *plan, report, target, colours);
     decoder.run();
     finish_description(*plan, report);
 }
@@ -604,6 +625,17 @@ DecodeReport decode_bmp_rows(std::span<const std::uint8_t> bytes,
     DecodeReport report;
     CallbackTarget target(row);
     decode_into(bytes, report, target, [](const Plan&) {});
+    return report;
+}
+
+DecodeReport decode_bmp_rows(std::span<const std::uint8_t> bytes,
+                             const std::function<void(const DecodeReport&)>& start,
+                             const std::function<void(const DecodedRow&)>& row,
+                             RowColours colours) {
+    DecodeReport report;
+    CallbackTarget target(row);
+    decode_into(
+        bytes, report, target, [&](const Plan&) { start(report); }, colours);
     return report;
 }
 

@@ -71,6 +71,19 @@ struct DecodedRow {
     // Run-length pictures: the file offset behind each pixel (as
     // DecodedImage::rle_origins); empty for other pictures.
     std::span<const std::int64_t> rle_origins;
+    // Indexed pictures: the colour of every index, 256 x 4 RGBA bytes (black
+    // past the colour table), for callers that look the indices up themselves.
+    std::span<const std::uint8_t> palette;
+    std::int64_t undefined = 0;  // pixels of this row the file does not define
+};
+
+// What the rows of decode_bmp_rows carry.
+enum class RowColours {
+    rgba,          // every row's RGBA
+    // Indexed pictures hand over their indices and palette only, with rgba
+    // empty (a caller that reduces the picture looks the colours up itself);
+    // other pictures their RGBA as ever.
+    indices_if_indexed,
 };
 
 // Decodes a whole BMP file. Never reads outside `bytes`; sizes are checked in
@@ -80,6 +93,14 @@ DecodedImage decode_bmp(std::span<const std::uint8_t> bytes);
 // Decodes row by row, each picture row once, in the order the file stores them.
 DecodeReport decode_bmp_rows(std::span<const std::uint8_t> bytes,
                              const std::function<void(const DecodedRow&)>& row);
+
+// The same, with `start` called once before the first row with what is known
+// by then (decoded, width, height, has_alpha), so that a caller can make its
+// buffers; not called for a file without a picture.
+DecodeReport decode_bmp_rows(std::span<const std::uint8_t> bytes,
+                             const std::function<void(const DecodeReport&)>& start,
+                             const std::function<void(const DecodedRow&)>& row,
+                             RowColours colours = RowColours::rgba);
 
 // The file byte (and bits) of pixel (x, y) of the picture, counted from the top row.
 PixelOrigin pixel_origin(const DecodedImage& image, std::int64_t x, std::int64_t y);

@@ -78,8 +78,20 @@ inline constexpr FieldSpot bV5Reserved{120, 4};
 }  // namespace info_header
 
 // OS/2 2.x BITMAPINFOHEADER2: the first 40 bytes match BITMAPINFOHEADER in
-// place and size; these follow. A header may stop after any field from 16 bytes on.
+// place and size (under OS/2's own names); the rest follow. A header may stop
+// after any field from 16 bytes on.
 namespace os2_header {
+inline constexpr FieldSpot cbFix{0, 4};
+inline constexpr FieldSpot cx{4, 4};
+inline constexpr FieldSpot cy{8, 4};
+inline constexpr FieldSpot cPlanes{12, 2};
+inline constexpr FieldSpot cBitCount{14, 2};
+inline constexpr FieldSpot ulCompression{16, 4};
+inline constexpr FieldSpot cbImage{20, 4};
+inline constexpr FieldSpot cxResolution{24, 4};
+inline constexpr FieldSpot cyResolution{28, 4};
+inline constexpr FieldSpot cclrUsed{32, 4};
+inline constexpr FieldSpot cclrImportant{36, 4};
 inline constexpr FieldSpot usUnits{40, 2};
 inline constexpr FieldSpot usReserved{42, 2};
 inline constexpr FieldSpot usRecording{44, 2};
@@ -115,6 +127,12 @@ inline constexpr std::int64_t kAlphaBitfieldsMasksSize = 4 * kMaskSize;
 // no reserved byte.
 inline constexpr std::int64_t kColourEntrySize = 4;
 inline constexpr std::int64_t kCoreColourEntrySize = 3;
+
+// bV5Intent values.
+inline constexpr std::uint32_t kGmBusiness = 1;          // LCS_GM_BUSINESS, saturation
+inline constexpr std::uint32_t kGmGraphics = 2;          // LCS_GM_GRAPHICS, relative colorimetric
+inline constexpr std::uint32_t kGmImages = 4;            // LCS_GM_IMAGES, perceptual
+inline constexpr std::uint32_t kGmAbsColorimetric = 8;   // LCS_GM_ABS_COLORIMETRIC
 
 // bV4CSType values.
 inline constexpr std::uint32_t kCsCalibratedRgb = 0;

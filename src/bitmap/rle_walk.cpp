@@ -81,23 +81,25 @@ class Walker {
 
     void run(std::int64_t code_at, std::int64_t n, std::uint8_t value) {
         const std::int64_t in = inside(code_at, n);
-        const auto at = static_cast<std::size_t>(x_);
-        if (four_bit_) {
-            const std::uint8_t pair[2] = {static_cast<std::uint8_t>(value >> 4),
-                                          static_cast<std::uint8_t>(value & 0x0F)};
-            for (std::int64_t k = 0; k < in; ++k) row_.indices[at + k] = pair[k & 1];
-        } else {
-            std::memset(row_.indices + at, value, static_cast<std::size_t>(in));
+        if (in > 0) {
+            const auto at = static_cast<std::size_t>(x_);
+            if (four_bit_) {
+                const std::uint8_t pair[2] = {static_cast<std::uint8_t>(value >> 4),
+                                              static_cast<std::uint8_t>(value & 0x0F)};
+                for (std::int64_t k = 0; k < in; ++k) row_.indices[at + k] = pair[k & 1];
+            } else {
+                std::memset(row_.indices + at, value, static_cast<std::size_t>(in));
+            }
+            std::memset(row_.defined + at, 1, static_cast<std::size_t>(in));
+            std::fill_n(row_.origins + at, in, code_at);
+            defined_ += in;
         }
-        std::memset(row_.defined + at, 1, static_cast<std::size_t>(in));
-        std::fill_n(row_.origins + at, in, code_at);
-        defined_ += in;
         x_ += n;
     }
 
     void literal(std::int64_t code_at, std::int64_t n) {
         const std::int64_t in = inside(code_at, n);
-        const auto at = static_cast<std::size_t>(x_);
+        const auto at = static_cast<std::size_t>(std::min(x_, width_));
         const std::int64_t first = code_at + 2;
         for (std::int64_t k = 0; k < in; ++k) {
             const std::int64_t byte_at = first + (four_bit_ ? k / 2 : k);

@@ -6,8 +6,12 @@
 #include <new>
 
 #include "bitmap/file_error.hpp"
+#include "cli/check_command.hpp"
 #include "cli/console_view.hpp"
+#include "cli/fields_command.hpp"
+#include "cli/layout_command.hpp"
 #include "cli/palette_export_command.hpp"
+#include "cli/render_command.hpp"
 #include "cli/stats_command.hpp"
 #include "cli/window_commands.hpp"
 #include "controller/messages.hpp"
@@ -104,6 +108,61 @@ Subcommand rotate_command(CLI::App& app) {
             }};
 }
 
+// render FILE OUT [--box WxH]
+Subcommand render_subcommand(CLI::App& app) {
+    struct Settings {
+        std::string file;
+        std::string out;
+        std::string box;
+    };
+    auto settings = std::make_shared<Settings>();
+    CLI::App* sub = add_subcommand(app, "render");
+    add_file_operand(*sub, settings->file);
+    sub->add_option("OUT", settings->out)->required();
+    CLI::Option* box = sub->add_option("--box", settings->box);
+    return {sub, [settings, box](const Terminal& terminal) {
+                // The render command's own reader checks the box's WxH.
+                std::vector<std::string> operands = {settings->file, settings->out};
+                if (box->count() > 0) operands.insert(operands.end(), {"--box", settings->box});
+                const std::optional<RenderCall> call = parse_render(operands);
+                if (!call) return usage_error(terminal);
+                return run_render(*call, terminal.err);
+            }};
+}
+
+// fields FILE, layout FILE: one file, as text or one JSON line.
+Subcommand inspection_command(CLI::App& app, const char* name,
+                              int (*run)(const std::string&, bool, const Terminal&)) {
+    struct Settings {
+        std::string file;
+        bool json = false;
+    };
+    auto settings = std::make_shared<Settings>();
+    CLI::App* sub = add_subcommand(app, name);
+    add_file_operand(*sub, settings->file);
+    add_json_flag(*sub, settings->json);
+    return {sub, [settings, run](const Terminal& terminal) {
+                return run(settings->file, settings->json, terminal);
+            }};
+}
+
+// check [-q SEVERITY] [--json] FILE...
+Subcommand check_command(CLI::App& app) {
+    struct Settings {
+        CheckCall call;
+        std::string quiet;
+    };
+    auto settings = std::make_shared<Settings>();
+    CLI::App* sub = add_subcommand(app, "check");
+    sub->add_option("FILE", settings->call.files)->required();
+    add_json_flag(*sub, settings->call.json);
+    sub->add_option("-q", settings->quiet)->check(CLI::IsMember({"error", "warning", "info"}));
+    return {sub, [settings](const Terminal& terminal) {
+                settings->call.at_least = severity_from_name(settings->quiet);
+                return run_check_command(settings->call, terminal);
+            }};
+}
+
 int run_parsed(const std::vector<std::string>& args, const Terminal& terminal) {
     CLI::App app("pelscan-cli");
     app.set_help_flag();
@@ -120,6 +179,10 @@ int run_parsed(const std::vector<std::string>& args, const Terminal& terminal) {
         printing_window_command(app, "frequency", WindowCommand::frequency),
         grey_command(app),
         rotate_command(app),
+        render_subcommand(app),
+        inspection_command(app, "fields", run_fields_command),
+        inspection_command(app, "layout", run_layout_command),
+        check_command(app),
         stats_command(app),
     };
 

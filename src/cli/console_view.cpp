@@ -1,7 +1,5 @@
 #include "cli/console_view.hpp"
 
-#include <algorithm>
-
 #include "controller/messages.hpp"
 
 namespace pelscan::cli {
@@ -40,22 +38,9 @@ void ConsoleView::set_field_text(const std::string& box, const std::string& text
 
 void ConsoleView::set_listing_text(const std::string& text) { listing_ = text; }
 
-void ConsoleView::set_progress_text(const std::string& text) {
-    if (progress_ == nullptr) return;
-    // Blank out what is left of a longer earlier caption.
-    std::string line = "\r" + text;
-    if (text.size() < progress_width_) line.append(progress_width_ - text.size(), ' ');
-    progress_width_ = std::max(progress_width_, text.size());
-    *progress_ << line << std::flush;
-    progress_shown_ = true;
-}
+void ConsoleView::set_progress_text(const std::string& text) { progress_.show(text); }
 
-void ConsoleView::end_progress() {
-    if (!progress_shown_) return;
-    *progress_ << '\n' << std::flush;
-    progress_shown_ = false;
-    progress_width_ = 0;
-}
+void ConsoleView::end_progress() { progress_.end(); }
 
 std::string ConsoleView::angle_text() { return angle_; }
 

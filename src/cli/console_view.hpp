@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/progress_line.hpp"
 #include "controller/viewer_view.hpp"
 
 namespace pelscan::cli {
@@ -48,9 +49,7 @@ public:
 private:
     std::string open_path_;
     std::string angle_;
-    std::ostream* progress_;
-    std::size_t progress_width_ = 0;
-    bool progress_shown_ = false;
+    ProgressLine progress_;
     std::map<std::string, std::string, std::less<>> fields_;
     std::string listing_;
     std::vector<std::string> messages_;

@@ -26,6 +26,77 @@ inline constexpr std::string_view kNoColourTable = "パレットはありませ�
 inline constexpr std::string_view kListingError = "エラー";
 inline constexpr std::string_view kUnreadableColourTable = "パレットを読み取れません｡";
 
+// Check report: one message per finding (see reports/finding_catalogue.hpp).
+inline constexpr std::string_view kCheckBadSignature = "ファイルの先頭が \"BM\" ではありません。";
+inline constexpr std::string_view kCheckTruncatedHeaders = "ファイルがヘッダーの途中で終わっています。";
+inline constexpr std::string_view kCheckUnknownHeaderSize =
+    "情報ヘッダーの大きさ (biSize) がどの形式にも当たりません。";
+inline constexpr std::string_view kCheckBadPlanes = "biPlanes が 1 ではありません。";
+inline constexpr std::string_view kCheckBadBitCount = "1画素のビット数が BMP にない値です。";
+inline constexpr std::string_view kCheckBitCountMismatch =
+    "ビット数が圧縮形式に合いません（RLE8 は 8、RLE4 は 4、ビットフィールドは 16 か 32）。";
+inline constexpr std::string_view kCheckUnknownCompression = "圧縮形式 (biCompression) が不明です。";
+inline constexpr std::string_view kCheckBadWidth = "幅が 0 以下です。";
+inline constexpr std::string_view kCheckZeroHeight = "高さが 0 です。";
+inline constexpr std::string_view kCheckRleTopDown =
+    "ランレングス圧縮の画像なのに高さが負（上から下の行順）です。";
+inline constexpr std::string_view kCheckPixelOffsetInHeaders =
+    "bfOffBits がヘッダーかビットマスクの中を指しています。";
+inline constexpr std::string_view kCheckPixelOffsetPastEnd =
+    "bfOffBits がファイルの終わりより後を指しています。";
+inline constexpr std::string_view kCheckPixelsPastEnd = "画素の行がファイルの終わりを越えています。";
+inline constexpr std::string_view kCheckRleOverrun = "ランレングス符号が画像の外に書き込んでいます。";
+inline constexpr std::string_view kCheckRleMissingEnd =
+    "ランレングスデータが終了符号なしで終わっています。";
+inline constexpr std::string_view kCheckDimensionsTooLarge =
+    "この幅と高さの画素データはどの BMP ファイルにも収まりません。";
+inline constexpr std::string_view kCheckUnusualBitCount =
+    "1画素2ビットは Windows CE だけの形式で、多くのプログラムが読めません。";
+inline constexpr std::string_view kCheckFileSizeMismatch = "bfSize がファイルの大きさと違います。";
+inline constexpr std::string_view kCheckSizeImageMissing = "圧縮された画像なのに biSizeImage が 0 です。";
+inline constexpr std::string_view kCheckSizeImageMismatch =
+    "biSizeImage が画素データの大きさと合いません。";
+inline constexpr std::string_view kCheckClrUsedTooLarge =
+    "biClrUsed がビット数で表せる色数を超えています。";
+inline constexpr std::string_view kCheckColourTableCutShort =
+    "カラーテーブルが画素データかファイルの終わりにかかっています。";
+inline constexpr std::string_view kCheckIndexPastTable =
+    "カラーテーブルにないパレット番号の画素があります。";
+inline constexpr std::string_view kCheckMaskZero = "ビットマスクが 0 です。";
+inline constexpr std::string_view kCheckMasksOverlap = "ビットマスクどうしが重なっています。";
+inline constexpr std::string_view kCheckMaskNotContiguous = "ビットマスクのビットが連続していません。";
+inline constexpr std::string_view kCheckMaskExceedsBitCount =
+    "ビットマスクが1画素のビット数を超えています。";
+inline constexpr std::string_view kCheckBitsOutsideMasks =
+    "どのマスクにも入らないビットが立っている画素があります。";
+inline constexpr std::string_view kCheckProfileOutsideFile =
+    "ICC プロファイルがファイルの外を指しています。";
+inline constexpr std::string_view kCheckProfileOverlaps =
+    "ICC プロファイルがほかのデータと重なっています。";
+inline constexpr std::string_view kCheckUnknownColourSpace = "色空間の種類 (bV4CSType) が不明です。";
+inline constexpr std::string_view kCheckUnknownRenderingIntent =
+    "レンダリングインテント (bV5Intent) が不明です。";
+inline constexpr std::string_view kCheckBadResolution = "解像度が負か、ありえない値です。";
+inline constexpr std::string_view kCheckGap = "どの構造にも属さないバイトがあります。";
+inline constexpr std::string_view kCheckTrailingBytes = "データの後ろに余分なバイトがあります。";
+inline constexpr std::string_view kCheckColourTableInDirectColour =
+    "フルカラー画像にカラーテーブルがあります。";
+inline constexpr std::string_view kCheckSingleEntryColourTable =
+    "カラーテーブルが1色だけです。画像は1色しか表せません。";
+inline constexpr std::string_view kCheckTopDown = "行が上から下の順に並んでいます。";
+inline constexpr std::string_view kCheckOs2Header =
+    "OS/2 2.x の情報ヘッダーです。読めないプログラムがあります。";
+inline constexpr std::string_view kCheckUnusualMasks = "ビットマスクがよく使われる組み合わせではありません。";
+inline constexpr std::string_view kCheckAlphaChannel =
+    "画素にアルファ（不透明度）があります。無視するプログラムがあります。";
+inline constexpr std::string_view kCheckEmbeddedImage = "画素データは埋め込まれた JPEG か PNG です。";
+inline constexpr std::string_view kCheckProfileEmbedded = "ICC プロファイルが埋め込まれています。";
+inline constexpr std::string_view kCheckProfileLinked = "ICC プロファイルとして別のファイルを指しています。";
+inline constexpr std::string_view kCheckRleUndefinedPixels =
+    "ランレングス符号が一部の画素を定めていません。";
+inline constexpr std::string_view kCheckPixelsNotDecoded = "この圧縮形式の画素は調べていません。";
+inline constexpr std::string_view kCheckPixelsNotChecked = "画像が大きすぎるため画素は調べていません。";
+
 // Preview box, when the picture cannot be decoded.
 inline constexpr std::string_view kCannotShowPreview = "表示できません";
 
@@ -46,12 +117,17 @@ inline constexpr std::string_view kCliUsage =
     "  pelscan-cli frequency FILE          256色画像のパレット番号ごとの画素数を表示\n"
     "  pelscan-cli grey FILE OUT           パレットをモノクロにした画像を OUT に保存\n"
     "  pelscan-cli rotate FILE ANGLE OUT   256色画像を ANGLE 度回転して OUT に保存\n"
+    "  pelscan-cli render FILE OUT [--box WxH]  画像を RGBA の PNG で OUT に保存（枠に縮小）\n"
+    "  pelscan-cli fields FILE             ヘッダーの全項目を位置・大きさ・バイト列・値・意味つきで表示\n"
+    "  pelscan-cli layout FILE             ファイルのどのバイトが何か（バイトマップ）を表示\n"
+    "  pelscan-cli check [-q 重大度] FILE...  ファイルの誤りと注意点を表示（-q error|warning|info:\n"
+    "                                      その重大度以上の指摘があるファイルだけ表示）\n"
     "  pelscan-cli stats FILE [--json]     色の使われ方を表示 (パレット番号ごと、または色ごと)\n"
     "  pelscan-cli --help | -h             この説明を表示\n"
     "  pelscan-cli --version               版を表示\n"
-    "--json を付けると header・palette・frequency・stats は1ファイル1行の JSON で表示\n"
+    "--json を付けると header・palette・frequency・fields・layout・check・stats は1ファイル1行の JSON で表示\n"
     "FILE は書き換えません。OUT が既にあれば置き換えます。\n"
-    "終了コード: 0 成功、1 処理できない画像やファイル、2 使い方の誤り\n"
+    "終了コード: 0 成功、1 処理できない画像やファイル（check: 誤りのあるファイル）、2 使い方の誤り\n"
     "\n"
     "Usage:\n"
     "  pelscan-cli header FILE             print the 16 header fields as name TAB value\n"
@@ -62,12 +138,18 @@ inline constexpr std::string_view kCliUsage =
     "  pelscan-cli frequency FILE          print how many pixels use each index (8-bit)\n"
     "  pelscan-cli grey FILE OUT           write FILE with a grey colour table to OUT\n"
     "  pelscan-cli rotate FILE ANGLE OUT   write FILE turned by ANGLE degrees to OUT (8-bit)\n"
+    "  pelscan-cli render FILE OUT [--box WxH]  write the picture as an RGBA PNG to OUT\n"
+    "                                      (reduced into the box)\n"
+    "  pelscan-cli fields FILE             print every header field: offset, size, bytes, value, meaning\n"
+    "  pelscan-cli layout FILE             print the byte map: which bytes hold what\n"
+    "  pelscan-cli check [-q LEVEL] FILE...  print what is wrong with each file (-q error|warning|info:\n"
+    "                                      only files with findings of that level or worse)\n"
     "  pelscan-cli stats FILE [--json]     print how the picture uses its indices or colours\n"
     "  pelscan-cli --help | -h             print this text\n"
     "  pelscan-cli --version               print the version\n"
-    "With --json, header, palette, frequency and stats print one line of JSON per file.\n"
+    "With --json, header, palette, frequency, fields, layout, check and stats print one line of JSON per file.\n"
     "FILE is never written. An existing OUT is replaced.\n"
-    "Exit status: 0 success, 1 refused or file error, 2 usage error\n";
+    "Exit status: 0 success, 1 refused or file error (check: a file with an error), 2 usage error\n";
 // A refusal that the window gives by the beep alone.
 inline constexpr std::string_view kCliBeep = "この操作はできません。";
 inline constexpr std::string_view kCliOutIsInput = "出力先が入力ファイルと同じです。";
@@ -92,6 +174,8 @@ inline constexpr std::string_view kStatsRed = "赤";
 inline constexpr std::string_view kStatsGreen = "緑";
 inline constexpr std::string_view kStatsBlue = "青";
 inline constexpr std::string_view kStatsAlpha = "アルファ";
+// render: a picture that cannot be decoded (the decoder's description follows).
+inline constexpr std::string_view kCliCannotRender = "この画像は表示できません。";
 
 std::string help_text(std::string_view working_dir);
 std::string about_text();

@@ -342,7 +342,9 @@ void Form1::show_preview(const PreviewPicture& picture) {
         image1_->show_nothing();
         return;
     }
-    const QImage image = decode_preview(picture.bytes);
+    // Reduced to the box while it is decoded: a large picture never exists whole.
+    const QSize box = image1_->contentsRect().size().expandedTo(QSize(1, 1));
+    const QImage image = decode_preview(picture.bytes, box);
     if (image.isNull()) {
         image1_->show_text(to_qstring(messages::kCannotShowPreview));
         return;

@@ -1,26 +1,22 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <cstdint>
 #include <span>
 
 namespace pelscan::ui {
 
-// True when the pixel rows that Qt's BMP reader would read for an uncompressed
-// or bit-field picture lie wholly inside `bytes`. Qt fills rows it cannot read
-// from uninitialised memory, so such a picture must not reach it. Pictures of
-// other compressions, and headers Qt refuses anyway, answer true.
-bool qt_pixel_rows_inside(std::span<const std::uint8_t> bytes);
-
-// Raises Qt's image allocation limit so that every 8-bit picture up to
-// 16384 x 16384 can be decoded.
+// Raises Qt's image allocation limit so that an embedded JPEG or PNG picture
+// of up to 16384 x 16384 can be decoded.
 void allow_large_previews();
 
-// True for the run-length-encoded pictures (RLE8, RLE4) of the 40-byte and
-// longer header layouts.
-bool run_length_encoded(std::span<const std::uint8_t> bytes);
-
-// The picture decoded by Qt's BMP reader; a null image when it cannot be shown.
-QImage decode_preview(std::span<const std::uint8_t> bytes);
+// The picture the preview shows for a file's bytes: the BMP decoder's picture,
+// reduced while it is decoded so that it is no larger than `box` (a side
+// longer than the box's becomes as long; an empty box keeps the full size),
+// with undefined pixels transparent; or an embedded JPEG or PNG picture as
+// Qt's readers decode it. A null image when there is nothing to show: the
+// file cannot be decoded, or the file defines none of its pixels.
+QImage decode_preview(std::span<const std::uint8_t> bytes, QSize box = {});
 
 }  // namespace pelscan::ui

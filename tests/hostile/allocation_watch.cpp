@@ -37,6 +37,24 @@ void* operator new(std::size_t size) {
 void* operator new[](std::size_t size) {
     return pelscan::testing::allocate(size);
 }
+// The nothrow forms too (std::stable_sort's buffer uses them): otherwise their
+// blocks would come from the sanitizer's new and go back through free above.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return pelscan::testing::allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 void operator delete(void* p) noexcept {
     std::free(p);
 }

@@ -2,8 +2,7 @@
 // fuzz/regressions/ and are replayed through the targets by the test script).
 #include <gtest/gtest.h>
 
-#include "bitmap/bitmap_header.hpp"
-#include "bitmap/rle_expansion.hpp"
+#include "bitmap/bmp_decoder.hpp"
 #include "support/bmp_writer.hpp"
 
 namespace pelscan::testing {
@@ -23,17 +22,21 @@ Bytes rle_picture(int entries, std::int32_t gap) {
     return make_bmp(bmp);
 }
 
-// bfOffBits two bytes past the header leaves no room for a colour: the expanded
-// picture's header (biClrUsed 0: a full table) would make its pixels the colours.
-TEST(FuzzRegressions, RunLengthPictureWithoutRoomForATableIsNotExpanded) {
-    EXPECT_FALSE(expand_rle_bitmap(rle_picture(0, 2), std::uint64_t{1} << 20));
-
-    const auto expanded = expand_rle_bitmap(rle_picture(2, 2), std::uint64_t{1} << 20);
-    ASSERT_TRUE(expanded);
-    const BitmapHeaderInfo header = parse_bitmap_header(*expanded).info;
-    EXPECT_EQ(header.biClrUsed, 2);
-    EXPECT_EQ(header.bfOffBits, 54 + 2 * 4);
-    EXPECT_EQ((*expanded)[static_cast<std::size_t>(header.bfOffBits)], 5);
+// bfOffBits two bytes past the header (or past two colours) leaves no room for
+// another colour: the codes are still read from there, and the index they give
+// lies past the table.
+TEST(FuzzRegressions, RunLengthPictureWithoutRoomForATable) {
+    for (const int entries : {0, 2}) {
+        SCOPED_TRACE(entries);
+        const DecodedImage image = decode_bmp(rle_picture(entries, 2));
+        ASSERT_TRUE(image.decoded) << image.description;
+        EXPECT_EQ(image.layout.table_entries, entries);
+        EXPECT_EQ(image.undefined_pixels, 0);
+        EXPECT_EQ(image.out_of_range_pixels, 64 * 32);
+        EXPECT_EQ(image.indices[0], 5);
+        EXPECT_EQ(image.rgba[3], 255);
+        EXPECT_EQ(image.rgba[0] + image.rgba[1] + image.rgba[2], 0);
+    }
 }
 
 }  // namespace

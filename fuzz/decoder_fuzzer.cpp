@@ -1,0 +1,111 @@
+// Feeds any bytes to the BMP decoder in each of its forms (whole picture, row
+// by row, reduced to a box) and checks what each promises: sizes that agree,
+// undefined pixels transparent with index 0, every defined pixel traced to a
+// byte of the input, embedded streams inside the input, and the same answer
+// from every form.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+
+#include "bitmap/bmp_decoder.hpp"
+#include "bitmap/box_reduction.hpp"
+
+namespace {
+
+using namespace pelscan;
+
+void require(bool condition, const char* what) {
+    if (!condition) {
+        std::fprintf(stderr, "broken promise: %s\n", what);
+        std::abort();
+    }
+}
+
+void check_picture(const DecodedImage& image, std::size_t size) {
+    const auto pixels = static_cast<std::size_t>(image.width * image.height);
+    require(image.width > 0 && image.height > 0, "a decoded picture has pixels");
+    require(image.rgba.size() == 4 * pixels && image.defined.size() == pixels, "plane sizes");
+    require(image.indices.empty() || image.indices.size() == pixels, "index plane size");
+    require(image.rle_origins.empty() || image.rle_origins.size() == pixels, "origin plane size");
+    std::int64_t undefined = 0;
+    for (std::size_t i = 0; i < pixels; ++i) {
+        if (!image.defined[i]) {
+            ++undefined;
+            require(std::all_of(image.rgba.begin() + 4 * i, image.rgba.begin() + 4 * i + 4,
+                                [](std::uint8_t v) { return v == 0; }),
+                    "undefined pixels are transparent black");
+            require(image.indices.empty() || image.indices[i] == 0, "undefined pixels are index 0");
+            continue;
+        }
+        const auto x = static_cast<std::int64_t>(i) % image.width;
+        const auto y = static_cast<std::int64_t>(i) / image.width;
+        const PixelOrigin origin = pixel_origin(image, x, y);
+        require(origin.offset >= 0 && origin.offset < static_cast<std::int64_t>(size),
+                "a defined pixel comes from a byte of the input");
+        if (!image.has_alpha) require(image.rgba[4 * i + 3] == 255, "opaque without alpha");
+    }
+    require(undefined == image.undefined_pixels, "undefined pixels counted");
+    require(image.out_of_range_pixels <= static_cast<std::int64_t>(pixels) - undefined,
+            "out-of-range pixels are defined pixels");
+    require(image.first_out_of_range_offset < static_cast<std::int64_t>(size),
+            "out-of-range offset inside the input");
+    require((image.out_of_range_pixels > 0) == (image.first_out_of_range_offset >= 0),
+            "an out-of-range count has its first offset");
+    require(image.rle_overrun_offset < static_cast<std::int64_t>(size), "overrun inside the input");
+    require(image.first_bits_outside_masks_offset < static_cast<std::int64_t>(size),
+            "stray bits inside the input");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::span<const std::uint8_t> bytes(data, size);
+    const DecodedImage image = decode_bmp(bytes);
+    require(!image.description.empty(), "every answer has a description");
+    if (image.decoded) {
+        check_picture(image, size);
+    } else {
+        require(image.rgba.empty() && image.defined.empty(), "no picture, no planes");
+        if (image.embedded != EmbeddedKind::none) {
+            require(image.embedded_offset >= 0 && image.embedded_length >= 0 &&
+                        image.embedded_offset + image.embedded_length <=
+                            static_cast<std::int64_t>(size),
+                    "embedded stream inside the input");
+        }
+    }
+
+    // Row by row: each row once, in the file's order, the same pixels.
+    std::int64_t rows = 0;
+    std::int64_t previous = -1;
+    const DecodeReport report = decode_bmp_rows(bytes, [&](const DecodedRow& row) {
+        require(row.y >= 0 && row.y < image.height, "row inside the picture");
+        require(rows == 0 || row.y == previous + (image.layout.top_down ? 1 : -1),
+                "rows in the file's order");
+        previous = row.y;
+        ++rows;
+        const auto at = static_cast<std::size_t>(row.y * image.width);
+        require(std::equal(row.rgba.begin(), row.rgba.end(), image.rgba.begin() + 4 * at),
+                "rows and whole picture agree");
+    });
+    require(rows == (image.decoded ? image.height : 0), "every row handed over");
+    require(report.description == image.description &&
+                report.undefined_pixels == image.undefined_pixels &&
+                report.out_of_range_pixels == image.out_of_range_pixels &&
+                report.rle_overrun_offset == image.rle_overrun_offset &&
+                report.rle_end_missing == image.rle_end_missing,
+            "rows and whole picture report alike");
+
+    // Reduced into a small box, and kept whole.
+    const ReducedPicture reduced = decode_reduced(bytes, 7, 5);
+    require(reduced.report.decoded == image.decoded, "reduction decodes alike");
+    require(reduced.width <= 7 && reduced.height <= 5, "reduced into the box");
+    require(reduced.rgba.size() == static_cast<std::size_t>(4 * reduced.width * reduced.height),
+            "reduced plane size");
+    if (image.decoded) {
+        const ReducedPicture whole = decode_reduced(bytes, image.width, image.height);
+        require(whole.rgba == image.rgba, "an unreduced picture is the decoded picture");
+    }
+    return 0;
+}

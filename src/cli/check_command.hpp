@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/terminal.hpp"
+#include "reports/finding_catalogue.hpp"
+
+namespace pelscan::cli {
+
+struct CheckCall {
+    std::vector<std::string> files;
+    bool json = false;
+    // -q: print only the files with findings of this severity or worse, and only those findings.
+    std::optional<Severity> at_least;
+};
+
+// pelscan-cli check FILE...: the check report of each file, as text or one
+// JSON line per file, with a files-done progress line on a terminal. Exit
+// status 0 when no file has an error, 1 when one has or cannot be read.
+int run_check_command(const CheckCall& call, const Terminal& terminal);
+
+// "error", "warning", "info" as -q takes them.
+std::optional<Severity> severity_from_name(std::string_view name);
+
+}  // namespace pelscan::cli

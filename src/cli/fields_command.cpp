@@ -1,0 +1,75 @@
+#include "cli/fields_command.hpp"
+
+#include <variant>
+
+#include "bitmap/text_format.hpp"
+#include "cli/json_line.hpp"
+#include "cli/read_input.hpp"
+#include "reports/header_fields.hpp"
+
+namespace pelscan::cli {
+
+namespace {
+
+std::string value_text(const HeaderFieldEntry& field) {
+    if (const auto* number = std::get_if<std::int64_t>(&field.value)) return decimal_text(*number);
+    if (const auto* text = std::get_if<std::string>(&field.value)) return *text;
+    return "-";
+}
+
+Json value_json(const HeaderFieldEntry& field) {
+    if (const auto* number = std::get_if<std::int64_t>(&field.value)) return *number;
+    if (const auto* text = std::get_if<std::string>(&field.value)) return *text;
+    return nullptr;
+}
+
+std::string left_aligned(std::string text, std::size_t n) {
+    if (text.size() < n) text.append(n - text.size(), ' ');
+    return text;
+}
+
+std::string fields_text(const HeaderFieldList& list) {
+    std::string text = std::string(header_kind_name(list.kind)) + "\n";
+    text += "offset size  name                              raw          value        meaning\n";
+    for (const HeaderFieldEntry& field : list.fields) {
+        std::string line = right_aligned(decimal_text(field.offset), 6) + " ";
+        line += left_aligned(decimal_text(field.size), 5) + " ";
+        line += left_aligned(field.name, 33) + " ";
+        line += left_aligned(field.missing ? "(missing)" : field.raw, 12) + " ";
+        line += left_aligned(value_text(field), 12) + " ";
+        line += field.missing ? "past the end of the file" : field.meaning.value_or("");
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        text += line + "\n";
+    }
+    return text;
+}
+
+Json fields_json(const std::string& path, const HeaderFieldList& list) {
+    Json object = file_object(path);
+    object["header"] = header_kind_name(list.kind);
+    Json fields = Json::array();
+    for (const HeaderFieldEntry& field : list.fields) {
+        Json entry = Json::object();
+        entry["name"] = field.name;
+        entry["offset"] = field.offset;
+        entry["size"] = field.size;
+        entry["raw"] = field.missing ? Json(nullptr) : Json(field.raw);
+        entry["value"] = value_json(field);
+        entry["meaning"] = field.meaning ? Json(*field.meaning) : Json(nullptr);
+        fields.push_back(std::move(entry));
+    }
+    object["fields"] = std::move(fields);
+    return object;
+}
+
+}  // namespace
+
+int run_fields_command(const std::string& path, bool json, const Terminal& terminal) {
+    const auto bytes = read_input(path, terminal);
+    if (!bytes) return kExitRefused;
+    const HeaderFieldList list = list_header_fields(*bytes, read_bmp_layout(*bytes));
+    terminal.out << (json ? json_line(fields_json(path, list)) : fields_text(list)) << std::flush;
+    return kExitSuccess;
+}
+
+}  // namespace pelscan::cli

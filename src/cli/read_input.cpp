@@ -1,0 +1,20 @@
+#include "cli/read_input.hpp"
+
+#include "bitmap/file_access.hpp"
+#include "bitmap/file_error.hpp"
+#include "cli/console_view.hpp"
+#include "controller/messages.hpp"
+
+namespace pelscan::cli {
+
+std::optional<std::vector<std::uint8_t>> read_input(const std::string& path,
+                                                    const Terminal& terminal) {
+    try {
+        return read_whole_file(path);
+    } catch (const FileError&) {
+        terminal.err << console_lines(messages::file_message(messages::kCannotRead, path));
+        return std::nullopt;
+    }
+}
+
+}  // namespace pelscan::cli

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/terminal.hpp"
+
+namespace pelscan::cli {
+
+// The bytes of a file to inspect, or nothing after printing the window's
+// "cannot read" message with the path on err.
+std::optional<std::vector<std::uint8_t>> read_input(const std::string& path,
+                                                    const Terminal& terminal);
+
+}  // namespace pelscan::cli

@@ -1,0 +1,125 @@
+#include "cli/render_command.hpp"
+
+#include <charconv>
+#include <filesystem>
+#include <limits>
+#include <new>
+
+#include "bitmap/file_access.hpp"
+#include "bitmap/file_error.hpp"
+#include "cli/cli_run.hpp"
+#include "cli/console_view.hpp"
+#include "cli/png_writer.hpp"
+#include "controller/messages.hpp"
+
+namespace pelscan::cli {
+
+namespace {
+
+// Box sides from 1 to this many pixels.
+constexpr std::int64_t kLargestBoxSide = 1'000'000;
+
+std::optional<std::int64_t> side(std::string_view text) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (value < 1 || value > kLargestBoxSide) return std::nullopt;
+    return value;
+}
+
+// "240x180".
+std::optional<PictureSize> box_size(std::string_view text) {
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    const auto width = side(text.substr(0, x));
+    const auto height = side(text.substr(x + 1));
+    if (!width || !height) return std::nullopt;
+    return PictureSize{*width, *height};
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+    std::error_code ignored;
+    return std::filesystem::equivalent(a, b, ignored);
+}
+
+void refuse(std::ostream& err, const DecodeReport& report) {
+    err << console_lines(messages::kCliCannotRender) << console_lines(report.description);
+}
+
+}  // namespace
+
+std::optional<RenderCall> parse_render(const std::vector<std::string>& operands) {
+    RenderCall call;
+    std::vector<std::string> files;
+    constexpr std::string_view kBox = "--box";
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+        const std::string& arg = operands[i];
+        std::optional<std::string_view> box_text;
+        if (arg == kBox) {
+            if (i + 1 == operands.size()) return std::nullopt;
+            box_text = operands[++i];
+        } else if (arg.rfind("--box=", 0) == 0) {
+            box_text = std::string_view(arg).substr(kBox.size() + 1);
+        } else {
+            files.push_back(arg);
+            continue;
+        }
+        if (call.box) return std::nullopt;
+        call.box = box_size(*box_text);
+        if (!call.box) return std::nullopt;
+    }
+    if (files.size() != 2) return std::nullopt;
+    call.file = files[0];
+    call.out = files[1];
+    return call;
+}
+
+int run_render(const RenderCall& call, std::ostream& err) {
+    if (same_file(call.file, call.out)) {
+        err << console_lines(messages::file_message(messages::kCliOutIsInput, call.out));
+        return kExitRefused;
+    }
+    try {
+        const std::vector<std::uint8_t> bytes = read_whole_file(call.file);
+        PictureSize limit{std::numeric_limits<std::int64_t>::max(),
+                          std::numeric_limits<std::int64_t>::max()};
+        if (call.box) {
+            // The picture's shape fitted into the box; a picture that fits keeps its size.
+            const BmpLayout layout = read_bmp_layout(bytes);
+            limit = fit_into_box(layout.width, layout.rows, call.box->width, call.box->height);
+        }
+        const ReducedPicture picture = decode_reduced(bytes, limit.width, limit.height);
+        const DecodeReport& report = picture.report;
+        if (!report.decoded || report.undefined_pixels == report.width * report.height) {
+            refuse(err, report);
+            return kExitRefused;
+        }
+        const auto png = rgba_png(picture.rgba, static_cast<std::uint32_t>(picture.width),
+                                  static_cast<std::uint32_t>(picture.height));
+        if (!png) {
+            err << console_lines(messages::file_message(messages::kCannotWrite, call.out));
+            return kExitRefused;
+        }
+        write_file_replacing(call.out, *png);
+        return kExitSuccess;
+    } catch (const FileError& e) {
+        const auto message =
+            e.kind() == FileError::Kind::read ? messages::kCannotRead : messages::kCannotWrite;
+        err << console_lines(messages::file_message(message, e.path()));
+    } catch (const std::bad_alloc&) {
+        err << console_lines(messages::kOutOfMemory);
+    }
+    return kExitRefused;
+}
+
+int render_command(const std::vector<std::string>& args, std::ostream& err) {
+    const std::optional<RenderCall> call =
+        parse_render(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (!call) {
+        err << messages::kCliUsage << std::flush;
+        return kExitUsage;
+    }
+    return run_render(*call, err);
+}
+
+}  // namespace pelscan::cli

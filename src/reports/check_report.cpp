@@ -1,0 +1,428 @@
+#include "reports/check_report.hpp"
+
+#include <algorithm>
+#include <bit>
+
+#include "bitmap/bmp_decoder.hpp"
+#include "bitmap/bmp_layout.hpp"
+#include "bitmap/file_access.hpp"
+#include "bitmap/file_error.hpp"
+#include "reports/byte_map.hpp"
+#include "reports/pixel_data_extent.hpp"
+
+namespace pelscan {
+
+bool CheckReport::has(FindingCode code) const {
+    return std::any_of(findings.begin(), findings.end(),
+                       [code](const Finding& f) { return f.code == code; });
+}
+
+bool CheckReport::has_at_least(Severity severity) const {
+    return std::any_of(findings.begin(), findings.end(),
+                       [severity](const Finding& f) { return f.kind().severity <= severity; });
+}
+
+namespace {
+
+using bmp::Compression;
+namespace ih = bmp::info_header;
+namespace ch = bmp::core_header;
+
+// Resolutions above this many pixels per metre (25,400 dpi) are no real device's.
+constexpr std::int64_t kMaxPelsPerMeter = 1'000'000;
+// BMP sizes are 32-bit fields: pixel data beyond this fits in no BMP file.
+constexpr std::int64_t kMaxPixelBytes = 0xFFFFFFFF;
+// The pixels are decoded for the check only up to this many, or 256 per byte of
+// the file: run-length codes can announce huge pictures in a few bytes.
+constexpr std::int64_t kMinPixelsChecked = std::int64_t{1} << 24;
+constexpr std::int64_t kPixelsCheckedPerByte = 256;
+
+bool contiguous(std::uint32_t mask) {
+    const std::uint32_t shifted = mask >> std::countr_zero(mask);
+    return (shifted & (shifted + 1)) == 0;
+}
+
+class Checker {
+  public:
+    explicit Checker(std::span<const std::uint8_t> bytes)
+        : bytes_(bytes), layout_(read_bmp_layout(bytes)), size_(layout_.file_size) {}
+
+    CheckReport run();
+
+  private:
+    void add(FindingCode code, std::int64_t offset = -1) {
+        // A finding points into the file or nowhere.
+        if (offset < 0 || offset >= size_) offset = -1;
+        report_.findings.push_back({code, offset});
+    }
+    bool has_error() const { return report_.has_at_least(Severity::error); }
+
+    // Offset in the file of a field of the information header.
+    static std::int64_t field(bmp::FieldSpot spot) { return bmp::kFileHeaderSize + spot.offset; }
+    bool core() const { return layout_.kind == HeaderKind::core; }
+    bool os2() const { return layout_.kind == HeaderKind::os2; }
+    bool header_has(bmp::FieldSpot spot) const {
+        return spot.offset + spot.size <= static_cast<std::int64_t>(layout_.header_size);
+    }
+    bool compressed_data() const { return !has_uncompressed_rows(layout_); }
+    bool embedded() const {
+        return !os2() && (layout_.compression_is(Compression::jpeg) ||
+                          layout_.compression_is(Compression::png));
+    }
+
+    bool check_headers_present();
+    void check_geometry();
+    void check_bit_count();
+    void check_resolution();
+    void check_masks();
+    void check_colour_space();
+    void check_pixel_offset();
+    void check_colour_table();
+    void check_size_image();
+    void check_rows_in_file();
+    void check_byte_map();
+    bool pixels_can_be_faulty() const;
+    void check_pixels();
+
+    std::span<const std::uint8_t> bytes_;
+    BmpLayout layout_;
+    std::int64_t size_;
+    CheckReport report_;
+};
+
+CheckReport Checker::run() {
+    if (size_ < 2 || bytes_[0] != 'B' || bytes_[1] != 'M') add(FindingCode::bad_signature, 0);
+    if (layout_.file_header_complete && layout_.bf_size != size_) {
+        add(FindingCode::file_size_mismatch, bmp::file_header::bfSize.offset);
+    }
+    if (check_headers_present()) {
+        check_geometry();
+        check_bit_count();
+        check_resolution();
+        check_masks();
+        check_colour_space();
+        check_pixel_offset();
+        check_colour_table();
+        check_size_image();
+        check_rows_in_file();
+        check_byte_map();
+        check_pixels();
+    }
+    // Worst first; within a severity in file order, findings without a place last.
+    std::stable_sort(report_.findings.begin(), report_.findings.end(),
+                     [](const Finding& a, const Finding& b) {
+                         if (a.kind().severity != b.kind().severity) {
+                             return a.kind().severity < b.kind().severity;
+                         }
+                         const auto place = [](const Finding& f) {
+                             return static_cast<std::uint64_t>(f.offset);  // -1 sorts last
+                         };
+                         return place(a) < place(b);
+                     });
+    return std::move(report_);
+}
+
+// Whether the headers and stored masks are all in the file and of a known
+// kind; nothing else can be read when they are not.
+bool Checker::check_headers_present() {
+    if (!layout_.file_header_complete || size_ < bmp::kFileHeaderSize + ih::biSize.size) {
+        add(FindingCode::truncated_headers);
+        return false;
+    }
+    if (layout_.kind == HeaderKind::unknown) {
+        add(FindingCode::unknown_header_size, field(ih::biSize));
+        return false;
+    }
+    if (!layout_.header_complete || layout_.masks_offset + layout_.masks_size > size_) {
+        add(FindingCode::truncated_headers);
+        return false;
+    }
+    if (os2()) add(FindingCode::os2_header, field(ih::biSize));
+    return true;
+}
+
+void Checker::check_geometry() {
+    const std::int64_t planes = field(core() ? ch::bcPlanes : ih::biPlanes);
+    const std::int64_t width = field(core() ? ch::bcWidth : ih::biWidth);
+    const std::int64_t height = field(core() ? ch::bcHeight : ih::biHeight);
+    if (header_has(ih::biPlanes) || core()) {
+        if (layout_.planes != 1) add(FindingCode::bad_planes, planes);
+    }
+    if (layout_.width <= 0) add(FindingCode::bad_width, width);
+    if (layout_.height == 0) add(FindingCode::zero_height, height);
+    if (layout_.top_down) {
+        add(layout_.is_rle() ? FindingCode::rle_top_down : FindingCode::top_down, height);
+    }
+}
+
+void Checker::check_bit_count() {
+    const int bits = layout_.bit_count;
+    const std::int64_t at = field(core() ? ch::bcBitCount : ih::biBitCount);
+    if (core()) {
+        if (bits != 1 && bits != 4 && bits != 8 && bits != 24) add(FindingCode::bad_bit_count, at);
+        return;
+    }
+    const std::uint32_t c = layout_.compression;
+    const bool known =
+        os2() ? c <= bmp::kOs2Rle24 : c <= static_cast<std::uint32_t>(Compression::alpha_bitfields);
+    if (!known) {
+        add(FindingCode::unknown_compression, field(ih::biCompression));
+        return;
+    }
+    const bool valid = bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16 ||
+                       bits == 24 || bits == 32 || (bits == 0 && embedded());
+    if (!valid) {
+        add(FindingCode::bad_bit_count, at);
+        return;
+    }
+    bool fits = true;
+    if (layout_.compression_is(Compression::rle8)) fits = bits == 8;
+    if (layout_.compression_is(Compression::rle4)) fits = bits == 4;
+    if (layout_.is_os2_huffman()) fits = bits == 1;
+    if (layout_.is_os2_rle24()) fits = bits == 24;
+    if (!os2() && (layout_.compression_is(Compression::bitfields) ||
+                   layout_.compression_is(Compression::alpha_bitfields))) {
+        fits = bits == 16 || bits == 32;
+    }
+    if (!fits) {
+        add(FindingCode::bit_count_mismatch, at);
+    } else if (bits == 2) {
+        add(FindingCode::unusual_bit_count, at);
+    }
+}
+
+void Checker::check_resolution() {
+    if (core()) return;
+    for (const bmp::FieldSpot spot : {ih::biXPelsPerMeter, ih::biYPelsPerMeter}) {
+        if (!header_has(spot)) continue;
+        const std::int64_t value = spot.offset == ih::biXPelsPerMeter.offset
+                                       ? layout_.x_pels_per_meter
+                                       : layout_.y_pels_per_meter;
+        if (value < 0 || value > kMaxPelsPerMeter) add(FindingCode::bad_resolution, field(spot));
+    }
+}
+
+void Checker::check_masks() {
+    if (layout_.mask_source != MaskSource::after_header &&
+        layout_.mask_source != MaskSource::in_header) {
+        return;
+    }
+    const std::uint32_t masks[4] = {layout_.red_mask, layout_.green_mask, layout_.blue_mask,
+                                    layout_.alpha_mask};
+    const bool stored_alpha = layout_.mask_source == MaskSource::after_header
+                                  ? layout_.masks_size == bmp::kAlphaBitfieldsMasksSize
+                                  : header_has(ih::bV4AlphaMask);
+    const int count = stored_alpha ? 4 : 3;
+    auto at = [&](int i) {
+        return layout_.mask_source == MaskSource::after_header
+                   ? layout_.masks_offset + i * bmp::kMaskSize
+                   : field(ih::bV4RedMask) + i * bmp::kMaskSize;
+    };
+    const std::size_t before = report_.findings.size();
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t mask = masks[i];
+        if (mask == 0) {
+            if (i < 3) add(FindingCode::mask_zero, at(i));  // a zero alpha mask means no alpha
+            continue;
+        }
+        if (layout_.bit_count == 16 && (mask >> 16) != 0) {
+            add(FindingCode::mask_exceeds_bit_count, at(i));
+        }
+        if (!contiguous(mask)) add(FindingCode::mask_not_contiguous, at(i));
+        for (int j = 0; j < i; ++j) {
+            if ((masks[j] & mask) != 0) {
+                add(FindingCode::masks_overlap, at(i));
+                break;
+            }
+        }
+    }
+    if (stored_alpha && layout_.alpha_mask != 0) add(FindingCode::alpha_channel, at(3));
+    if (report_.findings.size() != before) {
+        // Faults already say the masks are out of the ordinary; alpha is only noted.
+        const bool only_alpha = report_.findings.size() == before + 1 &&
+                                report_.findings.back().code == FindingCode::alpha_channel;
+        if (!only_alpha) return;
+    }
+    // The sets every reader knows: 5-5-5 (with 1 bit alpha), 5-6-5, 8-8-8 (with 8 bits alpha).
+    struct MaskSet {
+        std::uint32_t red, green, blue, alpha;
+    };
+    constexpr MaskSet kCommon[] = {
+        {0x7C00, 0x03E0, 0x001F, 0},
+        {0x7C00, 0x03E0, 0x001F, 0x8000},
+        {0xF800, 0x07E0, 0x001F, 0},
+        {0x00FF0000, 0x0000FF00, 0x000000FF, 0},
+        {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000},
+    };
+    const std::uint32_t alpha = stored_alpha ? layout_.alpha_mask : 0;
+    const bool common = std::any_of(std::begin(kCommon), std::end(kCommon), [&](const MaskSet& s) {
+        return s.red == masks[0] && s.green == masks[1] && s.blue == masks[2] && s.alpha == alpha;
+    });
+    if (!common) add(FindingCode::unusual_masks, at(0));
+}
+
+void Checker::check_colour_space() {
+    if (layout_.kind != HeaderKind::v4 && layout_.kind != HeaderKind::v5) return;
+    const std::uint32_t cs = layout_.cs_type;
+    const bool profile = cs == bmp::kCsProfileLinked || cs == bmp::kCsProfileEmbedded;
+    if (cs != bmp::kCsCalibratedRgb && cs != bmp::kCsSrgb && cs != bmp::kCsWindowsColorSpace &&
+        !profile) {
+        add(FindingCode::unknown_colour_space, field(ih::bV4CSType));
+    }
+    if (layout_.kind != HeaderKind::v5) return;
+    const std::uint32_t intent = layout_.intent;
+    if (intent != 0 && intent != bmp::kGmBusiness && intent != bmp::kGmGraphics &&
+        intent != bmp::kGmImages && intent != bmp::kGmAbsColorimetric) {
+        add(FindingCode::unknown_rendering_intent, field(ih::bV5Intent));
+    }
+    if (!profile) return;
+    // Both below 2^33.
+    const std::int64_t start = bmp::kFileHeaderSize + layout_.profile_data;
+    const std::int64_t end = start + layout_.profile_size;
+    if (layout_.profile_size == 0 || end > size_) {
+        add(FindingCode::profile_outside_file, field(ih::bV5ProfileData));
+        return;
+    }
+    add(cs == bmp::kCsProfileEmbedded ? FindingCode::profile_embedded : FindingCode::profile_linked,
+        start);
+}
+
+void Checker::check_pixel_offset() {
+    const std::int64_t at = bmp::file_header::bfOffBits.offset;
+    if (layout_.pixel_offset < layout_.table_offset) {
+        add(FindingCode::pixel_offset_in_headers, at);
+    } else if (layout_.pixel_offset >= size_) {
+        add(FindingCode::pixel_offset_past_end, at);
+    }
+}
+
+void Checker::check_colour_table() {
+    const std::int64_t clr_used_at = field(ih::biClrUsed);
+    if (layout_.indexed() && layout_.clr_used > (std::uint64_t{1} << layout_.bit_count)) {
+        add(FindingCode::clr_used_too_large, clr_used_at);
+    }
+    const int bits = layout_.bit_count;
+    if ((bits == 16 || bits == 24 || bits == 32) && layout_.clr_used != 0) {
+        add(FindingCode::colour_table_in_direct_colour, layout_.table_offset);
+    }
+    if (layout_.indexed() && layout_.clr_used == 1) {
+        add(FindingCode::single_entry_colour_table, clr_used_at);
+    }
+    if (layout_.table_entries_declared == 0 || layout_.pixel_offset < layout_.table_offset) return;
+    // At most 2^32 entries of 4 bytes.
+    const std::int64_t end =
+        layout_.table_offset + layout_.table_entries_declared * layout_.entry_size;
+    const std::int64_t room = std::min(size_, layout_.pixel_offset);
+    if (end > room) {
+        add(FindingCode::colour_table_cut_short,
+            layout_.clr_used != 0 ? clr_used_at : bmp::file_header::bfOffBits.offset);
+    }
+}
+
+void Checker::check_size_image() {
+    if (!header_has(ih::biSizeImage)) return;
+    const std::int64_t at = field(ih::biSizeImage);
+    const std::int64_t size_image = layout_.size_image;
+    if (!compressed_data()) {
+        if (layout_.stride > 0 && size_image != 0 &&
+            size_image != layout_.uncompressed_pixel_bytes) {
+            add(FindingCode::size_image_mismatch, at);
+        }
+        return;
+    }
+    if (size_image == 0) {
+        add(FindingCode::size_image_missing, at);
+    } else if (layout_.pixel_offset < size_ && layout_.pixel_offset + size_image > size_) {
+        add(FindingCode::size_image_mismatch, at);
+    }
+}
+
+void Checker::check_rows_in_file() {
+    if (compressed_data() || layout_.stride <= 0 || layout_.rows == 0) return;
+    const std::int64_t need = layout_.uncompressed_pixel_bytes;
+    if (need > kMaxPixelBytes) add(FindingCode::dimensions_too_large, field(ih::biWidth));
+    const std::int64_t start = layout_.pixel_offset;
+    if (start >= size_ || start < layout_.table_offset) return;  // already an error
+    if (need > size_ - start) {
+        // The first row that is not wholly in the file.
+        add(FindingCode::pixels_past_end,
+            start + (size_ - start) / layout_.stride * layout_.stride);
+    }
+}
+
+void Checker::check_byte_map() {
+    const ByteMap map = map_bytes(bytes_, layout_);
+    for (const Region& region : map.regions) {
+        if (region.kind == RegionKind::gap) add(FindingCode::gap, region.start);
+        if (region.kind == RegionKind::trailing) add(FindingCode::trailing_bytes, region.start);
+    }
+    for (const Overlap& overlap : map.overlaps) {
+        if (overlap.first == RegionKind::icc_profile || overlap.second == RegionKind::icc_profile) {
+            add(FindingCode::profile_overlaps, overlap.start);
+        }
+    }
+    if (embedded()) add(FindingCode::embedded_image, layout_.pixel_offset);
+}
+
+// Plain rows (already found wholly in the file) can hold no fault when every
+// value a pixel can take is sound: a colour table with an entry for every
+// index, masks that cover every bit, or 24-bit colour. Decoding them would find nothing.
+bool Checker::pixels_can_be_faulty() const {
+    if (!has_uncompressed_rows(layout_)) return true;
+    const int bits = layout_.bit_count;
+    if (layout_.indexed()) return layout_.table_entries < (std::int64_t{1} << bits);
+    if (bits != 16 && bits != 32) return false;
+    const std::uint32_t every_bit = bits == 16 ? 0xFFFF : 0xFFFFFFFF;
+    const std::uint32_t covered =
+        layout_.red_mask | layout_.green_mask | layout_.blue_mask | layout_.alpha_mask;
+    return (covered & every_bit) != every_bit;
+}
+
+void Checker::check_pixels() {
+    if (has_error() || embedded()) return;
+    const std::int64_t pixels = layout_.width * layout_.rows;  // below 2^62
+    if (pixels > std::max(kMinPixelsChecked, size_ * kPixelsCheckedPerByte)) {
+        add(FindingCode::pixels_not_checked);
+        return;
+    }
+    if (!pixels_can_be_faulty()) return;
+    const DecodeReport decoded = decode_bmp_rows(bytes_, [](const DecodedRow&) {});
+    if (layout_.is_os2_huffman() || layout_.is_os2_rle24()) {
+        if (!decoded.decoded) add(FindingCode::pixels_not_decoded, field(ih::biCompression));
+        return;
+    }
+    if (decoded.rle_overrun_offset >= 0) add(FindingCode::rle_overrun, decoded.rle_overrun_offset);
+    if (decoded.rle_end_missing) add(FindingCode::rle_missing_end);
+    if (decoded.pixels_cut_at >= 0 && !decoded.rle_end_missing) {
+        add(FindingCode::pixels_past_end, decoded.pixels_cut_at);
+    }
+    if (decoded.first_out_of_range_offset >= 0) {
+        add(FindingCode::index_past_table, decoded.first_out_of_range_offset);
+    }
+    if (decoded.first_bits_outside_masks_offset >= 0) {
+        add(FindingCode::bits_outside_masks, decoded.first_bits_outside_masks_offset);
+    }
+    if (layout_.is_rle() && decoded.undefined_pixels > 0 && !decoded.rle_end_missing) {
+        add(FindingCode::rle_undefined_pixels, layout_.pixel_offset);
+    }
+}
+
+}  // namespace
+
+CheckReport check_bmp(std::span<const std::uint8_t> bytes) {
+    return Checker(bytes).run();
+}
+
+CheckReport check_bmp_file(const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = read_whole_file(path);
+    } catch (const FileError&) {
+        CheckReport report;
+        report.findings.push_back({FindingCode::cannot_read, -1});
+        return report;
+    }
+    return check_bmp(bytes);
+}
+
+}  // namespace pelscan

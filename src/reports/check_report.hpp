@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "reports/finding_catalogue.hpp"
+
+namespace pelscan {
+
+// One thing the check found, at the byte or field at fault.
+struct Finding {
+    FindingCode code;
+    std::int64_t offset = -1;  // a byte inside the file, or -1 when there is no single place
+
+    const FindingKind& kind() const { return finding_kind(code); }
+};
+
+// What is wrong with a file, and what is worth knowing about it: errors
+// first, then warnings, then infos, each in file order.
+struct CheckReport {
+    std::vector<Finding> findings;
+
+    bool has(FindingCode code) const;
+    // Whether any finding is of `severity` or worse.
+    bool has_at_least(Severity severity) const;
+};
+
+// Checks every part of a BMP file: headers, masks, colour table, pixel data,
+// profile and the bytes between them, down to the pixels when the headers
+// leave them readable. Never reads outside `bytes`.
+CheckReport check_bmp(std::span<const std::uint8_t> bytes);
+
+// The same for the file at `path`; a file that cannot be read gives the one
+// finding cannot-read.
+CheckReport check_bmp_file(const std::string& path);
+
+}  // namespace pelscan

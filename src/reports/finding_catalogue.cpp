@@ -1,0 +1,149 @@
+#include "reports/finding_catalogue.hpp"
+
+#include <iterator>
+
+#include "controller/messages.hpp"
+
+namespace pelscan {
+
+namespace {
+
+constexpr FindingKind kCatalogue[] = {
+    {FindingCode::cannot_read, "cannot-read", Severity::error, "The file cannot be read.",
+     messages::kCannotRead},
+    {FindingCode::bad_signature, "bad-signature", Severity::error,
+     "The file does not start with the signature \"BM\".", messages::kCheckBadSignature},
+    {FindingCode::truncated_headers, "truncated-headers", Severity::error,
+     "The file ends inside its headers.", messages::kCheckTruncatedHeaders},
+    {FindingCode::unknown_header_size, "unknown-header-size", Severity::error,
+     "biSize names no known information header.", messages::kCheckUnknownHeaderSize},
+    {FindingCode::bad_planes, "bad-planes", Severity::error, "biPlanes is not 1.",
+     messages::kCheckBadPlanes},
+    {FindingCode::bad_bit_count, "bad-bit-count", Severity::error,
+     "The bit count is not one a BMP file can have.", messages::kCheckBadBitCount},
+    {FindingCode::bit_count_mismatch, "bit-count-mismatch", Severity::error,
+     "The bit count does not go with the compression (RLE8 needs 8, RLE4 4, bit fields 16 or 32).",
+     messages::kCheckBitCountMismatch},
+    {FindingCode::unknown_compression, "unknown-compression", Severity::error,
+     "biCompression is not a known method.", messages::kCheckUnknownCompression},
+    {FindingCode::bad_width, "bad-width", Severity::error, "The width is zero or negative.",
+     messages::kCheckBadWidth},
+    {FindingCode::zero_height, "zero-height", Severity::error, "The height is zero.",
+     messages::kCheckZeroHeight},
+    {FindingCode::rle_top_down, "rle-top-down", Severity::error,
+     "A run-length picture has a negative height (top-down rows).", messages::kCheckRleTopDown},
+    {FindingCode::pixel_offset_in_headers, "pixel-offset-in-headers", Severity::error,
+     "bfOffBits points inside the headers or bit masks.", messages::kCheckPixelOffsetInHeaders},
+    {FindingCode::pixel_offset_past_end, "pixel-offset-past-end", Severity::error,
+     "bfOffBits points past the end of the file.", messages::kCheckPixelOffsetPastEnd},
+    {FindingCode::pixels_past_end, "pixels-past-end", Severity::error,
+     "Pixel rows run past the end of the file.", messages::kCheckPixelsPastEnd},
+    {FindingCode::rle_overrun, "rle-overrun", Severity::error,
+     "A run-length code writes past the picture.", messages::kCheckRleOverrun},
+    {FindingCode::rle_missing_end, "rle-missing-end", Severity::error,
+     "The run-length data ends without its end-of-bitmap code.", messages::kCheckRleMissingEnd},
+    {FindingCode::dimensions_too_large, "dimensions-too-large", Severity::error,
+     "No BMP file can hold the pixel data of this width and height.",
+     messages::kCheckDimensionsTooLarge},
+    {FindingCode::unusual_bit_count, "unusual-bit-count", Severity::warning,
+     "2 bits per pixel is a Windows CE form that most readers refuse.",
+     messages::kCheckUnusualBitCount},
+    {FindingCode::file_size_mismatch, "file-size-mismatch", Severity::warning,
+     "bfSize differs from the size of the file.", messages::kCheckFileSizeMismatch},
+    {FindingCode::size_image_missing, "size-image-missing", Severity::warning,
+     "biSizeImage is 0 for a compressed picture.", messages::kCheckSizeImageMissing},
+    {FindingCode::size_image_mismatch, "size-image-mismatch", Severity::warning,
+     "biSizeImage does not match the size of the pixel data.", messages::kCheckSizeImageMismatch},
+    {FindingCode::clr_used_too_large, "clr-used-too-large", Severity::warning,
+     "biClrUsed is larger than the bit count allows.", messages::kCheckClrUsedTooLarge},
+    {FindingCode::colour_table_cut_short, "colour-table-cut-short", Severity::warning,
+     "The colour table runs into the pixel data or past the end of the file.",
+     messages::kCheckColourTableCutShort},
+    {FindingCode::index_past_table, "index-past-table", Severity::warning,
+     "Some pixels use an index past the end of the colour table.", messages::kCheckIndexPastTable},
+    {FindingCode::mask_zero, "mask-zero", Severity::warning, "A bit mask is zero.",
+     messages::kCheckMaskZero},
+    {FindingCode::masks_overlap, "masks-overlap", Severity::warning,
+     "Bit masks overlap each other.", messages::kCheckMasksOverlap},
+    {FindingCode::mask_not_contiguous, "mask-not-contiguous", Severity::warning,
+     "A bit mask has a hole in it.", messages::kCheckMaskNotContiguous},
+    {FindingCode::mask_exceeds_bit_count, "mask-exceeds-bit-count", Severity::warning,
+     "A bit mask has bits beyond the bit count.", messages::kCheckMaskExceedsBitCount},
+    {FindingCode::bits_outside_masks, "bits-outside-masks", Severity::warning,
+     "Some pixels have bits set that no mask covers.", messages::kCheckBitsOutsideMasks},
+    {FindingCode::profile_outside_file, "profile-outside-file", Severity::warning,
+     "The ICC profile lies outside the file.", messages::kCheckProfileOutsideFile},
+    {FindingCode::profile_overlaps, "profile-overlaps", Severity::warning,
+     "The ICC profile shares bytes with other data.", messages::kCheckProfileOverlaps},
+    {FindingCode::unknown_colour_space, "unknown-colour-space", Severity::warning,
+     "bV4CSType is not a known colour space.", messages::kCheckUnknownColourSpace},
+    {FindingCode::unknown_rendering_intent, "unknown-rendering-intent", Severity::warning,
+     "bV5Intent is not a known rendering intent.", messages::kCheckUnknownRenderingIntent},
+    {FindingCode::bad_resolution, "bad-resolution", Severity::warning,
+     "A resolution field is negative or absurd.", messages::kCheckBadResolution},
+    {FindingCode::gap, "gap", Severity::info, "Bytes that no structure describes.",
+     messages::kCheckGap},
+    {FindingCode::trailing_bytes, "trailing-bytes", Severity::info,
+     "Bytes after the end of the data.", messages::kCheckTrailingBytes},
+    {FindingCode::colour_table_in_direct_colour, "colour-table-in-direct-colour", Severity::info,
+     "A picture without palette indices carries a colour table.",
+     messages::kCheckColourTableInDirectColour},
+    {FindingCode::single_entry_colour_table, "single-entry-colour-table", Severity::info,
+     "The colour table has a single entry: the picture can show one colour only.",
+     messages::kCheckSingleEntryColourTable},
+    {FindingCode::top_down, "top-down", Severity::info, "The rows are stored top row first.",
+     messages::kCheckTopDown},
+    {FindingCode::os2_header, "os2-header", Severity::info,
+     "An OS/2 2.x information header; some programs cannot read it.", messages::kCheckOs2Header},
+    {FindingCode::unusual_masks, "unusual-masks", Severity::info,
+     "The bit masks are not one of the common sets.", messages::kCheckUnusualMasks},
+    {FindingCode::alpha_channel, "alpha-channel", Severity::info,
+     "The pixels carry alpha (opacity); some programs ignore it.", messages::kCheckAlphaChannel},
+    {FindingCode::embedded_image, "embedded-image", Severity::info,
+     "The pixel data is an embedded JPEG or PNG stream.", messages::kCheckEmbeddedImage},
+    {FindingCode::profile_embedded, "profile-embedded", Severity::info,
+     "The file carries an embedded ICC profile.", messages::kCheckProfileEmbedded},
+    {FindingCode::profile_linked, "profile-linked", Severity::info,
+     "The colour profile is another file, named in this one.", messages::kCheckProfileLinked},
+    {FindingCode::rle_undefined_pixels, "rle-undefined-pixels", Severity::info,
+     "Run-length codes leave some pixels undefined.", messages::kCheckRleUndefinedPixels},
+    {FindingCode::pixels_not_decoded, "pixels-not-decoded", Severity::info,
+     "Pixels of this compression are not checked.", messages::kCheckPixelsNotDecoded},
+    {FindingCode::pixels_not_checked, "pixels-not-checked", Severity::info,
+     "The picture is too large for its pixels to be checked.", messages::kCheckPixelsNotChecked},
+};
+
+constexpr bool in_code_order() {
+    if (std::size(kCatalogue) != static_cast<std::size_t>(FindingCode::pixels_not_checked) + 1) {
+        return false;
+    }
+    for (std::size_t i = 0; i < std::size(kCatalogue); ++i) {
+        if (static_cast<std::size_t>(kCatalogue[i].code) != i) return false;
+    }
+    return true;
+}
+static_assert(in_code_order(), "the catalogue lists every code once, in the order of FindingCode");
+
+}  // namespace
+
+std::string_view severity_name(Severity severity) {
+    switch (severity) {
+        case Severity::error:
+            return "error";
+        case Severity::warning:
+            return "warning";
+        case Severity::info:
+            break;
+    }
+    return "info";
+}
+
+const FindingKind& finding_kind(FindingCode code) {
+    return kCatalogue[static_cast<std::size_t>(code)];
+}
+
+std::span<const FindingKind> finding_catalogue() {
+    return kCatalogue;
+}
+
+}  // namespace pelscan

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace pelscan {
+
+// How bad a finding is: an error makes the file unreadable or wrong as
+// written, a warning is a fault readers may trip over, an info is only worth knowing.
+enum class Severity { error, warning, info };
+
+// "error", "warning", "info".
+std::string_view severity_name(Severity severity);
+
+// Every finding the check report can give. The codes are part of the JSON
+// output and must keep their meaning.
+enum class FindingCode {
+    // Errors.
+    cannot_read,
+    bad_signature,
+    truncated_headers,
+    unknown_header_size,
+    bad_planes,
+    bad_bit_count,
+    bit_count_mismatch,
+    unknown_compression,
+    bad_width,
+    zero_height,
+    rle_top_down,
+    pixel_offset_in_headers,
+    pixel_offset_past_end,
+    pixels_past_end,
+    rle_overrun,
+    rle_missing_end,
+    dimensions_too_large,
+    // Warnings.
+    unusual_bit_count,
+    file_size_mismatch,
+    size_image_missing,
+    size_image_mismatch,
+    clr_used_too_large,
+    colour_table_cut_short,
+    index_past_table,
+    mask_zero,
+    masks_overlap,
+    mask_not_contiguous,
+    mask_exceeds_bit_count,
+    bits_outside_masks,
+    profile_outside_file,
+    profile_overlaps,
+    unknown_colour_space,
+    unknown_rendering_intent,
+    bad_resolution,
+    // Infos.
+    gap,
+    trailing_bytes,
+    colour_table_in_direct_colour,
+    single_entry_colour_table,
+    top_down,
+    os2_header,
+    unusual_masks,
+    alpha_channel,
+    embedded_image,
+    profile_embedded,
+    profile_linked,
+    rle_undefined_pixels,
+    pixels_not_decoded,
+    pixels_not_checked,
+};
+
+// What a finding code stands for.
+struct FindingKind {
+    FindingCode code;
+    std::string_view name;  // stable kebab-case code, e.g. "bad-planes"
+    Severity severity;
+    std::string_view english;
+    std::string_view japanese;
+};
+
+const FindingKind& finding_kind(FindingCode code);
+
+// Every kind, in the order of FindingCode.
+std::span<const FindingKind> finding_catalogue();
+
+}  // namespace pelscan

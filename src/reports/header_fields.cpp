@@ -1,0 +1,393 @@
+#include "reports/header_fields.hpp"
+
+#include <charconv>
+#include <string_view>
+
+#include "bitmap/bmp_format.hpp"
+
+namespace pelscan {
+
+namespace {
+
+// How the bytes of a field read as a number.
+enum class FieldType { text, unsigned_int, signed_int, fixed_2_30, fixed_16_16 };
+
+// Which meaning, if any, a field's value has.
+enum class Meaning {
+    none,
+    signature,
+    header_size,
+    height,
+    compression,
+    os2_compression,
+    resolution,
+    mask,
+    colour_space,
+    intent,
+    profile_data,
+    units,
+    recording,
+    rendering,
+    colour_encoding,
+};
+
+struct FieldSpec {
+    std::string_view name;
+    bmp::FieldSpot spot;  // from the start of the file header or the information header
+    FieldType type;
+    Meaning meaning = Meaning::none;
+};
+
+using T = FieldType;
+using M = Meaning;
+namespace fh = bmp::file_header;
+namespace ch = bmp::core_header;
+namespace ih = bmp::info_header;
+namespace oh = bmp::os2_header;
+
+constexpr FieldSpec kFileHeader[] = {
+    {"bfType", fh::bfType, T::text, M::signature},
+    {"bfSize", fh::bfSize, T::unsigned_int},
+    {"bfReserved1", fh::bfReserved1, T::unsigned_int},
+    {"bfReserved2", fh::bfReserved2, T::unsigned_int},
+    {"bfOffBits", fh::bfOffBits, T::unsigned_int},
+};
+
+// Widths and heights are signed, as the layout reads them.
+constexpr FieldSpec kCoreHeader[] = {
+    {"bcSize", ch::bcSize, T::unsigned_int, M::header_size},
+    {"bcWidth", ch::bcWidth, T::signed_int},
+    {"bcHeight", ch::bcHeight, T::signed_int, M::height},
+    {"bcPlanes", ch::bcPlanes, T::unsigned_int},
+    {"bcBitCount", ch::bcBitCount, T::unsigned_int},
+};
+
+constexpr FieldSpec kOs2Header[] = {
+    {"cbFix", oh::cbFix, T::unsigned_int, M::header_size},
+    {"cx", oh::cx, T::signed_int},
+    {"cy", oh::cy, T::signed_int, M::height},
+    {"cPlanes", oh::cPlanes, T::unsigned_int},
+    {"cBitCount", oh::cBitCount, T::unsigned_int},
+    {"ulCompression", oh::ulCompression, T::unsigned_int, M::os2_compression},
+    {"cbImage", oh::cbImage, T::unsigned_int},
+    {"cxResolution", oh::cxResolution, T::signed_int, M::resolution},
+    {"cyResolution", oh::cyResolution, T::signed_int, M::resolution},
+    {"cclrUsed", oh::cclrUsed, T::unsigned_int},
+    {"cclrImportant", oh::cclrImportant, T::unsigned_int},
+    {"usUnits", oh::usUnits, T::unsigned_int, M::units},
+    {"usReserved", oh::usReserved, T::unsigned_int},
+    {"usRecording", oh::usRecording, T::unsigned_int, M::recording},
+    {"usRendering", oh::usRendering, T::unsigned_int, M::rendering},
+    {"cSize1", oh::cSize1, T::unsigned_int},
+    {"cSize2", oh::cSize2, T::unsigned_int},
+    {"ulColorEncoding", oh::ulColorEncoding, T::unsigned_int, M::colour_encoding},
+    {"ulIdentifier", oh::ulIdentifier, T::unsigned_int},
+};
+
+// The 40-byte header and everything the longer Windows headers add; a header
+// lists the fields that fit in its size.
+constexpr FieldSpec kWindowsHeader[] = {
+    {"biSize", ih::biSize, T::unsigned_int, M::header_size},
+    {"biWidth", ih::biWidth, T::signed_int},
+    {"biHeight", ih::biHeight, T::signed_int, M::height},
+    {"biPlanes", ih::biPlanes, T::unsigned_int},
+    {"biBitCount", ih::biBitCount, T::unsigned_int},
+    {"biCompression", ih::biCompression, T::unsigned_int, M::compression},
+    {"biSizeImage", ih::biSizeImage, T::unsigned_int},
+    {"biXPelsPerMeter", ih::biXPelsPerMeter, T::signed_int, M::resolution},
+    {"biYPelsPerMeter", ih::biYPelsPerMeter, T::signed_int, M::resolution},
+    {"biClrUsed", ih::biClrUsed, T::unsigned_int},
+    {"biClrImportant", ih::biClrImportant, T::unsigned_int},
+    {"bV4RedMask", ih::bV4RedMask, T::unsigned_int, M::mask},
+    {"bV4GreenMask", ih::bV4GreenMask, T::unsigned_int, M::mask},
+    {"bV4BlueMask", ih::bV4BlueMask, T::unsigned_int, M::mask},
+    {"bV4AlphaMask", ih::bV4AlphaMask, T::unsigned_int, M::mask},
+    {"bV4CSType", ih::bV4CSType, T::unsigned_int, M::colour_space},
+    // bV4Endpoints: red, green and blue CIEXYZ points, FXPT2DOT30 each.
+    {"bV4Endpoints.ciexyzRed.ciexyzX", {60, 4}, T::fixed_2_30},
+    {"bV4Endpoints.ciexyzRed.ciexyzY", {64, 4}, T::fixed_2_30},
+    {"bV4Endpoints.ciexyzRed.ciexyzZ", {68, 4}, T::fixed_2_30},
+    {"bV4Endpoints.ciexyzGreen.ciexyzX", {72, 4}, T::fixed_2_30},
+    {"bV4Endpoints.ciexyzGreen.ciexyzY", {76, 4}, T::fixed_2_30},
+    {"bV4Endpoints.ciexyzGreen.ciexyzZ", {80, 4}, T::fixed_2_30},
+    {"bV4Endpoints.ciexyzBlue.ciexyzX", {84, 4}, T::fixed_2_30},
+    {"bV4Endpoints.ciexyzBlue.ciexyzY", {88, 4}, T::fixed_2_30},
+    {"bV4Endpoints.ciexyzBlue.ciexyzZ", {92, 4}, T::fixed_2_30},
+    {"bV4GammaRed", ih::bV4GammaRed, T::fixed_16_16},
+    {"bV4GammaGreen", ih::bV4GammaGreen, T::fixed_16_16},
+    {"bV4GammaBlue", ih::bV4GammaBlue, T::fixed_16_16},
+    {"bV5Intent", ih::bV5Intent, T::unsigned_int, M::intent},
+    {"bV5ProfileData", ih::bV5ProfileData, T::unsigned_int, M::profile_data},
+    {"bV5ProfileSize", ih::bV5ProfileSize, T::unsigned_int},
+    {"bV5Reserved", ih::bV5Reserved, T::unsigned_int},
+};
+static_assert(ih::bV4Endpoints.offset == 60 && ih::bV4Endpoints.size == 9 * 4);
+
+// Masks stored after a 40-byte header (BITFIELDS, ALPHABITFIELDS), from the masks' start.
+constexpr FieldSpec kStoredMasks[] = {
+    {"RedMask", {0, 4}, T::unsigned_int, M::mask},
+    {"GreenMask", {4, 4}, T::unsigned_int, M::mask},
+    {"BlueMask", {8, 4}, T::unsigned_int, M::mask},
+    {"AlphaMask", {12, 4}, T::unsigned_int, M::mask},
+};
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+std::string hex_bytes(std::span<const std::uint8_t> bytes) {
+    std::string text;
+    for (const std::uint8_t byte : bytes) {
+        if (!text.empty()) text += ' ';
+        text += kHexDigits[byte >> 4];
+        text += kHexDigits[byte & 0xF];
+    }
+    return text;
+}
+
+// Printable ASCII as itself, any other byte as \xNN.
+std::string signature_text(std::span<const std::uint8_t> bytes) {
+    std::string text;
+    for (const std::uint8_t byte : bytes) {
+        if (byte >= 0x20 && byte < 0x7F) {
+            text += static_cast<char>(byte);
+        } else {
+            text += "\\x";
+            text += kHexDigits[byte >> 4];
+            text += kHexDigits[byte & 0xF];
+        }
+    }
+    return text;
+}
+
+std::string decimal(double value, int digits) {
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, digits);
+    return std::string(buffer, result.ptr);
+}
+
+std::string integer(std::int64_t value) {
+    return std::to_string(value);
+}
+
+std::string_view compression_name(std::int64_t code) {
+    switch (code) {
+        case 0:
+            return "BI_RGB";
+        case 1:
+            return "BI_RLE8";
+        case 2:
+            return "BI_RLE4";
+        case 3:
+            return "BI_BITFIELDS";
+        case 4:
+            return "BI_JPEG";
+        case 5:
+            return "BI_PNG";
+        case 6:
+            return "BI_ALPHABITFIELDS";
+        case 11:
+            return "BI_CMYK";
+        case 12:
+            return "BI_CMYKRLE8";
+        case 13:
+            return "BI_CMYKRLE4";
+        default:
+            return "unknown";
+    }
+}
+
+std::string_view os2_compression_name(std::int64_t code) {
+    switch (code) {
+        case 0:
+            return "none";
+        case 1:
+            return "RLE8";
+        case 2:
+            return "RLE4";
+        case bmp::kOs2Huffman1D:
+            return "Huffman 1D";
+        case bmp::kOs2Rle24:
+            return "RLE24";
+        default:
+            return "unknown";
+    }
+}
+
+std::string_view colour_space_name(std::int64_t code) {
+    switch (code) {
+        case bmp::kCsCalibratedRgb:
+            return "LCS_CALIBRATED_RGB";
+        case bmp::kCsSrgb:
+            return "LCS_sRGB";
+        case bmp::kCsWindowsColorSpace:
+            return "LCS_WINDOWS_COLOR_SPACE";
+        case bmp::kCsProfileLinked:
+            return "PROFILE_LINKED";
+        case bmp::kCsProfileEmbedded:
+            return "PROFILE_EMBEDDED";
+        default:
+            return "unknown";
+    }
+}
+
+std::string_view intent_name(std::int64_t code) {
+    switch (code) {
+        case 0:
+            return "none given";
+        case bmp::kGmBusiness:
+            return "LCS_GM_BUSINESS (saturation)";
+        case bmp::kGmGraphics:
+            return "LCS_GM_GRAPHICS (relative colorimetric)";
+        case bmp::kGmImages:
+            return "LCS_GM_IMAGES (perceptual)";
+        case bmp::kGmAbsColorimetric:
+            return "LCS_GM_ABS_COLORIMETRIC (absolute colorimetric)";
+        default:
+            return "unknown";
+    }
+}
+
+// "bits 5-9 (5 bits)", or a plain count when the bits are not in one run.
+std::string mask_meaning(std::uint32_t mask) {
+    if (mask == 0) return "no bits";
+    int low = 0;
+    while (((mask >> low) & 1U) == 0) ++low;
+    int count = 0;
+    for (std::uint32_t m = mask; m != 0; m &= m - 1) ++count;
+    const int high = low + count - 1;
+    const std::uint64_t run = ((std::uint64_t{1} << count) - 1) << low;
+    if (run != mask) return integer(count) + " bits, not contiguous";
+    return "bits " + integer(low) + "-" + integer(high) + " (" + integer(count) +
+           (count == 1 ? " bit)" : " bits)");
+}
+
+std::optional<std::string> meaning_of(Meaning meaning, std::int64_t value, std::string_view text) {
+    switch (meaning) {
+        case M::none:
+            break;
+        case M::signature:
+            if (text == "BM") return "Windows bitmap";
+            if (text == "BA") return "OS/2 bitmap array";
+            if (text == "CI") return "OS/2 colour icon";
+            if (text == "CP") return "OS/2 colour pointer";
+            if (text == "IC") return "OS/2 icon";
+            if (text == "PT") return "OS/2 pointer";
+            return "unknown";
+        case M::header_size:
+            return std::string(
+                header_kind_name(header_kind_for_size(static_cast<std::uint32_t>(value))));
+        case M::height:
+            return value < 0 ? "top-down rows" : "bottom-up rows";
+        case M::compression:
+            return std::string(compression_name(value));
+        case M::os2_compression:
+            return std::string(os2_compression_name(value));
+        case M::resolution:
+            // 0.0254 metres to the inch.
+            return decimal(static_cast<double>(value) * 0.0254, 1) + " dpi";
+        case M::mask:
+            return mask_meaning(static_cast<std::uint32_t>(value));
+        case M::colour_space:
+            return std::string(colour_space_name(value));
+        case M::intent:
+            return std::string(intent_name(value));
+        case M::profile_data:
+            return "file offset " + integer(bmp::kFileHeaderSize + value);
+        case M::units:
+            return value == 0 ? "pixels per metre" : "unknown";
+        case M::recording:
+            return value == 0 ? "bottom-up" : "unknown";
+        case M::rendering:
+            switch (value) {
+                case 0:
+                    return "none";
+                case 1:
+                    return "error diffusion";
+                case 2:
+                    return "PANDA";
+                case 3:
+                    return "super-circle";
+                default:
+                    return "unknown";
+            }
+        case M::colour_encoding:
+            return value == 0 ? "RGB" : "unknown";
+    }
+    return std::nullopt;
+}
+
+HeaderFieldEntry read_field(std::span<const std::uint8_t> bytes, const FieldSpec& spec,
+                            std::int64_t base) {
+    HeaderFieldEntry entry;
+    entry.name = spec.name;
+    entry.offset = base + spec.spot.offset;
+    entry.size = spec.spot.size;
+    // Both below 2^33: base is at most 14 + 2^32.
+    entry.missing = entry.offset + entry.size > static_cast<std::int64_t>(bytes.size());
+    if (entry.missing) return entry;
+    const auto field =
+        bytes.subspan(static_cast<std::size_t>(entry.offset), static_cast<std::size_t>(entry.size));
+    entry.raw = hex_bytes(field);
+    if (spec.type == T::text) {
+        const std::string text = signature_text(field);
+        entry.meaning = meaning_of(spec.meaning, 0, text);
+        entry.value = text;
+        return entry;
+    }
+    std::uint32_t bits = 0;
+    for (int i = entry.size - 1; i >= 0; --i)
+        bits = (bits << 8) | field[static_cast<std::size_t>(i)];
+    std::int64_t value = bits;
+    if (spec.type != T::unsigned_int && spec.type != T::fixed_16_16) {
+        value = entry.size == 2 ? std::int64_t{static_cast<std::int16_t>(bits)}
+                                : std::int64_t{static_cast<std::int32_t>(bits)};
+    }
+    entry.value = value;
+    if (spec.type == T::fixed_2_30) {
+        entry.meaning = decimal(static_cast<double>(value) / (1 << 30), 6);
+    } else if (spec.type == T::fixed_16_16) {
+        entry.meaning = decimal(static_cast<double>(value) / (1 << 16), 6);
+    } else {
+        entry.meaning = meaning_of(spec.meaning, value, {});
+    }
+    return entry;
+}
+
+// The fields of `specs` that lie inside the first `limit` bytes after `base`.
+void add_fields(HeaderFieldList& list, std::span<const std::uint8_t> bytes,
+                std::span<const FieldSpec> specs, std::int64_t base, std::int64_t limit) {
+    for (const FieldSpec& spec : specs) {
+        if (spec.spot.offset + spec.spot.size > limit) break;
+        list.fields.push_back(read_field(bytes, spec, base));
+    }
+}
+
+}  // namespace
+
+HeaderFieldList list_header_fields(std::span<const std::uint8_t> bytes, const BmpLayout& layout) {
+    HeaderFieldList list;
+    list.kind = layout.kind;
+    add_fields(list, bytes, kFileHeader, 0, bmp::kFileHeaderSize);
+    const std::int64_t base = bmp::kFileHeaderSize;
+    switch (layout.kind) {
+        case HeaderKind::core:
+            add_fields(list, bytes, kCoreHeader, base, layout.header_size);
+            break;
+        case HeaderKind::os2:
+            add_fields(list, bytes, kOs2Header, base, layout.header_size);
+            break;
+        case HeaderKind::unknown:
+            // Only the size field means anything when the size names no header.
+            add_fields(list, bytes, std::span(kWindowsHeader).first(1), base, ih::biSize.size);
+            break;
+        default:
+            add_fields(list, bytes, kWindowsHeader, base, layout.header_size);
+            break;
+    }
+    if (layout.mask_source == MaskSource::after_header) {
+        add_fields(list, bytes, kStoredMasks, layout.masks_offset, layout.masks_size);
+    }
+    return list;
+}
+
+}  // namespace pelscan

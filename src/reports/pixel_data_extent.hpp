@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "bitmap/bmp_layout.hpp"
+
+namespace pelscan {
+
+// Whether the pixels are stored as plain rows: no compression, or bit fields.
+bool has_uncompressed_rows(const BmpLayout& layout);
+
+// Where the pixel data that starts at bfOffBits ends, from the start of the
+// file: plain rows take stride x rows; run-length data takes biSizeImage, or
+// when that is 0 runs to just after its end-of-bitmap code (or the end of the
+// file); anything else takes biSizeImage, or the rest of the file. May lie past
+// the end of the file; saturates at INT64_MAX.
+std::int64_t pixel_data_end(std::span<const std::uint8_t> bytes, const BmpLayout& layout);
+
+// Where a run-length stream starting at `offset` ends: just after its
+// end-of-bitmap code, or the end of `bytes` when it has none. Only follows the
+// lengths of the codes; what they draw is the decoder's business.
+std::int64_t rle_stream_end(std::span<const std::uint8_t> bytes, std::int64_t offset, bool rle4);
+
+}  // namespace pelscan

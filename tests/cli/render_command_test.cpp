@@ -1,0 +1,209 @@
+// pelscan-cli render, run as the real program on small BMP files made here.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+#include "cli/render_command.hpp"
+#include "cli/run_program.hpp"
+#include "controller/messages.hpp"
+#include "support/bmp_writer.hpp"
+#include "support/temp_folder.hpp"
+
+namespace pelscan {
+namespace {
+
+using testing::BmpFields;
+using testing::Bytes;
+using testing::ProgramResult;
+using testing::TempFolder;
+using Rgba = std::array<int, 4>;
+
+// A PNG file read back as 8-bit RGBA.
+struct PngPicture {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    Bytes rgba;
+
+    Rgba at(std::uint32_t x, std::uint32_t y) const {
+        const std::size_t i = 4 * (std::size_t{y} * width + x);
+        return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+    }
+};
+
+std::optional<PngPicture> read_png(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
+    image.format = PNG_FORMAT_RGBA;
+    PngPicture picture;
+    picture.width = image.width;
+    picture.height = image.height;
+    picture.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr)) {
+        return std::nullopt;
+    }
+    return picture;
+}
+
+class RenderTest : public ::testing::Test {
+  protected:
+    TempFolder files;
+
+    ProgramResult run(const std::vector<std::string>& args) {
+        return testing::run_program(PELSCAN_CLI_PATH, args);
+    }
+
+    std::string file_with(const Bytes& bytes, const std::string& name = "in.bmp") {
+        const std::string path = files.file(name);
+        testing::write_bytes(path, bytes);
+        return path;
+    }
+};
+
+// Entry i of testing::sample_palette as RGBA.
+Rgba sample_colour(int i) {
+    return {i / 2, 255 - i, i, 255};
+}
+
+TEST_F(RenderTest, WritesTheWholePictureAsRgbaPng) {
+    // 3 x 2, bottom row stored first.
+    const std::string in = file_with(testing::make_8bit_bmp(3, 2, {1, 2, 3, 7, 8, 9}));
+    const std::string out = files.file("out.png");
+    const ProgramResult result = run({"render", in, out});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
+    const auto png = read_png(out);
+    ASSERT_TRUE(png);
+    ASSERT_EQ(png->width, 3u);
+    ASSERT_EQ(png->height, 2u);
+    EXPECT_EQ(png->at(0, 0), sample_colour(7));
+    EXPECT_EQ(png->at(2, 1), sample_colour(3));
+    // Only OUT appears beside the input: the temporary file was renamed.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(files.path()),
+                            std::filesystem::directory_iterator()),
+              2);
+}
+
+TEST_F(RenderTest, BoxReducesAsThePreviewDoes) {
+    // 1000 x 500: the left half index 0, the right half index 200.
+    Bytes indices;
+    for (int y = 0; y < 500; ++y) {
+        for (int x = 0; x < 1000; ++x) indices.push_back(x < 500 ? 0 : 200);
+    }
+    const std::string in = file_with(testing::make_8bit_bmp(1000, 500, indices));
+    const std::string out = files.file("out.png");
+    for (const std::vector<std::string>& args : {
+             std::vector<std::string>{"render", in, out, "--box", "240x180"},
+             std::vector<std::string>{"render", "--box=240x180", in, out},
+         }) {
+        ASSERT_EQ(run(args).status, 0);
+        const auto png = read_png(out);
+        ASSERT_TRUE(png);
+        // The shape kept: 240 x 120.
+        EXPECT_EQ(png->width, 240u);
+        EXPECT_EQ(png->height, 120u);
+        EXPECT_EQ(png->at(0, 0), sample_colour(0));
+        EXPECT_EQ(png->at(239, 119), sample_colour(200));
+        std::remove(out.c_str());
+    }
+    // A picture smaller than the box keeps its size.
+    const std::string small = file_with(testing::make_8bit_bmp(3, 2, Bytes(6, 4)), "small.bmp");
+    ASSERT_EQ(run({"render", small, out, "--box", "240x180"}).status, 0);
+    EXPECT_EQ(read_png(out)->width, 3u);
+}
+
+TEST_F(RenderTest, UndefinedPixelsAreTransparent) {
+    BmpFields rle;
+    rle.width = 4;
+    rle.height = 2;
+    rle.compression = 1;
+    rle.palette = testing::sample_palette(256);
+    rle.pixels = {2, 9, 0, 1};  // two pixels of index 9 in the bottom row, then the end
+    const std::string out = files.file("out.png");
+    ASSERT_EQ(run({"render", file_with(testing::make_bmp(rle)), out}).status, 0);
+    const auto png = read_png(out);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->at(1, 1), sample_colour(9));
+    EXPECT_EQ(png->at(2, 1), (Rgba{0, 0, 0, 0}));
+    EXPECT_EQ(png->at(0, 0), (Rgba{0, 0, 0, 0}));
+}
+
+TEST_F(RenderTest, RefusalsExitWithOneAndWriteNothing) {
+    BmpFields jpeg;
+    jpeg.header_size = 124;
+    jpeg.bits = 0;
+    jpeg.compression = 4;
+    jpeg.pixels = {0xFF, 0xD8, 0xFF, 0xE0};
+    const std::string jpeg_path = file_with(testing::make_bmp(jpeg), "jpeg.bmp");
+    BmpFields nothing;
+    nothing.width = 4;
+    nothing.height = 2;
+    nothing.compression = 1;
+    nothing.palette = testing::sample_palette(256);
+    nothing.pixels = {0, 1};  // the end at once: no pixel defined
+    const std::string nothing_path = file_with(testing::make_bmp(nothing), "nothing.bmp");
+    const std::string sound = file_with(testing::make_8bit_bmp(2, 1, {1, 2}), "sound.bmp");
+    const std::string missing = files.file("missing.bmp");
+    const std::string out = files.file("out.png");
+    const std::string out_in_missing_folder = files.file("no/such/folder/out.png");
+    const std::string cannot = std::string(messages::kCliCannotRender) + "\n";
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"render", jpeg_path, out}, cannot + "embedded JPEG\n"},
+        {{"render", nothing_path, out}, cannot + "8-bit palette, RLE8, 8 pixels undefined\n"},
+        {{"render", missing, out}, "ファイルを読み込めません。\n" + missing + "\n"},
+        {{"render", sound, sound}, std::string(messages::kCliOutIsInput) + "\n" + sound + "\n"},
+        {{"render", sound, out_in_missing_folder},
+         "ファイルに書き込めません。\n" + out_in_missing_folder + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        const ProgramResult result = run(c.args);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_FALSE(std::filesystem::exists(out));
+        EXPECT_FALSE(std::filesystem::exists(out_in_missing_folder));
+    }
+    EXPECT_EQ(testing::read_bytes(sound), testing::make_8bit_bmp(2, 1, {1, 2}));
+}
+
+TEST_F(RenderTest, UsageErrorsExitWithTwo) {
+    for (const std::vector<std::string>& args : {
+             std::vector<std::string>{"render"},
+             {"render", "a.bmp"},
+             {"render", "a.bmp", "b.png", "c.png"},
+             {"render", "a.bmp", "b.png", "--box"},
+             {"render", "a.bmp", "b.png", "--box", "240"},
+             {"render", "a.bmp", "b.png", "--box", "0x180"},
+             {"render", "a.bmp", "b.png", "--box", "240x-1"},
+             {"render", "a.bmp", "b.png", "--box", "240x180x3"},
+             {"render", "a.bmp", "b.png", "--box", "240x180", "--box", "10x10"},
+         }) {
+        const ProgramResult result = run(args);
+        EXPECT_EQ(result.status, 2) << ::testing::PrintToString(args);
+        EXPECT_EQ(result.err, messages::kCliUsage);
+    }
+}
+
+TEST(RenderCall, ParsesTheOperandsAndTheBox) {
+    const auto call = cli::parse_render({"--box", "300x20", "a.bmp", "b.png"});
+    ASSERT_TRUE(call);
+    EXPECT_EQ(call->file, "a.bmp");
+    EXPECT_EQ(call->out, "b.png");
+    ASSERT_TRUE(call->box);
+    EXPECT_EQ(*call->box, (PictureSize{300, 20}));
+    EXPECT_FALSE(cli::parse_render({"a.bmp", "b.png"})->box);
+}
+
+}  // namespace
+}  // namespace pelscan

@@ -1,0 +1,414 @@
+// The check report on hand-made files: each finding from a file that has just
+// that fault, at the byte where it sits, and no finding on sound files.
+#include "reports/check_report.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+
+#include "bitmap/bmp_format.hpp"
+#include "support/bmp_writer.hpp"
+#include "support/inspection_fixtures.hpp"
+#include "support/temp_folder.hpp"
+
+namespace pelscan {
+namespace {
+
+using testing::BmpFields;
+using testing::Bytes;
+namespace ih = bmp::info_header;
+
+constexpr std::int64_t kNone = -1;
+constexpr std::int64_t kTableStart = 54;       // after a 40-byte header
+constexpr std::int64_t kPixels8 = 54 + 4 * 4;  // clean_8bit's pixels
+
+std::int64_t info_field(bmp::FieldSpot spot) {
+    return bmp::kFileHeaderSize + spot.offset;
+}
+
+std::string findings_text(const CheckReport& report) {
+    std::string text;
+    for (const Finding& f : report.findings) {
+        text += std::string(f.kind().name) + "@" + std::to_string(f.offset) + " ";
+    }
+    return text;
+}
+
+void expect_inside(const CheckReport& report, const Bytes& bytes) {
+    for (const Finding& f : report.findings) {
+        EXPECT_TRUE(f.offset == kNone ||
+                    (f.offset >= 0 && f.offset < static_cast<std::int64_t>(bytes.size())))
+            << f.kind().name << " at " << f.offset << " in a file of " << bytes.size();
+    }
+}
+
+Bytes with(BmpFields bmp, const std::function<void(BmpFields&)>& change) {
+    change(bmp);
+    return make_bmp(bmp);
+}
+
+Bytes poked(Bytes bytes, std::int64_t offset, std::uint32_t value) {
+    testing::put_u32(bytes, static_cast<std::size_t>(offset), value);
+    return bytes;
+}
+
+Bytes v5_with_profile(std::uint32_t cs_type, const Bytes& profile) {
+    Bytes bytes = testing::with_header_size(124);
+    testing::append_profile(bytes, profile, cs_type);
+    return bytes;
+}
+
+struct CodeCase {
+    FindingCode code;
+    std::int64_t offset;  // where the finding must point; kNone: nowhere
+    std::function<Bytes()> file;
+};
+
+// One file per finding that the headers and the byte map give.
+std::vector<CodeCase> header_cases() {
+    using testing::clean_8bit;
+    const std::int64_t pixels_in_v5 = 14 + 124 + 16;
+    return {
+        {FindingCode::bad_signature, 0,
+         [] {
+             Bytes b = make_bmp(clean_8bit());
+             b[1] = 'A';
+             return b;
+         }},
+        {FindingCode::truncated_headers, kNone,
+         [] {
+             Bytes b = make_bmp(clean_8bit());
+             b.resize(40);
+             return b;
+         }},
+        {FindingCode::truncated_headers, kNone,  // the stored masks cut off
+         [] {
+             Bytes b = make_bmp(testing::bitfields_16bit({0xF800, 0x07E0, 0x001F}));
+             b.resize(60);
+             return b;
+         }},
+        {FindingCode::unknown_header_size, 14,
+         [] { return with(clean_8bit(), [](BmpFields& b) { b.header_size = 66; }); }},
+        {FindingCode::bad_planes, 26,
+         [] { return with(clean_8bit(), [](BmpFields& b) { b.planes = 3; }); }},
+        {FindingCode::bad_bit_count, 28,
+         [] { return with(clean_8bit(), [](BmpFields& b) { b.bits = 7; }); }},
+        {FindingCode::bit_count_mismatch, 28,
+         [] {
+             return with(testing::rle8_picture(), [](BmpFields& b) {
+                 b.bits = 4;
+                 b.palette.resize(4);
+             });
+         }},
+        {FindingCode::bit_count_mismatch, 28,  // bit fields with 8 bits
+         [] { return with(clean_8bit(), [](BmpFields& b) { b.compression = 3; }); }},
+        {FindingCode::unknown_compression, 30,
+         [] { return with(clean_8bit(), [](BmpFields& b) { b.compression = 9; }); }},
+        {FindingCode::bad_width, 18,
+         [] { return with(clean_8bit(), [](BmpFields& b) { b.width = -4; }); }},
+        {FindingCode::zero_height, 22,
+         [] { return with(clean_8bit(), [](BmpFields& b) { b.height = 0; }); }},
+        {FindingCode::rle_top_down, 22,
+         [] { return with(testing::rle8_picture(), [](BmpFields& b) { b.height = -2; }); }},
+        {FindingCode::pixel_offset_in_headers, 10,
+         [] { return with(clean_8bit(), [](BmpFields& b) { b.off_bits = 50; }); }},
+        {FindingCode::pixel_offset_past_end, 10,
+         [] { return with(clean_8bit(), [](BmpFields& b) { b.off_bits = 5000; }); }},
+        {FindingCode::pixels_past_end, kPixels8 + 4,  // the second row is cut
+         [] {
+             Bytes b = make_bmp(clean_8bit());
+             b.pop_back();
+             testing::put_i32(b, 2, static_cast<std::int32_t>(b.size()));
+             return b;
+         }},
+        {FindingCode::dimensions_too_large, 18,
+         [] {
+             return with(clean_8bit(), [](BmpFields& b) {
+                 b.bits = 24;
+                 b.clr_used = 0;
+                 b.palette.clear();
+                 b.width = 70000;
+                 b.height = 70000;
+             });
+         }},
+        {FindingCode::unusual_bit_count, 28,
+         [] {
+             return with(clean_8bit(), [](BmpFields& b) {
+                 b.bits = 2;
+                 b.pixels = {0x1B, 0, 0, 0, 0xE4, 0, 0, 0};
+             });
+         }},
+        {FindingCode::file_size_mismatch, 2,
+         [] { return with(clean_8bit(), [](BmpFields& b) { b.file_size = 9999; }); }},
+        {FindingCode::size_image_missing, 34,
+         [] { return with(testing::rle8_picture(), [](BmpFields& b) { b.size_image = 0; }); }},
+        {FindingCode::size_image_mismatch, 34,
+         [] { return with(clean_8bit(), [](BmpFields& b) { b.size_image = 12; }); }},
+        {FindingCode::size_image_mismatch, 34,  // compressed data said to run past the end
+         [] { return with(testing::rle8_picture(), [](BmpFields& b) { b.size_image = 400; }); }},
+        {FindingCode::clr_used_too_large, 46,
+         [] {
+             return with(clean_8bit(), [](BmpFields& b) {
+                 b.bits = 1;
+                 b.clr_used = 3;
+                 b.palette.resize(3);
+                 b.pixels = Bytes(8, 0);
+             });
+         }},
+        {FindingCode::colour_table_cut_short, 46,  // the pixels start after two of four entries
+         [] {
+             return with(clean_8bit(), [](BmpFields& b) {
+                 b.off_bits = kTableStart + 8;
+                 b.pixels.insert(b.pixels.end(), 8, 0);
+             });
+         }},
+        {FindingCode::mask_zero, kTableStart + 8,
+         [] {
+             return make_bmp(testing::bitfields_16bit({0xF800, 0x07E0, 0}));
+         }},
+        {FindingCode::masks_overlap, kTableStart + 4,
+         [] {
+             return make_bmp(testing::bitfields_16bit({0xF800, 0x0FE0, 0x001F}));
+         }},
+        {FindingCode::mask_not_contiguous, kTableStart + 8,
+         [] {
+             return make_bmp(testing::bitfields_16bit({0xF800, 0x07E0, 0x0015}));
+         }},
+        {FindingCode::mask_exceeds_bit_count, kTableStart,
+         [] {
+             return make_bmp(testing::bitfields_16bit({0x1F0000, 0x07E0, 0x001F}));
+         }},
+        {FindingCode::profile_outside_file, info_field(ih::bV5ProfileData),
+         [] {
+             Bytes b = v5_with_profile(bmp::kCsProfileEmbedded, Bytes(16, 1));
+             b.resize(b.size() - 4);
+             testing::put_i32(b, 2, static_cast<std::int32_t>(b.size()));
+             return b;
+         }},
+        {FindingCode::profile_overlaps, pixels_in_v5 + 4,  // the profile starts inside the pixels
+         [pixels_in_v5] {
+             Bytes b = v5_with_profile(bmp::kCsProfileEmbedded, Bytes(16, 1));
+             return poked(b, info_field(ih::bV5ProfileData),
+                          static_cast<std::uint32_t>(pixels_in_v5 + 4 - 14));
+         }},
+        {FindingCode::unknown_colour_space, info_field(ih::bV4CSType),
+         [] {
+             return poked(testing::with_header_size(108), info_field(ih::bV4CSType), 0x12345678);
+         }},
+        {FindingCode::unknown_rendering_intent, info_field(ih::bV5Intent),
+         [] { return poked(testing::with_header_size(124), info_field(ih::bV5Intent), 3); }},
+        {FindingCode::bad_resolution, 38,
+         [] { return with(clean_8bit(), [](BmpFields& b) { b.x_pels = -2835; }); }},
+        {FindingCode::bad_resolution, 42,
+         [] { return with(clean_8bit(), [](BmpFields& b) { b.y_pels = 30'000'000; }); }},
+        {FindingCode::gap, kPixels8,
+         [] { return with(clean_8bit(), [](BmpFields& b) { b.gap = 6; }); }},
+        {FindingCode::trailing_bytes, kPixels8 + 8,
+         [] {
+             Bytes b = make_bmp(clean_8bit());
+             b.insert(b.end(), 3, 0);
+             testing::put_i32(b, 2, static_cast<std::int32_t>(b.size()));
+             return b;
+         }},
+        {FindingCode::colour_table_in_direct_colour, kTableStart,
+         [] {
+             return with(clean_8bit(), [](BmpFields& b) {
+                 b.bits = 24;
+                 b.pixels = Bytes(24, 0);
+             });
+         }},
+        {FindingCode::top_down, 22,
+         [] { return with(clean_8bit(), [](BmpFields& b) { b.height = -2; }); }},
+        {FindingCode::os2_header, 14, [] { return testing::with_header_size(64); }},
+        {FindingCode::unusual_masks, kTableStart,
+         [] {
+             return make_bmp(testing::bitfields_16bit({0xF000, 0x0F00, 0x00F0}));
+         }},
+        {FindingCode::alpha_channel, kTableStart + 12,
+         [] {
+             return make_bmp(testing::bitfields_16bit({0x7C00, 0x03E0, 0x001F, 0x8000}));
+         }},
+        {FindingCode::embedded_image, pixels_in_v5 - 16,
+         [] {
+             Bytes b = testing::with_header_size(124);
+             b.resize(14 + 124);  // no table: the PNG stream follows the header
+             b.insert(b.end(), {0x89, 'P', 'N', 'G', 13, 10, 26, 10});
+             testing::put_i32(b, 2, static_cast<std::int32_t>(b.size()));
+             testing::put_i32(b, 10, 14 + 124);
+             testing::put_i32(b, 28, 0);  // biBitCount 0 with BI_PNG, as Windows writes it
+             testing::put_i32(b, 30, 5);
+             testing::put_i32(b, 34, 8);
+             testing::put_i32(b, 46, 0);
+             return b;
+         }},
+        {FindingCode::profile_embedded, pixels_in_v5 + 8,
+         [] { return v5_with_profile(bmp::kCsProfileEmbedded, Bytes(16, 1)); }},
+        {FindingCode::profile_linked, pixels_in_v5 + 8,
+         [] {
+             const std::string name = "C:\\sRGB.icc";
+             return v5_with_profile(bmp::kCsProfileLinked, Bytes(name.begin(), name.end() + 1));
+         }},
+        {FindingCode::pixels_not_checked, kNone,
+         [] {
+             return with(testing::rle8_picture(), [](BmpFields& b) {
+                 b.width = 60000;
+                 b.height = 60000;
+                 b.pixels = {0, 1};
+             });
+         }},
+    };
+}
+
+BmpFields rle8_with(const Bytes& stream) {
+    BmpFields bmp = testing::rle8_picture();
+    bmp.pixels = stream;
+    return bmp;
+}
+
+// One file per finding that only decoding the pixels shows.
+std::vector<CodeCase> pixel_cases() {
+    using testing::clean_8bit;
+    return {
+        {FindingCode::rle_overrun, kPixels8 + 2,  // a run of 9 in a row of 4
+         [] {
+             return make_bmp(rle8_with({4, 1, 9, 2, 0, 1}));
+         }},
+        {FindingCode::rle_missing_end, kNone,
+         [] {
+             return make_bmp(rle8_with({4, 1, 0, 0, 4, 2}));
+         }},
+        {FindingCode::rle_undefined_pixels, kPixels8,  // the top row is never reached
+         [] {
+             return make_bmp(rle8_with({4, 1, 0, 1}));
+         }},
+        {FindingCode::index_past_table, kPixels8 + 5,
+         [] { return with(clean_8bit(), [](BmpFields& b) { b.pixels[5] = 9; }); }},
+        {FindingCode::bits_outside_masks, 66 + 2,  // the top bit of a 5-5-5 pixel
+         [] {
+             BmpFields bmp = testing::bitfields_16bit({0x7C00, 0x03E0, 0x001F});
+             bmp.pixels = {0x1F, 0x00, 0x00, 0x80, 0, 0, 0, 0};
+             return make_bmp(bmp);
+         }},
+        {FindingCode::pixels_not_decoded, 30,  // OS/2 Huffman 1D
+         [] {
+             BmpFields bmp = testing::clean_8bit();
+             bmp.header_size = 64;
+             bmp.bits = 1;
+             bmp.compression = 3;
+             bmp.clr_used = 2;
+             bmp.palette.resize(2);
+             return make_bmp(bmp);
+         }},
+        {FindingCode::single_entry_colour_table, 46,
+         [] {
+             return with(clean_8bit(), [](BmpFields& b) {
+                 b.bits = 1;
+                 b.clr_used = 1;
+                 b.palette.resize(1);
+                 b.pixels = Bytes(8, 0);
+             });
+         }},
+    };
+}
+
+void expect_case(const CodeCase& c, const Bytes& bytes) {
+    const CheckReport report = check_bmp(bytes);
+    const auto found = std::find_if(report.findings.begin(), report.findings.end(),
+                                    [&](const Finding& f) { return f.code == c.code; });
+    ASSERT_NE(found, report.findings.end()) << "found: " << findings_text(report);
+    EXPECT_EQ(found->offset, c.offset) << "found: " << findings_text(report);
+    expect_inside(report, bytes);
+}
+
+TEST(CheckReport, EachHeaderFaultIsFoundWhereItSits) {
+    for (const CodeCase& c : header_cases()) {
+        SCOPED_TRACE(finding_kind(c.code).name);
+        expect_case(c, c.file());
+    }
+}
+
+TEST(CheckReport, EachPixelFaultIsFoundWhereItSits) {
+    for (const CodeCase& c : pixel_cases()) {
+        SCOPED_TRACE(finding_kind(c.code).name);
+        expect_case(c, c.file());
+    }
+}
+
+TEST(CheckReport, EveryCodeOfTheCatalogueHasAFileThatShowsIt) {
+    std::set<FindingCode> shown = {FindingCode::cannot_read};  // AFileThatCannotBeReadGivesOneError
+    for (const CodeCase& c : header_cases()) shown.insert(c.code);
+    for (const CodeCase& c : pixel_cases()) shown.insert(c.code);
+    std::set<std::string_view> names;
+    for (const FindingKind& kind : finding_catalogue()) {
+        EXPECT_TRUE(shown.count(kind.code)) << kind.name << " has no file that shows it";
+        EXPECT_TRUE(names.insert(kind.name).second) << kind.name << " twice";
+        EXPECT_FALSE(kind.english.empty() || kind.japanese.empty()) << kind.name;
+        for (const char c : kind.name) {
+            EXPECT_TRUE((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-') << kind.name;
+        }
+    }
+}
+
+TEST(CheckReport, AFileThatCannotBeReadGivesOneError) {
+    const testing::TempFolder folder;
+    const CheckReport report = check_bmp_file(folder.file("missing.bmp"));
+    ASSERT_EQ(report.findings.size(), 1u);
+    EXPECT_EQ(report.findings[0].code, FindingCode::cannot_read);
+    EXPECT_EQ(report.findings[0].offset, kNone);
+    EXPECT_TRUE(report.has_at_least(Severity::error));
+}
+
+TEST(CheckReport, SoundFilesOfEveryHeaderKindGiveNoFinding) {
+    struct Clean {
+        const char* what;
+        Bytes bytes;
+    };
+    const Clean cases[] = {
+        {"12-byte header", testing::os2_layout_picture(12)},
+        {"40-byte header", make_bmp(testing::clean_8bit())},
+        {"52-byte header", testing::with_header_size(52)},
+        {"56-byte header", testing::with_header_size(56)},
+        {"108-byte header", testing::with_header_size(108)},
+        {"124-byte header", testing::with_header_size(124)},
+        {"16-bit 5-6-5 bit fields", make_bmp(testing::bitfields_16bit({0xF800, 0x07E0, 0x001F}))},
+        {"RLE8", make_bmp(testing::rle8_picture())},
+    };
+    for (const Clean& c : cases) {
+        EXPECT_EQ(findings_text(check_bmp(c.bytes)), "") << c.what;
+    }
+    // OS/2 2.x headers are sound but worth a note: many readers do not know them.
+    EXPECT_EQ(findings_text(check_bmp(testing::with_header_size(64))), "os2-header@14 ");
+    EXPECT_EQ(findings_text(check_bmp(testing::os2_layout_picture(16))), "os2-header@14 ");
+}
+
+TEST(CheckReport, ErrorsComeFirstThenWarningsThenInfosInFileOrder) {
+    BmpFields bmp = testing::clean_8bit();
+    bmp.height = -2;    // info at 22
+    bmp.x_pels = -1;    // warning at 38
+    bmp.file_size = 1;  // warning at 2
+    bmp.planes = 0;     // error at 26
+    bmp.gap = 2;        // info at 70
+    EXPECT_EQ(findings_text(check_bmp(make_bmp(bmp))),
+              "bad-planes@26 file-size-mismatch@2 bad-resolution@38 top-down@22 gap@70 ");
+}
+
+TEST(CheckReport, NothingBeyondTheHeadersIsJudgedWhenTheyAreCut) {
+    // Only what the bytes show: a signature, a cut header, no guess at the rest.
+    for (std::size_t size : {0u, 1u, 13u, 14u, 17u, 30u, 53u}) {
+        Bytes bytes = make_bmp(testing::clean_8bit());
+        bytes.resize(size);
+        const CheckReport report = check_bmp(bytes);
+        std::set<FindingCode> codes;
+        for (const Finding& f : report.findings) codes.insert(f.code);
+        std::set<FindingCode> expected = {FindingCode::truncated_headers};
+        if (size < 2) expected.insert(FindingCode::bad_signature);
+        if (size >= 14) expected.insert(FindingCode::file_size_mismatch);
+        EXPECT_EQ(codes, expected) << size << ": " << findings_text(report);
+        expect_inside(report, bytes);
+    }
+}
+
+}  // namespace
+}  // namespace pelscan

@@ -1,0 +1,77 @@
+#include "support/inspection_fixtures.hpp"
+
+#include "bitmap/bmp_format.hpp"
+
+namespace pelscan::testing {
+
+void put_u32(Bytes& bytes, std::size_t offset, std::uint32_t value) {
+    put_i32(bytes, offset, static_cast<std::int32_t>(value));
+}
+
+BmpFields clean_8bit() {
+    BmpFields bmp;
+    bmp.width = 4;
+    bmp.height = 2;
+    bmp.bits = 8;
+    bmp.clr_used = 4;
+    bmp.palette = sample_palette(4);
+    bmp.pixels = {0, 1, 2, 3, 3, 2, 1, 0};
+    return bmp;
+}
+
+BmpFields bitfields_16bit(std::initializer_list<std::uint32_t> masks) {
+    BmpFields bmp;
+    bmp.width = 2;
+    bmp.height = 2;
+    bmp.bits = 16;
+    bmp.compression = masks.size() == 4 ? 6 : 3;
+    bmp.masks = masks;
+    bmp.pixels = Bytes(8, 0);
+    return bmp;
+}
+
+BmpFields rle8_picture() {
+    BmpFields bmp = clean_8bit();
+    bmp.compression = 1;
+    // Bottom row 3 2 1 0 as a literal run, top row as two runs, then the end.
+    bmp.pixels = {0, 4, 3, 2, 1, 0, 0, 0, 2, 0, 2, 3, 0, 1};
+    return bmp;
+}
+
+Bytes with_header_size(std::int32_t header_size) {
+    BmpFields bmp = clean_8bit();
+    bmp.header_size = header_size;
+    Bytes bytes = make_bmp(bmp);
+    if (header_size >= bmp::kV4HeaderSize) {
+        put_u32(bytes, bmp::kFileHeaderSize + bmp::info_header::bV4CSType.offset, bmp::kCsSrgb);
+    }
+    if (header_size >= bmp::kV5HeaderSize) {
+        put_u32(bytes, bmp::kFileHeaderSize + bmp::info_header::bV5Intent.offset, bmp::kGmImages);
+    }
+    return bytes;
+}
+
+Bytes os2_layout_picture(std::int32_t header_size) {
+    BmpFields bmp;
+    bmp.header_size = header_size;
+    bmp.os2_layout = true;
+    bmp.width = 4;
+    bmp.height = 2;
+    bmp.bits = 1;
+    bmp.palette = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+    bmp.pixels = {0xA0, 0, 0, 0, 0x50, 0, 0, 0};
+    return make_bmp(bmp);
+}
+
+void append_profile(Bytes& bmp, const Bytes& profile, std::uint32_t cs_type) {
+    namespace ih = bmp::info_header;
+    const std::size_t header = bmp::kFileHeaderSize;
+    put_u32(bmp, header + ih::bV4CSType.offset, cs_type);
+    put_u32(bmp, header + ih::bV5ProfileData.offset,
+            static_cast<std::uint32_t>(bmp.size() - header));
+    put_u32(bmp, header + ih::bV5ProfileSize.offset, static_cast<std::uint32_t>(profile.size()));
+    bmp.insert(bmp.end(), profile.begin(), profile.end());
+    put_i32(bmp, 2, static_cast<std::int32_t>(bmp.size()));
+}
+
+}  // namespace pelscan::testing
