@@ -1,16 +1,20 @@
 // Feeds any bytes to the BMP decoder in each of its forms (whole picture, row
-// by row, reduced to a box) and checks what each promises: sizes that agree,
-// undefined pixels transparent with index 0, every defined pixel traced to a
-// byte of the input, embedded streams inside the input, and the same answer
-// from every form.
+// by row, reduced to a box, read from a file a few bytes at a time) and checks
+// what each promises: sizes that agree, undefined pixels transparent with
+// index 0, every defined pixel traced to a byte of the input, embedded streams
+// inside the input, and the same answer from every form.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <span>
+#include <string>
 
 #include "bitmap/bmp_decoder.hpp"
 #include "bitmap/box_reduction.hpp"
+#include "bitmap/byte_source.hpp"
+#include "scratch_folder.hpp"
 
 namespace {
 
@@ -96,6 +100,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 report.rle_overrun_offset == image.rle_overrun_offset &&
                 report.rle_end_missing == image.rle_end_missing,
             "rows and whole picture report alike");
+
+    // From a file read 61 bytes at a time: the same rows and report.
+    const std::string path = fuzzing::scratch_folder() + "/input.bmp";
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    FileSource file(path, 61);
+    std::int64_t file_rows = 0;
+    const DecodeReport from_file = decode_bmp_rows(
+        file, [](const DecodeReport&) {},
+        [&](const DecodedRow& row) {
+            ++file_rows;
+            const auto at = static_cast<std::size_t>(row.y * image.width);
+            require(
+                std::equal(row.rgba.begin(), row.rgba.end(), image.rgba.begin() + 4 * at) &&
+                    std::equal(row.defined.begin(), row.defined.end(), image.defined.begin() + at),
+                "rows from the file and from memory agree");
+        });
+    require(file_rows == rows && from_file.description == image.description &&
+                from_file.rle_overrun_offset == image.rle_overrun_offset &&
+                from_file.embedded_length == image.embedded_length,
+            "file and memory report alike");
 
     // Reduced into a small box, and kept whole.
     const ReducedPicture reduced = decode_reduced(bytes, 7, 5);

@@ -95,17 +95,20 @@ std::string compression_name(std::uint32_t compression) {
     return "compression " + std::to_string(compression);
 }
 
-void fill_palette(std::span<const std::uint8_t> bytes, const BmpLayout& layout, Plan& plan) {
+void fill_palette(ByteSource& source, const BmpLayout& layout, Plan& plan) {
     const std::int64_t usable = std::int64_t{1} << plan.bits;
-    plan.entries = std::min(layout.table_entries, usable);
+    // read_bmp_layout counts only entries inside the file; a file that
+    // shrank since leaves fewer.
+    const std::span<const std::uint8_t> table = source.read(
+        layout.table_offset, std::min(layout.table_entries, usable) * layout.entry_size);
+    plan.entries = static_cast<std::int64_t>(table.size()) / layout.entry_size;
     plan.all_indices_in_table = plan.entries == usable;
     const std::uint32_t black = rgba_word(0, 0, 0, 255);
     plan.palette.fill(black);
     for (std::int64_t i = 0; i < plan.entries; ++i) {
-        // Inside the file: read_bmp_layout counts only entries that are.
-        const auto at = static_cast<std::size_t>(layout.table_offset + i * layout.entry_size);
+        const auto at = static_cast<std::size_t>(i * layout.entry_size);
         plan.palette[static_cast<std::size_t>(i)] =
-            rgba_word(bytes[at + 2], bytes[at + 1], bytes[at], 255);
+            rgba_word(table[at + 2], table[at + 1], table[at], 255);
     }
 }
 
@@ -131,7 +134,7 @@ void set_masks(const BmpLayout& layout, Plan& plan) {
 }
 
 // The plan for the file, or nothing with the report's description saying why.
-std::optional<Plan> plan_decoding(std::span<const std::uint8_t> bytes, DecodeReport& report) {
+std::optional<Plan> plan_decoding(ByteSource& source, DecodeReport& report) {
     const BmpLayout& layout = report.layout;
     if (layout.kind == HeaderKind::unknown) {
         report.description = layout.header_size == 0 && !layout.file_header_complete
@@ -152,7 +155,7 @@ std::optional<Plan> plan_decoding(std::span<const std::uint8_t> bytes, DecodeRep
         report.description = "OS/2 RLE24 not decoded";
         return std::nullopt;
     }
-    const auto file_size = static_cast<std::int64_t>(bytes.size());
+    const std::int64_t file_size = source.size();
     const bool jpeg = layout.compression_is(Compression::jpeg);
     if (jpeg || layout.compression_is(Compression::png)) {
         report.embedded = jpeg ? EmbeddedKind::jpeg : EmbeddedKind::png;
@@ -252,7 +255,7 @@ std::optional<Plan> plan_decoding(std::span<const std::uint8_t> bytes, DecodeRep
         return std::nullopt;
     }
 
-    if (plan.indexed()) fill_palette(bytes, layout, plan);
+    if (plan.indexed()) fill_palette(source, layout, plan);
     if (plan.form == PixelForm::masked16 || plan.form == PixelForm::masked32) {
         set_masks(layout, plan);
         report.has_alpha = plan.alpha.present();
@@ -272,11 +275,11 @@ class RowTarget {
 // Decodes the rows of a planned picture one at a time into one row buffer.
 class RowDecoder final : public RleRowSink {
   public:
-    RowDecoder(std::span<const std::uint8_t> bytes, const Plan& plan, DecodeReport& report,
-               RowTarget& target, RowColours colours)
+    RowDecoder(ByteSource& source, const Plan& plan, DecodeReport& report, RowTarget& target,
+               RowColours colours)
         : rgba_wanted_(colours == RowColours::rgba || !plan.indexed()),
-          bytes_(bytes),
-          file_size_(static_cast<std::int64_t>(bytes.size())),
+          source_(source),
+          file_size_(source.size()),
           plan_(plan),
           report_(report),
           target_(target),
@@ -290,7 +293,7 @@ class RowDecoder final : public RleRowSink {
     void run() {
         if (plan_.rle()) {
             const RleFaults faults = walk_rle(
-                bytes_, plan_.pixel_offset, plan_.form == PixelForm::rle4, plan_.width, plan_.rows,
+                source_, plan_.pixel_offset, plan_.form == PixelForm::rle4, plan_.width, plan_.rows,
                 RleRow{indices_.data(), defined_.data(), origins_.data()}, *this);
             report_.rle_overrun_offset = faults.overrun_offset;
             report_.rle_end_missing = faults.end_missing;
@@ -314,10 +317,11 @@ class RowDecoder final : public RleRowSink {
     void stored_row(std::int64_t s) {
         const std::int64_t start = plan_.pixel_offset + s * plan_.stride;
         const std::int64_t row_bytes = bmp::row_pixel_bytes(plan_.width, plan_.bits);
-        const std::int64_t there = std::clamp<std::int64_t>(file_size_ - start, 0, row_bytes);
+        const std::span<const std::uint8_t> stored = source_.read(start, row_bytes);
+        const auto there = static_cast<std::int64_t>(stored.size());
         // Pixels whose bits all lie inside the file.
         const std::int64_t whole = std::min(plan_.width, there * 8 / plan_.bits);
-        const std::uint8_t* src = bytes_.data() + (there > 0 ? start : 0);
+        const std::uint8_t* src = stored.data();
         const auto n = static_cast<std::size_t>(whole);
         if (whole != defined_prefix_) {
             // Rows of a whole file are alike: the marks change only where the file ends.
@@ -508,7 +512,7 @@ class RowDecoder final : public RleRowSink {
     }
 
     bool rgba_wanted_;
-    std::span<const std::uint8_t> bytes_;
+    ByteSource& source_;
     std::int64_t file_size_;
     const Plan& plan_;
     DecodeReport& report_;
@@ -560,16 +564,16 @@ void finish_description(const Plan& plan, DecodeReport& report) {
 
 // Plans, runs the rows into `target`, and finishes the report.
 template <typename Prepare>
-void decode_into(std::span<const std::uint8_t> bytes, DecodeReport& report, RowTarget& target,
-                 Prepare prepare, RowColours colours = RowColours::rgba) {
-    report.layout = read_bmp_layout(bytes);
-    const std::optional<Plan> plan = plan_decoding(bytes, report);
+void decode_into(ByteSource& source, DecodeReport& report, RowTarget& target, Prepare prepare,
+                 RowColours colours = RowColours::rgba) {
+    report.layout = read_bmp_layout(source.read(0, kLayoutHeadSize), source.size());
+    const std::optional<Plan> plan = plan_decoding(source, report);
     if (!plan) return;
     report.decoded = true;
     report.width = plan->width;
     report.height = plan->rows;
     prepare(*plan);
-    RowDecoder decoder(bytes, *plan, report, target, colours);
+    RowDecoder decoder(source, *plan, report, target, colours);
     decoder.run();
     finish_description(*plan, report);
 }
@@ -609,7 +613,8 @@ class ImageTarget final : public RowTarget {
 DecodedImage decode_bmp(std::span<const std::uint8_t> bytes) {
     DecodedImage image;
     ImageTarget target(image);
-    decode_into(bytes, image, target, [&](const Plan& plan) {
+    SpanSource source(bytes);
+    decode_into(source, image, target, [&](const Plan& plan) {
         // The plan keeps width x rows within what the file justifies.
         const auto pixels = static_cast<std::size_t>(plan.width * plan.rows);
         image.rgba.resize(4 * pixels);
@@ -622,20 +627,27 @@ DecodedImage decode_bmp(std::span<const std::uint8_t> bytes) {
 
 DecodeReport decode_bmp_rows(std::span<const std::uint8_t> bytes,
                              const std::function<void(const DecodedRow&)>& row) {
-    DecodeReport report;
-    CallbackTarget target(row);
-    decode_into(bytes, report, target, [](const Plan&) {});
-    return report;
+    SpanSource source(bytes);
+    return decode_bmp_rows(
+        source, [](const DecodeReport&) {}, row);
 }
 
 DecodeReport decode_bmp_rows(std::span<const std::uint8_t> bytes,
                              const std::function<void(const DecodeReport&)>& start,
                              const std::function<void(const DecodedRow&)>& row,
                              RowColours colours) {
+    SpanSource source(bytes);
+    return decode_bmp_rows(source, start, row, colours);
+}
+
+DecodeReport decode_bmp_rows(ByteSource& source,
+                             const std::function<void(const DecodeReport&)>& start,
+                             const std::function<void(const DecodedRow&)>& row,
+                             RowColours colours) {
     DecodeReport report;
     CallbackTarget target(row);
     decode_into(
-        bytes, report, target, [&](const Plan&) { start(report); }, colours);
+        source, report, target, [&](const Plan&) { start(report); }, colours);
     return report;
 }
 

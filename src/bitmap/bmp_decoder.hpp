@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bitmap/bmp_layout.hpp"
+#include "bitmap/byte_source.hpp"
 
 namespace pelscan {
 
@@ -98,6 +99,13 @@ DecodeReport decode_bmp_rows(std::span<const std::uint8_t> bytes,
 // by then (decoded, width, height, has_alpha), so that a caller can make its
 // buffers; not called for a file without a picture.
 DecodeReport decode_bmp_rows(std::span<const std::uint8_t> bytes,
+                             const std::function<void(const DecodeReport&)>& start,
+                             const std::function<void(const DecodedRow&)>& row,
+                             RowColours colours = RowColours::rgba);
+
+// The same over a file read on demand (FileSource): the file is never held
+// whole. The rows' spans stay valid only during the call that hands them over.
+DecodeReport decode_bmp_rows(ByteSource& source,
                              const std::function<void(const DecodeReport&)>& start,
                              const std::function<void(const DecodedRow&)>& row,
                              RowColours colours = RowColours::rgba);

@@ -129,12 +129,16 @@ std::string_view header_kind_name(HeaderKind kind) {
 }
 
 BmpLayout read_bmp_layout(std::span<const std::uint8_t> bytes) {
+    return read_bmp_layout(bytes, static_cast<std::int64_t>(bytes.size()));
+}
+
+BmpLayout read_bmp_layout(std::span<const std::uint8_t> bytes, std::int64_t file_size) {
     namespace fh = bmp::file_header;
     namespace ih = bmp::info_header;
     namespace ch = bmp::core_header;
 
     BmpLayout layout;
-    layout.file_size = static_cast<std::int64_t>(bytes.size());
+    layout.file_size = file_size;
     layout.file_header_complete = layout.file_size >= bmp::kFileHeaderSize;
     if (bytes.size() >= 2) {
         layout.signature[0] = bytes[0];

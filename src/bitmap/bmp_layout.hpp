@@ -113,6 +113,14 @@ struct BmpLayout {
 // Never reads outside `bytes`; never fails: what is missing stays 0.
 BmpLayout read_bmp_layout(std::span<const std::uint8_t> bytes);
 
+// Every byte read_bmp_layout looks at lies in a file's first this many bytes:
+// the file header, the longest known information header, and masks after it.
+inline constexpr std::int64_t kLayoutHeadSize = bmp::kFileHeaderSize + bmp::kV5HeaderSize + 16;
+
+// The same from the first bytes of a file of `file_size` bytes: `head` holds
+// at least its first kLayoutHeadSize bytes, or all of it.
+BmpLayout read_bmp_layout(std::span<const std::uint8_t> head, std::int64_t file_size);
+
 // The information-header layout for a biSize value.
 HeaderKind header_kind_for_size(std::uint32_t header_size);
 

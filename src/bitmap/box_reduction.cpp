@@ -205,8 +205,8 @@ class Reducer {
     bool alpha_;
     std::vector<std::uint8_t> rgba_;
     std::vector<std::int64_t> bin_start_;
-    std::vector<std::uint64_t> bin_sums_;     // out_width x 4
-    std::vector<std::uint16_t> column_sums_;  // width x 4, opaque pictures only
+    std::vector<std::uint64_t> bin_sums_;      // out_width x 4
+    std::vector<std::uint16_t> column_sums_;   // width x 4, opaque pictures only
     std::vector<std::uint64_t> lane_palette_;  // indexed pictures: colours in 16-bit lanes
     int rows_in_column_sums_ = 0;
     std::int64_t box_row_ = -1;
@@ -237,6 +237,11 @@ PictureSize fit_into_box(std::int64_t width, std::int64_t height, std::int64_t b
 
 ReducedPicture decode_reduced(std::span<const std::uint8_t> bytes, std::int64_t max_width,
                               std::int64_t max_height) {
+    SpanSource source(bytes);
+    return decode_reduced(source, max_width, max_height);
+}
+
+ReducedPicture decode_reduced(ByteSource& source, std::int64_t max_width, std::int64_t max_height) {
     ReducedPicture picture;
     std::optional<Reducer> reducer;
     const auto start = [&](const DecodeReport& report) {
@@ -246,8 +251,10 @@ ReducedPicture decode_reduced(std::span<const std::uint8_t> bytes, std::int64_t 
         reducer.emplace(report.width, report.height, picture.width, picture.height,
                         report.has_alpha);
     };
-    picture.report =
-        decode_bmp_rows(bytes, start, [&](const DecodedRow& row) { reducer->take(row); });
+    // An indexed picture is summed from its indices and palette.
+    picture.report = decode_bmp_rows(
+        source, start, [&](const DecodedRow& row) { reducer->take(row); },
+        RowColours::indices_if_indexed);
     if (reducer) {
         picture.rgba = reducer->finish();
     } else {

@@ -39,4 +39,7 @@ struct ReducedPicture {
 ReducedPicture decode_reduced(std::span<const std::uint8_t> bytes, std::int64_t max_width,
                               std::int64_t max_height);
 
+// The same over a file read on demand: a large file is never held whole.
+ReducedPicture decode_reduced(ByteSource& source, std::int64_t max_width, std::int64_t max_height);
+
 }  // namespace pelscan

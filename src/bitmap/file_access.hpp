@@ -16,7 +16,7 @@ public:
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
     std::uint64_t size() const { return size_; }
-    int descriptor() const { return fd_; }
+    int descriptor() const { return fd_; }  // for reads of one's own, as FileSource makes
     // Reads exactly `length` bytes at `offset`; the caller keeps the range inside size().
     std::vector<std::uint8_t> read_at(std::uint64_t offset, std::uint64_t length) const;
 

@@ -12,23 +12,35 @@ constexpr std::uint8_t kEndOfLine = 0;
 constexpr std::uint8_t kEndOfBitmap = 1;
 constexpr std::uint8_t kDelta = 2;  // followed by a right and an up (forward) step
 
+// The longest code: a literal run of 255 bytes after its two, padded to even.
+constexpr std::int64_t kLongestCode = 2 + 255 + 1;
+// The codes are read this many bytes at a time.
+constexpr std::int64_t kWindow = 64 * 1024;
+
 class Walker {
   public:
-    Walker(std::span<const std::uint8_t> file, bool four_bit, std::int64_t width, std::int64_t rows,
+    Walker(ByteSource& source, bool four_bit, std::int64_t width, std::int64_t rows,
            const RleRow& row, RleRowSink& sink)
-        : file_(file), four_bit_(four_bit), width_(width), rows_(rows), row_(row), sink_(sink) {}
+        : source_(source),
+          four_bit_(four_bit),
+          width_(width),
+          rows_(rows),
+          row_(row),
+          sink_(sink) {}
 
     RleFaults walk(std::int64_t start) {
-        const auto end = static_cast<std::int64_t>(file_.size());
         std::int64_t p = start;
         while (true) {
+            // Where the bytes in hand end: past any code that starts at p,
+            // unless the file ends first.
+            const std::int64_t end = window_from(p);
             // A code needs two bytes.
             if (p < 0 || p > end - 2) {
                 faults_.end_missing = true;
                 break;
             }
-            const std::uint8_t count = file_[static_cast<std::size_t>(p)];
-            const std::uint8_t value = file_[static_cast<std::size_t>(p + 1)];
+            const std::uint8_t count = at(p);
+            const std::uint8_t value = at(p + 1);
             if (count > 0) {
                 run(p, count, value);
                 p += 2;
@@ -46,8 +58,8 @@ class Walker {
                     faults_.end_missing = true;
                     break;
                 }
-                const std::uint8_t dx = file_[static_cast<std::size_t>(p + 2)];
-                const std::uint8_t dy = file_[static_cast<std::size_t>(p + 3)];
+                const std::uint8_t dx = at(p + 2);
+                const std::uint8_t dy = at(p + 3);
                 next_rows(dy);
                 x_ += dx;
                 p += 4;
@@ -71,6 +83,22 @@ class Walker {
     }
 
   private:
+    // Makes the window hold the bytes of any code that starts at `p` (as far
+    // as the file goes) and returns where the bytes in hand end.
+    std::int64_t window_from(std::int64_t p) {
+        const std::int64_t held_end = window_start_ + static_cast<std::int64_t>(window_.size());
+        if (p < window_start_ || (p + kLongestCode > held_end && held_end < source_.size())) {
+            window_ = source_.read(p, kWindow);
+            window_start_ = p;
+        }
+        return window_start_ + static_cast<std::int64_t>(window_.size());
+    }
+
+    // A byte the window holds.
+    std::uint8_t at(std::int64_t offset) const {
+        return window_[static_cast<std::size_t>(offset - window_start_)];
+    }
+
     // How many of `n` pixels from the current place fall inside the picture;
     // notes an overrun when not all of them do.
     std::int64_t inside(std::int64_t code_at, std::int64_t n) {
@@ -99,15 +127,15 @@ class Walker {
 
     void literal(std::int64_t code_at, std::int64_t n) {
         const std::int64_t in = inside(code_at, n);
-        const auto at = static_cast<std::size_t>(std::min(x_, width_));
+        const auto x = static_cast<std::size_t>(std::min(x_, width_));
         const std::int64_t first = code_at + 2;
         for (std::int64_t k = 0; k < in; ++k) {
             const std::int64_t byte_at = first + (four_bit_ ? k / 2 : k);
-            const std::uint8_t byte = file_[static_cast<std::size_t>(byte_at)];
-            row_.indices[at + k] =
+            const std::uint8_t byte = at(byte_at);
+            row_.indices[x + k] =
                 four_bit_ ? static_cast<std::uint8_t>((k & 1) ? byte & 0x0F : byte >> 4) : byte;
-            row_.defined[at + k] = 1;
-            row_.origins[at + k] = byte_at;
+            row_.defined[x + k] = 1;
+            row_.origins[x + k] = byte_at;
         }
         defined_ += in;
         x_ += n;
@@ -125,7 +153,9 @@ class Walker {
         }
     }
 
-    std::span<const std::uint8_t> file_;
+    ByteSource& source_;
+    std::span<const std::uint8_t> window_;
+    std::int64_t window_start_ = 0;
     bool four_bit_;
     std::int64_t width_;
     std::int64_t rows_;
@@ -139,9 +169,9 @@ class Walker {
 
 }  // namespace
 
-RleFaults walk_rle(std::span<const std::uint8_t> file, std::int64_t start, bool four_bit,
-                   std::int64_t width, std::int64_t rows, const RleRow& row, RleRowSink& sink) {
-    Walker walker(file, four_bit, width, rows, row, sink);
+RleFaults walk_rle(ByteSource& source, std::int64_t start, bool four_bit, std::int64_t width,
+                   std::int64_t rows, const RleRow& row, RleRowSink& sink) {
+    Walker walker(source, four_bit, width, rows, row, sink);
     return walker.walk(start);
 }
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <span>
 
+#include "bitmap/byte_source.hpp"
+
 namespace pelscan {
 
 // One row of a run-length picture while its codes are walked: `width` entries
@@ -33,11 +35,12 @@ struct RleFaults {
 };
 
 // Walks the RLE8 (or, with `four_bit`, RLE4) codes that start at `start` in
-// `file`, for a picture of `width` x `rows`. Every row from 0 to rows - 1 is
+// the file `source` reads, for a picture of `width` x `rows`. Every row from 0 to rows - 1 is
 // handed to `sink` once, in order, whatever the codes do: rows they skip or
 // never reach come out with no pixel defined. Pixels the codes put past the
-// end of a row or past the last row are dropped. Never reads outside `file`.
-RleFaults walk_rle(std::span<const std::uint8_t> file, std::int64_t start, bool four_bit,
-                   std::int64_t width, std::int64_t rows, const RleRow& row, RleRowSink& sink);
+// end of a row or past the last row are dropped. Reads the codes in order,
+// a window at a time, and never outside the file.
+RleFaults walk_rle(ByteSource& source, std::int64_t start, bool four_bit, std::int64_t width,
+                   std::int64_t rows, const RleRow& row, RleRowSink& sink);
 
 }  // namespace pelscan

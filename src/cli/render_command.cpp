@@ -5,6 +5,7 @@
 #include <limits>
 #include <new>
 
+#include "bitmap/byte_source.hpp"
 #include "bitmap/file_access.hpp"
 #include "bitmap/file_error.hpp"
 #include "cli/cli_run.hpp"
@@ -80,15 +81,17 @@ int run_render(const RenderCall& call, std::ostream& err) {
         return kExitRefused;
     }
     try {
-        const std::vector<std::uint8_t> bytes = read_whole_file(call.file);
+        // Read a window at a time: the file is never held whole.
+        FileSource source(call.file);
         PictureSize limit{std::numeric_limits<std::int64_t>::max(),
                           std::numeric_limits<std::int64_t>::max()};
         if (call.box) {
             // The picture's shape fitted into the box; a picture that fits keeps its size.
-            const BmpLayout layout = read_bmp_layout(bytes);
+            const BmpLayout layout =
+                read_bmp_layout(source.read(0, kLayoutHeadSize), source.size());
             limit = fit_into_box(layout.width, layout.rows, call.box->width, call.box->height);
         }
-        const ReducedPicture picture = decode_reduced(bytes, limit.width, limit.height);
+        const ReducedPicture picture = decode_reduced(source, limit.width, limit.height);
         const DecodeReport& report = picture.report;
         if (!report.decoded || report.undefined_pixels == report.width * report.height) {
             refuse(err, report);

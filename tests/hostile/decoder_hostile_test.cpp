@@ -12,6 +12,7 @@
 #include "allocation_watch.hpp"
 #include "bitmap/bmp_decoder.hpp"
 #include "bitmap/box_reduction.hpp"
+#include "bitmap/byte_source.hpp"
 #include "support/bmp_writer.hpp"
 
 namespace pelscan::testing {
@@ -81,6 +82,32 @@ std::vector<std::string> suite_paths() {
     return paths;
 }
 
+// The same answer from the file read a window at a time, however small.
+void expect_same_from_the_file(const std::string& path, const Bytes& bytes) {
+    std::vector<Bytes> rows_from_memory;
+    const auto keep = [](std::vector<Bytes>& into) {
+        return [&into](const DecodedRow& row) {
+            Bytes row_bytes(row.rgba.begin(), row.rgba.end());
+            row_bytes.insert(row_bytes.end(), row.defined.begin(), row.defined.end());
+            into.push_back(std::move(row_bytes));
+        };
+    };
+    const DecodeReport expected = decode_bmp_rows(bytes, keep(rows_from_memory));
+    for (const std::int64_t window : {std::int64_t{3}, std::int64_t{300}, FileSource::kWindow}) {
+        SCOPED_TRACE(window);
+        FileSource source(path, window);
+        std::vector<Bytes> rows;
+        const DecodeReport report = decode_bmp_rows(
+            source, [](const DecodeReport&) {}, keep(rows));
+        EXPECT_EQ(report.description, expected.description);
+        EXPECT_EQ(report.rle_overrun_offset, expected.rle_overrun_offset);
+        EXPECT_EQ(report.rle_end_missing, expected.rle_end_missing);
+        EXPECT_EQ(report.first_out_of_range_offset, expected.first_out_of_range_offset);
+        EXPECT_EQ(report.embedded_length, expected.embedded_length);
+        EXPECT_TRUE(rows == rows_from_memory);
+    }
+}
+
 TEST(DecoderOnEverySuiteFile, DefinedAnswer) {
     const std::vector<std::string> paths = suite_paths();
     ASSERT_FALSE(paths.empty());
@@ -88,6 +115,7 @@ TEST(DecoderOnEverySuiteFile, DefinedAnswer) {
         SCOPED_TRACE(path);
         const Bytes bytes = read_bytes(path);
         expect_consistent(bytes);
+        expect_same_from_the_file(path, bytes);
         // Every cut of the file too.
         for (std::size_t size = 0; size < bytes.size(); size += 97) {
             expect_consistent(std::span(bytes).first(size));
