@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "bitmap/bitmap_header.hpp"
+#include "bitmap/byte_source.hpp"
 #include "bitmap/file_access.hpp"
-#include "bitmap/mapped_file.hpp"
 #include "cli/console_view.hpp"
 #include "controller/messages.hpp"
 #include "reports/colour_table_listing.hpp"
@@ -73,8 +73,8 @@ int run_palette_export(const PaletteExportCall& call, const Terminal& terminal) 
             bytes = act_palette(table.entries);
             break;
         case PaletteFormat::csv: {
-            const MappedFile file(call.file);
-            const PictureStatistics stats = picture_statistics(file.bytes());
+            FileSource source(call.file);
+            const PictureStatistics stats = picture_statistics(source);
             if (!stats.report.decoded || stats.kind != PictureKind::indexed) {
                 return refuse(terminal, messages::kCannotReadPixels);
             }

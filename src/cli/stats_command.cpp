@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "bitmap/mapped_file.hpp"
+#include "bitmap/byte_source.hpp"
 #include "bitmap/text_format.hpp"
 #include "cli/console_view.hpp"
 #include "cli/json_line.hpp"
@@ -112,11 +112,8 @@ Json stats_json(const std::string& file, const PictureStatistics& stats) {
 }  // namespace
 
 int run_stats(const StatsCall& call, const Terminal& terminal) {
-    PictureStatistics stats;
-    {
-        const MappedFile file(call.file);
-        stats = picture_statistics(file.bytes());
-    }
+    FileSource source(call.file);
+    const PictureStatistics stats = picture_statistics(source);
     if (!stats.report.decoded) {
         terminal.err << console_lines(messages::kCannotReadPixels);
         if (!stats.report.description.empty())

@@ -1,7 +1,6 @@
 #include "reports/picture_statistics.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 
 #include "reports/index_tally.hpp"
@@ -14,7 +13,7 @@ void count_indices(IndexTally<>& tally, const DecodedRow& row, std::vector<std::
                    std::int64_t& undefined) {
     const auto width = static_cast<std::int64_t>(row.defined.size());
     const std::uint8_t* defined = row.defined.data();
-    if (std::memchr(defined, 0, row.defined.size()) == nullptr) {
+    if (row.undefined == 0) {
         tally.add_row(row.indices.data(), width);
         return;
     }
@@ -46,12 +45,17 @@ void finish_indexed(PictureStatistics& stats, const IndexCounts& totals) {
 }  // namespace
 
 PictureStatistics picture_statistics(std::span<const std::uint8_t> bytes) {
+    SpanSource source(bytes);
+    return picture_statistics(source);
+}
+
+PictureStatistics picture_statistics(ByteSource& source) {
     PictureStatistics stats;
     std::optional<IndexTally<>> indexed;
     std::optional<DirectColourTally> direct;
     std::vector<std::uint8_t> kept;
     std::int64_t undefined = 0;
-    stats.report = decode_bmp_rows(bytes, [&](const DecodedRow& row) {
+    const auto take_row = [&](const DecodedRow& row) {
         if (!row.indices.empty()) {
             if (!indexed) indexed.emplace();
             count_indices(*indexed, row, kept, undefined);
@@ -59,7 +63,9 @@ PictureStatistics picture_statistics(std::span<const std::uint8_t> bytes) {
         }
         if (!direct) direct.emplace();
         undefined += direct->add_row(row);
-    });
+    };
+    stats.report = decode_bmp_rows(
+        source, [](const DecodeReport&) {}, take_row, RowColours::indices_if_indexed);
     if (!stats.report.decoded) return stats;
     stats.pixels = stats.report.width * stats.report.height;
     stats.undefined = undefined;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bitmap/bmp_decoder.hpp"
+#include "bitmap/byte_source.hpp"
 #include "reports/direct_colour_tally.hpp"
 
 namespace pelscan {
@@ -29,7 +30,9 @@ struct PictureStatistics {
     DirectColourSummary direct;
 };
 
-// Decodes `bytes` row by row without holding the whole picture.
+// Decodes the file row by row without holding the whole picture; indexed
+// rows are taken as their indices alone.
+PictureStatistics picture_statistics(ByteSource& source);
 PictureStatistics picture_statistics(std::span<const std::uint8_t> bytes);
 
 }  // namespace pelscan
