@@ -43,9 +43,31 @@ bool inside(std::int64_t offset, std::int64_t length, std::size_t size) {
            length <= static_cast<std::int64_t>(size) - offset;
 }
 
+std::size_t line_count(const std::string& listing) {
+    std::size_t lines = 1;
+    for (std::size_t at = listing.find("\r\n"); at != std::string::npos;
+         at = listing.find("\r\n", at + 2)) {
+        ++lines;
+    }
+    return lines;
+}
+
 void check_listing(const std::string& listing, const BitmapHeaderInfo& info,
-                   const std::optional<ColourTableSpan>& span) {
+                   const std::optional<ColourTableSpan>& span,
+                   std::span<const std::uint8_t> bytes) {
     const int bits = info.biBitCount;
+    // A 12-byte core header with a table is listed by its own bit count.
+    const int core_bits = info.biSize == 12 ? read_bmp_layout(bytes).bit_count : 0;
+    if (core_bits == 1 || core_bits == 4 || core_bits == 8) {
+        if (listing == messages::kUnreadableColourTable) return;
+        const std::size_t entries = line_count(listing) - 2;
+        require(entries >= 1 && entries <= (std::size_t{1} << core_bits), "core table length");
+        require(
+            inside(bmp::kFileHeaderSize + bmp::kCoreHeaderSize,
+                   static_cast<std::int64_t>(entries) * bmp::kCoreColourEntrySize, bytes.size()),
+            "core table inside the file");
+        return;
+    }
     if (bits == 24) {
         require(listing == messages::kNoColourTable, "24-bit listing");
     } else if (bits != 1 && bits != 4 && bits != 8) {
@@ -54,12 +76,8 @@ void check_listing(const std::string& listing, const BitmapHeaderInfo& info,
         require(listing == messages::kUnreadableColourTable, "listing of an unreadable table");
     } else {
         // Title, column line, then one 22-character line per entry, CR LF between lines.
-        std::size_t lines = 1;
-        for (std::size_t at = listing.find("\r\n"); at != std::string::npos;
-             at = listing.find("\r\n", at + 2)) {
-            ++lines;
-        }
-        require(lines == 2 + static_cast<std::size_t>(span->entries), "listing line count");
+        require(line_count(listing) == 2 + static_cast<std::size_t>(span->entries),
+                "listing line count");
         require(span->entries <= (std::int64_t{1} << bits), "table longer than 2^bits");
     }
 }
@@ -133,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(span->offset >= bmp::kHeadersSize, "table after the headers");
     }
     const std::string listing = list_colour_table(path, info);
-    check_listing(listing, info, span);
+    check_listing(listing, info, span, bytes);
 
     // Pixel rows: wholly inside the file when described at all.
     if (const std::optional<PixelRows> rows = pixel_rows_in_file(info, size)) {

@@ -10,7 +10,9 @@
 #include "cli/console_view.hpp"
 #include "cli/fields_command.hpp"
 #include "cli/layout_command.hpp"
+#include "cli/palette_export_command.hpp"
 #include "cli/render_command.hpp"
+#include "cli/stats_command.hpp"
 #include "cli/window_commands.hpp"
 #include "controller/messages.hpp"
 #include "controller/refusal.hpp"
@@ -53,6 +55,32 @@ Subcommand printing_window_command(CLI::App& app, const char* name, WindowComman
     add_file_operand(*sub, call->file);
     add_json_flag(*sub, call->json);
     return {sub, [call](const Terminal& terminal) { return run_window_command(*call, terminal); }};
+}
+
+// palette FILE [--json], or with --format the colour table as a palette file.
+Subcommand palette_command(CLI::App& app) {
+    auto call = std::make_shared<WindowCall>();
+    call->command = WindowCommand::palette;
+    auto export_call = std::make_shared<PaletteExportCall>();
+    CLI::App* sub = add_subcommand(app, "palette");
+    add_file_operand(*sub, call->file);
+    add_json_flag(*sub, call->json);
+    CLI::Option* format = sub->add_option("--format", export_call->format);
+    sub->add_option("-o", export_call->out)->needs(format);
+    format->excludes("--json");
+    return {sub, [call, export_call, format](const Terminal& terminal) {
+                if (format->count() == 0) return run_window_command(*call, terminal);
+                export_call->file = call->file;
+                return run_palette_export(*export_call, terminal);
+            }};
+}
+
+Subcommand stats_command(CLI::App& app) {
+    auto call = std::make_shared<StatsCall>();
+    CLI::App* sub = add_subcommand(app, "stats");
+    add_file_operand(*sub, call->file);
+    add_json_flag(*sub, call->json);
+    return {sub, [call](const Terminal& terminal) { return run_stats(*call, terminal); }};
 }
 
 Subcommand grey_command(CLI::App& app) {
@@ -148,7 +176,7 @@ int run_parsed(const std::vector<std::string>& args, const Terminal& terminal) {
 
     const std::vector<Subcommand> subcommands = {
         printing_window_command(app, "header", WindowCommand::header),
-        printing_window_command(app, "palette", WindowCommand::palette),
+        palette_command(app),
         printing_window_command(app, "frequency", WindowCommand::frequency),
         grey_command(app),
         rotate_command(app),
@@ -156,6 +184,7 @@ int run_parsed(const std::vector<std::string>& args, const Terminal& terminal) {
         inspection_command(app, "fields", run_fields_command),
         inspection_command(app, "layout", run_layout_command),
         check_command(app),
+        stats_command(app),
     };
 
     try {

@@ -15,6 +15,7 @@
 #include "controller/viewer_controller.hpp"
 #include "reports/colour_table_listing.hpp"
 #include "reports/index_frequency.hpp"
+#include "reports/listed_colour_table.hpp"
 
 namespace pelscan::cli {
 
@@ -55,22 +56,21 @@ Json header_json(const WindowCall& call, const ConsoleView& view) {
 // The listing's title and entries, or its one-line explanation when it lists none.
 Json palette_json(const WindowCall& call, const ViewerController& controller,
                   const ConsoleView& view) {
-    const std::optional<std::string_view> title =
-        colour_table_title(controller.header().biBitCount);
-    const std::optional<std::vector<std::uint8_t>> table =
-        title ? read_colour_table(call.file, controller.header()) : std::nullopt;
+    const ReadOnlyFile file(call.file);
+    const ListedColourTable table = read_listed_colour_table(file, controller.header());
+    const std::optional<std::string_view> title = colour_table_title(table.bits);
     Json object = file_object(call.file);
     Json entries = Json::array();
-    if (title && table) {
+    if (title && table.state == ListedTableState::listed) {
         object["title"] = *title;
         object["message"] = nullptr;
-        for (std::size_t at = 0; at + 4 <= table->size(); at += 4) {
-            const std::uint8_t* entry = table->data() + at;  // blue, green, red, reserved
-            entries.push_back(Json{{"index", at / 4},
-                                   {"red", entry[2]},
-                                   {"green", entry[1]},
-                                   {"blue", entry[0]},
-                                   {"reserved", entry[3]}});
+        for (std::size_t i = 0; i < table.entries.size(); ++i) {
+            const ColourTableEntry& entry = table.entries[i];
+            entries.push_back(Json{{"index", i},
+                                   {"red", entry.red},
+                                   {"green", entry.green},
+                                   {"blue", entry.blue},
+                                   {"reserved", entry.reserved}});
         }
     } else {
         object["title"] = nullptr;

@@ -23,49 +23,42 @@ std::optional<std::string_view> colour_table_title(int bits) {
     }
 }
 
-std::string colour_table_listing(std::span<const std::uint8_t> table_bytes,
-                                 const BitmapHeaderInfo& header, bool table_readable) {
-    const std::optional<std::string_view> title = colour_table_title(header.biBitCount);
-    if (!title) {
-        return std::string(header.biBitCount == 24 ? messages::kNoColourTable
-                                                   : messages::kListingError);
+std::string colour_table_listing(const ListedColourTable& table) {
+    switch (table.state) {
+        case ListedTableState::no_table:
+            return std::string(messages::kNoColourTable);
+        case ListedTableState::not_listable:
+            return std::string(messages::kListingError);
+        case ListedTableState::unreadable:
+            return std::string(messages::kUnreadableColourTable);
+        case ListedTableState::listed:
+            break;
     }
-    if (!table_readable) return std::string(messages::kUnreadableColourTable);
+    const std::optional<std::string_view> title = colour_table_title(table.bits);
+    if (!title) return std::string(messages::kListingError);
 
     std::string text(*title);
     text += kCrLf;
     text += "    ";
     text += "  ";
     text += "   R   G   B";
-    namespace e = bmp::colour_entry;
-    const std::size_t entry_size = bmp::kColourEntrySize;
-    const std::size_t entries = table_bytes.size() / entry_size;
-    for (std::size_t i = 0; i < entries; ++i) {
-        const std::uint8_t* entry = &table_bytes[i * entry_size];
+    for (std::size_t i = 0; i < table.entries.size(); ++i) {
+        const ColourTableEntry& entry = table.entries[i];
         text += kCrLf;
         text += right_aligned(decimal_text(static_cast<std::int64_t>(i)), 4);
         text += "  ";
-        text += right_aligned(decimal_text(entry[e::red]), 4);
-        text += right_aligned(decimal_text(entry[e::green]), 4);
-        text += right_aligned(decimal_text(entry[e::blue]), 4);
-        text += right_aligned(decimal_text(entry[e::reserved]), 4);
+        text += right_aligned(decimal_text(entry.red), 4);
+        text += right_aligned(decimal_text(entry.green), 4);
+        text += right_aligned(decimal_text(entry.blue), 4);
+        // Three-byte entries have no reserved byte to show.
+        if (!table.three_byte_entries) text += right_aligned(decimal_text(entry.reserved), 4);
     }
     return text;
 }
 
-std::optional<std::vector<std::uint8_t>> read_colour_table(const std::string& path,
-                                                           const BitmapHeaderInfo& header) {
-    const ReadOnlyFile file(path);
-    const std::optional<ColourTableSpan> span = colour_table_span(header, file.size());
-    if (!span) return std::nullopt;
-    return file.read_at(static_cast<std::uint64_t>(span->offset),
-                        static_cast<std::uint64_t>(span->entries * bmp::kColourEntrySize));
-}
-
 std::string list_colour_table(const std::string& path, const BitmapHeaderInfo& header) {
-    const std::optional<std::vector<std::uint8_t>> table = read_colour_table(path, header);
-    if (!table) return colour_table_listing({}, header, false);
-    return colour_table_listing(*table, header, true);
+    const ReadOnlyFile file(path);
+    return colour_table_listing(read_listed_colour_table(file, header));
 }
 
 void ViewerController::list_colour_table_command() {

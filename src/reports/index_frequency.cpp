@@ -1,54 +1,18 @@
 #include "reports/index_frequency.hpp"
 
-#include <cstring>
-#include <limits>
-
 #include "bitmap/text_format.hpp"
 #include "controller/viewer_controller.hpp"
 #include "conversions/working_copy.hpp"
 
 namespace pelscan {
 
-template <class Counter>
-IndexCounts count_index_frequency_in(const PixelIndexView& pixels, const RowProgress& progress) {
-    // Eight tables take turns, so runs of one index do not wait on the same
-    // counter; narrow counters keep the tables small in the cache and are
-    // added into the totals before any could overflow.
-    constexpr std::int64_t kMaxPending = std::numeric_limits<Counter>::max();
-    Counter part[8][256] = {};
-    IndexCounts counts{};
-    std::int64_t pending = 0;
-    auto flush = [&] {
-        for (std::size_t v = 0; v < 256; ++v) {
-            for (auto& table : part) {
-                counts[v] += table[v];
-                table[v] = 0;
-            }
-        }
-        pending = 0;
-    };
+IndexCounts count_index_frequency(const PixelIndexView& pixels, const RowProgress& progress) {
+    IndexTally<> tally;
     for (std::int64_t y = 0; y < pixels.height; ++y) {
         if (progress) progress(row_progress_text(y, pixels.height));
-        if (pending + pixels.width > kMaxPending) flush();
-        pending += pixels.width;
-        const std::uint8_t* row = pixels.data + y * pixels.stride;
-        std::int64_t x = 0;
-        for (; x + 8 <= pixels.width; x += 8) {
-            std::uint64_t eight;
-            std::memcpy(&eight, row + x, sizeof eight);
-            ++part[0][eight & 0xFF];
-            ++part[1][(eight >> 8) & 0xFF];
-            ++part[2][(eight >> 16) & 0xFF];
-            ++part[3][(eight >> 24) & 0xFF];
-            ++part[4][(eight >> 32) & 0xFF];
-            ++part[5][(eight >> 40) & 0xFF];
-            ++part[6][(eight >> 48) & 0xFF];
-            ++part[7][eight >> 56];
-        }
-        for (; x < pixels.width; ++x) ++part[x & 7][row[x]];
+        tally.add_row(pixels.data + y * pixels.stride, pixels.width);
     }
-    flush();
-    return counts;
+    return tally.totals();
 }
 
 template IndexCounts count_index_frequency_in<std::uint8_t>(const PixelIndexView&,

@@ -130,6 +130,64 @@ TEST_F(ControllerTest, TablesThatCannotBeReadAreReportedInTheListing) {
     }
 }
 
+TEST_F(ControllerTest, CoreHeaderTablesHaveThreeByteEntries) {
+    BmpFields mono;
+    mono.header_size = 12;
+    mono.os2_layout = true;
+    mono.width = 8;
+    mono.height = 1;
+    mono.bits = 1;
+    mono.palette = {{0, 0, 0, 0},
+                    {64, 128, 255, 0}};  // blue, green, red; no reserved byte is written
+    mono.pixels = Bytes(4, 0x0F);
+    open_bytes(testing::make_bmp(mono));
+    controller.list_colour_table_command();
+    EXPECT_EQ(view.listing, std::string("モノクロ\r\n") + kColumns +
+                                "\r\n   0     0   0   0"
+                                "\r\n   1   255 128  64");
+
+    struct Case {
+        const char* name;
+        std::int16_t bits;
+        int entries_written;
+        std::int32_t off_bits;  // 0: right after the table
+        std::size_t cut_to;     // 0: the whole file
+        int listed;             // -1: unreadable
+    };
+    for (const Case& c :
+         {Case{"full 8-bit table", 8, 256, 0, 0, 256}, Case{"4-bit table", 4, 16, 0, 0, 16},
+          Case{"table cut by the pixels", 8, 256, 26 + 3 * 10 + 2, 0, 10},
+          Case{"pixels inside the first entry", 4, 16, 28, 0, -1},
+          Case{"file ends inside the table", 8, 256, 0, 26 + 3 * 100, -1}}) {
+        BmpFields bmp;
+        bmp.header_size = 12;
+        bmp.os2_layout = true;
+        bmp.bits = c.bits;
+        for (int i = 0; i < c.entries_written; ++i) {
+            bmp.palette.push_back(
+                {static_cast<std::uint8_t>(i), 7, static_cast<std::uint8_t>(255 - i), 0});
+        }
+        bmp.pixels = Bytes(8, 0);
+        if (c.off_bits != 0) bmp.off_bits = c.off_bits;
+        Bytes bytes = testing::make_bmp(bmp);
+        if (c.cut_to != 0) bytes.resize(c.cut_to);
+        open_bytes(bytes);
+        controller.list_colour_table_command();
+        if (c.listed < 0) {
+            EXPECT_EQ(view.listing, "パレットを読み取れません｡") << c.name;
+            continue;
+        }
+        const std::string title = c.bits == 8 ? "256色" : "16色";
+        EXPECT_EQ(view.listing.substr(0, title.size()), title) << c.name;
+        // Entry 1: red 254, green 7, blue 1; the last entry listed and no further one.
+        EXPECT_NE(view.listing.find("\r\n   1   254   7   1\r\n"), std::string::npos) << c.name;
+        const std::string last = "\r\n" + right_aligned(std::to_string(c.listed - 1), 4) + "  ";
+        const std::size_t at = view.listing.find(last);
+        ASSERT_NE(at, std::string::npos) << c.name;
+        EXPECT_EQ(view.listing.size() - at, last.size() + 12) << c.name;
+    }
+}
+
 TEST_F(ControllerTest, ListingReadsTheOpenedFileNotThePreview) {
     open_bytes(testing::make_bmp(one_bit_black_and_white()));
     controller.grey_command();

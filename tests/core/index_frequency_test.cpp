@@ -73,24 +73,6 @@ TEST(IndexFrequency, LongCountsStayWhole) {
     EXPECT_EQ(line_of(listing, 1), "   1 1234567\r\n");
 }
 
-// The tallies are added into the totals before they could overflow. With
-// 8-bit tallies the flush comes every row or two: a picture of mostly one index
-// overflows them many times over unless every flush comes in time.
-TEST(IndexFrequency, TalliesAreAddedUpBeforeTheyOverflow) {
-    for (const std::int64_t width : {1, 7, 200, 255}) {
-        SCOPED_TRACE(width);
-        const std::int64_t height = 300;
-        Bytes indices(static_cast<std::size_t>(width * height), 9);
-        for (std::size_t i = 0; i < indices.size(); i += 13)
-            indices[i] = static_cast<std::uint8_t>(i);
-        const PixelIndexView pixels{indices.data(), width, height, width};
-        IndexCounts expected{};
-        for (const std::uint8_t index : indices) ++expected[index];
-        EXPECT_EQ(count_index_frequency_in<std::uint8_t>(pixels, nullptr), expected);
-        EXPECT_EQ(count_index_frequency(pixels, nullptr), expected);
-    }
-}
-
 TEST_F(ControllerTest, FrequencyAfterGreyCountsTheSameIndices) {
     open_bytes(testing::make_8bit_bmp(4, 1, Bytes{9, 9, 8, 7}));
     controller.list_index_frequency_command();

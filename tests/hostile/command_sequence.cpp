@@ -11,10 +11,17 @@
 #include <string_view>
 
 #include "allocation_watch.hpp"
+#include "bitmap/bmp_layout.hpp"
 #include "bitmap/text_format.hpp"
 #include "controller/messages.hpp"
 
 namespace pelscan::testing {
+
+int listing_bit_count(const Bytes& bytes, const BitmapHeaderInfo& header) {
+    if (header.biSize != 12) return header.biBitCount;
+    const int bits = read_bmp_layout(bytes).bit_count;
+    return bits == 1 || bits == 4 || bits == 8 ? bits : header.biBitCount;
+}
 
 namespace {
 
@@ -42,9 +49,13 @@ struct timespec modification_time(const std::string& path) {
     return st.st_mtim;
 }
 
-// A listing of entries: one of the titles, the column line, then one line per
-// entry numbered from 0.
-ListingAnswer classify_listing(const std::string& text, int bits, std::int64_t& entries) {
+// A core header's entries are listed without the reserved value.
+bool three_byte_listing(const Bytes& bytes, const BitmapHeaderInfo& header) {
+    return header.biSize == 12 && listing_bit_count(bytes, header) != header.biBitCount;
+}
+
+ListingAnswer classify_listing(const std::string& text, int bits, bool three_values,
+                               std::int64_t& entries) {
     if (text == messages::kNoColourTable) return ListingAnswer::no_table;
     if (text == messages::kListingError) return ListingAnswer::error;
     if (text == messages::kUnreadableColourTable) return ListingAnswer::unreadable;
@@ -57,8 +68,8 @@ ListingAnswer classify_listing(const std::string& text, int bits, std::int64_t& 
     // Four spaces, two spaces, then R, G and B right-aligned to 4.
     const std::string head = title + "\r\n" + "    " + "  " + "   R   G   B";
     if (text.compare(0, head.size(), head) != 0) return ListingAnswer::unexpected;
-    // Each entry: CR LF, the index right-aligned to 4, two spaces, four values of 4.
-    constexpr std::size_t kLine = 2 + 4 + 2 + 16;
+    // Each entry: CR LF, the index right-aligned to 4, two spaces, four (or three) values of 4.
+    const std::size_t kLine = 2 + 4 + 2 + (three_values ? 12 : 16);
     const std::size_t rest = text.size() - head.size();
     if (rest % kLine != 0) return ListingAnswer::unexpected;
     entries = static_cast<std::int64_t>(rest / kLine);
@@ -158,7 +169,9 @@ SequenceAnswers CommandSequenceTest::run_every_command(const Bytes& bytes,
         controller.list_colour_table_command();
         EXPECT_TRUE(view.messages().empty()) << ::testing::PrintToString(view.messages());
         EXPECT_EQ(folder_state(work.path()), work_before) << "the listing writes nothing";
-        answers.listing = classify_listing(view.listing, header.biBitCount, answers.listed_entries);
+        answers.listing =
+            classify_listing(view.listing, listing_bit_count(bytes, header),
+                             three_byte_listing(bytes, header), answers.listed_entries);
         EXPECT_NE(answers.listing, ListingAnswer::unexpected) << view.listing;
     }
 

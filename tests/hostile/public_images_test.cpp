@@ -68,12 +68,15 @@ TEST_P(BmpsuiteTest, EveryCommandGivesADefinedAnswer) {
     // Headers shorter than 40 bytes have 3-byte colour entries, which no command reads.
     const bool long_header = header.biSize >= bmp::kInfoHeaderSize;
 
-    // Listing: the bit count decides between a table and the two texts.
-    if (bits == 24) {
+    // Listing: the bit count decides between a table and the two texts; a core
+    // header's table is found by its own bit count.
+    const int listed_bits = listing_bit_count(read_bytes(file.path), header);
+    const bool core_table = listed_bits != bits;
+    if (listed_bits == 24) {
         EXPECT_EQ(answers.listing, ListingAnswer::no_table);
-    } else if (!has_table) {
+    } else if (!has_table && !core_table) {
         EXPECT_EQ(answers.listing, ListingAnswer::error);
-    } else if (good && long_header) {
+    } else if (good && (long_header || core_table)) {
         EXPECT_EQ(answers.listing, ListingAnswer::table);
     } else {
         EXPECT_TRUE(answers.listing == ListingAnswer::table ||

@@ -1,0 +1,99 @@
+#include "cli/palette_export_command.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "bitmap/bitmap_header.hpp"
+#include "bitmap/byte_source.hpp"
+#include "bitmap/file_access.hpp"
+#include "cli/console_view.hpp"
+#include "controller/messages.hpp"
+#include "reports/colour_table_listing.hpp"
+#include "reports/listed_colour_table.hpp"
+#include "reports/palette_export.hpp"
+#include "reports/picture_statistics.hpp"
+
+namespace pelscan::cli {
+
+namespace {
+
+int refuse(const Terminal& terminal, std::string_view message) {
+    terminal.err << console_lines(message) << std::flush;
+    return kExitRefused;
+}
+
+std::vector<std::uint8_t> bytes_of(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+}  // namespace
+
+int run_palette_export(const PaletteExportCall& call, const Terminal& terminal) {
+    const std::optional<PaletteFormat> format = palette_format_named(call.format);
+    if (!format) {
+        terminal.err << messages::kCliUsage << std::flush;
+        return kExitUsage;
+    }
+    // Binary files on a terminal or in a pipe are rarely what anyone wants.
+    if (!palette_format_is_text(*format) && call.out.empty()) {
+        terminal.err << console_lines(messages::kCliBinaryPaletteNeedsOut) << std::flush;
+        return kExitUsage;
+    }
+    std::error_code ignored;
+    if (!call.out.empty() && std::filesystem::equivalent(call.file, call.out, ignored)) {
+        return refuse(terminal, messages::file_message(messages::kCliOutIsInput, call.out));
+    }
+
+    ListedColourTable table;
+    {
+        const ReadOnlyFile file(call.file);
+        const std::uint64_t header_bytes =
+            std::min<std::uint64_t>(file.size(), static_cast<std::uint64_t>(kHeadersSize));
+        const BitmapHeaderInfo header = parse_bitmap_header(file.read_at(0, header_bytes)).info;
+        table = read_listed_colour_table(file, header);
+    }
+    if (table.state != ListedTableState::listed)
+        return refuse(terminal, colour_table_listing(table));
+
+    std::vector<std::uint8_t> bytes;
+    switch (*format) {
+        case PaletteFormat::gpl:
+            bytes = bytes_of(
+                gimp_palette(table.entries, std::filesystem::path(call.file).filename().string()));
+            break;
+        case PaletteFormat::jasc:
+            bytes = bytes_of(jasc_palette(table.entries));
+            break;
+        case PaletteFormat::riff:
+            bytes = riff_palette(table.entries);
+            break;
+        case PaletteFormat::act:
+            bytes = act_palette(table.entries);
+            break;
+        case PaletteFormat::csv: {
+            FileSource source(call.file);
+            const PictureStatistics stats = picture_statistics(source);
+            if (!stats.report.decoded || stats.kind != PictureKind::indexed) {
+                return refuse(terminal, messages::kCannotReadPixels);
+            }
+            bytes = bytes_of(palette_csv(table.entries, stats.counts, stats.pixels));
+            break;
+        }
+    }
+
+    if (!call.out.empty()) {
+        write_file_replacing(call.out, bytes);
+        return kExitSuccess;
+    }
+    terminal.out.write(reinterpret_cast<const char*>(bytes.data()),
+                       static_cast<std::streamsize>(bytes.size()));
+    terminal.out.flush();
+    if (!terminal.out) {
+        return refuse(terminal, messages::file_message(messages::kCannotWrite, "stdout"));
+    }
+    return kExitSuccess;
+}
+
+}  // namespace pelscan::cli

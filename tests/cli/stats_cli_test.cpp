@@ -1,0 +1,162 @@
+// pelscan-cli stats FILE [--json]: how a picture uses its indices or colours.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/cli_fixture.hpp"
+#include "controller/messages.hpp"
+#include "support/bmp_writer.hpp"
+
+namespace pelscan {
+namespace {
+
+using nlohmann::json;
+using testing::BmpFields;
+using testing::Bytes;
+using testing::CliTest;
+using testing::ProgramResult;
+
+// 6 x 2, 4 bits, a five-entry table: entry 2 unused, index 7 past the table twice.
+Bytes indexed_picture() {
+    BmpFields bmp;
+    bmp.bits = 4;
+    bmp.width = 6;
+    bmp.height = 2;
+    bmp.clr_used = 5;
+    bmp.palette = testing::sample_palette(5);
+    // Padding (the fourth byte of each row) is never a pixel.
+    bmp.pixels = {0x17, 0x70, 0x11, 0xFF, 0x33, 0x44, 0x10, 0xFF};
+    return make_bmp(bmp);
+}
+
+// 3 x 2, 24 bits: red three times, blue twice, white once.
+Bytes direct_picture() {
+    BmpFields bmp;
+    bmp.bits = 24;
+    bmp.width = 3;
+    bmp.height = 2;
+    bmp.pixels = {0, 0, 255, 0,   0,   255, 255, 0, 0, 0xEE, 0xEE, 0xEE,  // blue, green, red
+                  0, 0, 255, 255, 255, 255, 255, 0, 0, 0xEE, 0xEE, 0xEE};
+    return make_bmp(bmp);
+}
+
+TEST_F(CliTest, StatsOfAnIndexedPicture) {
+    const std::string path = file_with(indexed_picture());
+    ProgramResult result = run({"stats", path});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    std::string counts;
+    const int expected[16] = {2, 4, 0, 2, 2, 0, 0, 2};
+    for (int i = 0; i < 16; ++i) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%4d%8d\n", i, expected[i]);
+        counts += line;
+    }
+    EXPECT_EQ(result.out,
+              "種類\tパレット (4 ビット)\n"
+              "画素数\t12\n"
+              "未定義の画素\t0\n"
+              "範囲外の画素\t2\n"
+              "使われていない番号\t2\n"
+              "番号ごとの画素数\n" +
+                  counts);
+
+    result = run({"stats", "--json", path});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "{\"file\":" + json(path).dump() +
+                              ",\"schema\":1,\"kind\":\"indexed\","
+                              "\"counts\":[2,4,0,2,2,0,0,2,0,0,0,0,0,0,0,0],"
+                              "\"undefined\":0,\"out_of_range\":2,\"unused\":[2]}\n");
+}
+
+TEST_F(CliTest, StatsOfADirectColourPicture) {
+    const std::string path = file_with(direct_picture());
+    ProgramResult result = run({"stats", path});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "種類\tダイレクトカラー (24 ビット)\n"
+              "画素数\t6\n"
+              "未定義の画素\t0\n"
+              "色数\t3\n"
+              "よく使われている色\n"
+              "#FF0000\t3\n"
+              "#0000FF\t2\n"
+              "#FFFFFF\t1\n"
+              "チャンネル\t最小\t最大\t平均\n"
+              "赤\t0\t255\t170.00\n"
+              "緑\t0\t255\t42.50\n"
+              "青\t0\t255\t127.50\n");
+
+    result = run({"stats", path, "--json"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const json line = json::parse(result.out);
+    EXPECT_EQ(line["kind"], "direct");
+    EXPECT_EQ(line["undefined"], 0);
+    EXPECT_EQ(line["distinct"], 3);
+    EXPECT_EQ(line["top"], json::parse(R"([{"colour":"#FF0000","count":3},
+                                           {"colour":"#0000FF","count":2},
+                                           {"colour":"#FFFFFF","count":1}])"));
+    EXPECT_EQ(line["channels"], json::parse(R"({"red":{"min":0,"max":255,"mean":170.0},
+                                                "green":{"min":0,"max":255,"mean":42.5},
+                                                "blue":{"min":0,"max":255,"mean":127.5}})"));
+    EXPECT_FALSE(line.contains("counts"));
+}
+
+TEST_F(CliTest, StatsCountAlphaAsAChannelOnly) {
+    // 32 bits with an alpha mask in a 56-byte header: two pixels of one colour
+    // that differ in alpha are one colour.
+    BmpFields bmp;
+    bmp.bits = 32;
+    bmp.width = 2;
+    bmp.height = 1;
+    bmp.header_size = 56;
+    bmp.compression = 3;
+    bmp.pixels = {10, 20, 30, 0, 10, 20, 30, 200};  // blue, green, red, alpha
+    Bytes bytes = make_bmp(bmp);
+    testing::put_i32(bytes, 54, 0x00FF0000);
+    testing::put_i32(bytes, 58, 0x0000FF00);
+    testing::put_i32(bytes, 62, 0x000000FF);
+    testing::put_i32(bytes, 66, static_cast<std::int32_t>(0xFF000000u));
+    const ProgramResult result = run({"stats", "--json", file_with(bytes)});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const json line = json::parse(result.out);
+    EXPECT_EQ(line["distinct"], 1);
+    EXPECT_EQ(line["top"], json::parse(R"([{"colour":"#1E140A","count":2}])"));
+    EXPECT_EQ(line["channels"]["alpha"], json::parse(R"({"min":0,"max":200,"mean":100.0})"));
+}
+
+TEST_F(CliTest, StatsLeaveOutPixelsTheFileDoesNotHold) {
+    // The file ends inside the top row (stored last): its last two pixels are undefined.
+    Bytes bytes = direct_picture();
+    bytes.resize(bytes.size() - 9);
+    const ProgramResult result = run({"stats", "--json", file_with(bytes)});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const json line = json::parse(result.out);
+    EXPECT_EQ(line["undefined"], 2);
+    EXPECT_EQ(line["distinct"], 2);
+    EXPECT_EQ(line["top"], json::parse(R"([{"colour":"#FF0000","count":3},
+                                           {"colour":"#0000FF","count":1}])"));
+}
+
+TEST_F(CliTest, StatsRefusals) {
+    ProgramResult result = run({"stats", files.file("missing.bmp")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "ファイルを読み込めません。\n" + files.file("missing.bmp") + "\n");
+
+    result = run({"stats", file_with(Bytes{'B', 'M', 0, 0}, "short.bmp")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.substr(0, std::string(messages::kCannotReadPixels).size() + 1),
+              std::string(messages::kCannotReadPixels) + "\n");
+
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"stats"}, {"stats", "a.bmp", "b.bmp"}, {"stats", "--csv", "a.bmp"}}) {
+        result = run(args);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err, messages::kCliUsage);
+    }
+}
+
+}  // namespace
+}  // namespace pelscan
