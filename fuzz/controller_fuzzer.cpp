@@ -65,6 +65,7 @@ bool allowed(const CommandAnswer& answer, const std::string& working_dir,
         case Refusal::not_256_colours:
         case Refusal::cannot_grey:
         case Refusal::pixels_unreadable:
+        case Refusal::no_palette:
             return true;
         case Refusal::cannot_write:
             return answer.path == working_dir + "/PELSCAN.BMP" ||

@@ -13,7 +13,7 @@
 #include "reports/colour_table_listing.hpp"
 #include "reports/listed_colour_table.hpp"
 #include "reports/palette_export.hpp"
-#include "reports/picture_statistics.hpp"
+#include "reports/palette_file.hpp"
 
 namespace pelscan::cli {
 
@@ -22,10 +22,6 @@ namespace {
 int refuse(const Terminal& terminal, std::string_view message) {
     terminal.err << console_lines(message) << std::flush;
     return kExitRefused;
-}
-
-std::vector<std::uint8_t> bytes_of(const std::string& text) {
-    return {text.begin(), text.end()};
 }
 
 }  // namespace
@@ -57,38 +53,17 @@ int run_palette_export(const PaletteExportCall& call, const Terminal& terminal) 
     if (table.state != ListedTableState::listed)
         return refuse(terminal, colour_table_listing(table));
 
-    std::vector<std::uint8_t> bytes;
-    switch (*format) {
-        case PaletteFormat::gpl:
-            bytes = bytes_of(
-                gimp_palette(table.entries, std::filesystem::path(call.file).filename().string()));
-            break;
-        case PaletteFormat::jasc:
-            bytes = bytes_of(jasc_palette(table.entries));
-            break;
-        case PaletteFormat::riff:
-            bytes = riff_palette(table.entries);
-            break;
-        case PaletteFormat::act:
-            bytes = act_palette(table.entries);
-            break;
-        case PaletteFormat::csv: {
-            FileSource source(call.file);
-            const PictureStatistics stats = picture_statistics(source);
-            if (!stats.report.decoded || stats.kind != PictureKind::indexed) {
-                return refuse(terminal, messages::kCannotReadPixels);
-            }
-            bytes = bytes_of(palette_csv(table.entries, stats.counts, stats.pixels));
-            break;
-        }
-    }
+    FileSource picture(call.file);
+    const std::optional<std::vector<std::uint8_t>> bytes = palette_file(
+        *format, table, std::filesystem::path(call.file).filename().string(), picture);
+    if (!bytes) return refuse(terminal, messages::kCannotReadPixels);
 
     if (!call.out.empty()) {
-        write_file_replacing(call.out, bytes);
+        write_file_replacing(call.out, *bytes);
         return kExitSuccess;
     }
-    terminal.out.write(reinterpret_cast<const char*>(bytes.data()),
-                       static_cast<std::streamsize>(bytes.size()));
+    terminal.out.write(reinterpret_cast<const char*>(bytes->data()),
+                       static_cast<std::streamsize>(bytes->size()));
     terminal.out.flush();
     if (!terminal.out) {
         return refuse(terminal, messages::file_message(messages::kCannotWrite, "stdout"));

@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "bitmap/byte_source.hpp"
 #include "bitmap/file_access.hpp"
 #include "controller/messages.hpp"
 #include "controller/structure_model_builder.hpp"
@@ -7,8 +8,7 @@
 #include "reports/check_report.hpp"
 #include "reports/check_report_text.hpp"
 #include "reports/listed_colour_table.hpp"
-#include "reports/palette_export.hpp"
-#include "reports/picture_statistics.hpp"
+#include "reports/palette_file.hpp"
 
 namespace pelscan {
 
@@ -41,14 +41,21 @@ void ViewerController::refresh_structure(std::span<const std::uint8_t> bytes) {
 void ViewerController::export_palette_command() {
     run_command([this] {
         if (current_path_.empty()) return refuse(Refusal::no_file);
-        const std::vector<std::uint8_t> bytes = read_whole_file(current_path_);
-        const ListedColourTable table = listed_colour_table_of(bytes, header_);
+        ListedColourTable table;
+        {
+            const ReadOnlyFile file(current_path_);
+            table = read_listed_colour_table(file, header_);
+        }
         if (table.state != ListedTableState::listed) return refuse(Refusal::no_palette);
 
         const ViewerView::PaletteExportChoice choice = view_.ask_palette_export_path();
         if (choice.path.empty()) return;
         const std::string name = std::filesystem::path(current_path_).filename().string();
-        write_file_replacing(choice.path, palette_file(choice.format, table, bytes, name));
+        FileSource picture(current_path_);
+        const std::optional<std::vector<std::uint8_t>> bytes =
+            palette_file(choice.format, table, name, picture);
+        if (!bytes) return refuse(Refusal::pixels_unreadable);
+        write_file_replacing(choice.path, *bytes);
     });
 }
 

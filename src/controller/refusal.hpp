@@ -20,6 +20,7 @@ enum class Refusal {
     cannot_read,        // a file error while reading; the message names the file
     cannot_write,       // a file error while writing; the message names the file
     out_of_memory,
+    no_palette,         // the palette export of a picture without a colour table
 };
 
 // How a refusal reaches the user: a beep, then a message box with this text
@@ -31,7 +32,7 @@ struct RefusalForm {
     bool beeps;
 };
 
-inline constexpr std::array<RefusalForm, 8> kRefusals{{
+inline constexpr std::array<RefusalForm, 9> kRefusals{{
     {Refusal::no_file, messages::kNoFile, true, false},
     {Refusal::not_256_colours, messages::kNot256Colours, false, true},
     {Refusal::cannot_grey, messages::kCannotGrey, false, true},
@@ -40,6 +41,7 @@ inline constexpr std::array<RefusalForm, 8> kRefusals{{
     {Refusal::cannot_read, messages::kCannotRead, true, false},
     {Refusal::cannot_write, messages::kCannotWrite, true, false},
     {Refusal::out_of_memory, messages::kOutOfMemory, true, false},
+    {Refusal::no_palette, messages::kNoColourTable, false, true},
 }};
 
 constexpr bool refusals_in_enum_order() {

@@ -1,0 +1,28 @@
+#include "reports/palette_file.hpp"
+
+#include "reports/picture_statistics.hpp"
+
+namespace pelscan {
+
+namespace {
+
+std::vector<std::uint8_t> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> palette_file(PaletteFormat format,
+                                                      const ListedColourTable& table,
+                                                      std::string_view name, ByteSource& picture) {
+    switch (format) {
+        case PaletteFormat::gpl: return bytes_of(gimp_palette(table.entries, name));
+        case PaletteFormat::jasc: return bytes_of(jasc_palette(table.entries));
+        case PaletteFormat::riff: return riff_palette(table.entries);
+        case PaletteFormat::act: return act_palette(table.entries);
+        case PaletteFormat::csv: break;
+    }
+    const PictureStatistics stats = picture_statistics(picture);
+    if (!stats.report.decoded || stats.kind != PictureKind::indexed) return std::nullopt;
+    return bytes_of(palette_csv(table.entries, stats.counts, stats.pixels));
+}
+
+}  // namespace pelscan

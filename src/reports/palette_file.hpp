@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "bitmap/byte_source.hpp"
+#include "reports/listed_colour_table.hpp"
+#include "reports/palette_export.hpp"
+
+namespace pelscan {
+
+// The bytes of a palette file of `table` in `format`; `name` is the palette's
+// name (the picture's file name). A CSV needs every entry's pixel count, which
+// is read from `picture`: nullopt when its pixels cannot be decoded.
+std::optional<std::vector<std::uint8_t>> palette_file(PaletteFormat format,
+                                                      const ListedColourTable& table,
+                                                      std::string_view name, ByteSource& picture);
+
+}  // namespace pelscan

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <numeric>
+
+#include "controller/structure_texts.hpp"
+#include "reports/palette_file.hpp"
+#include "support/bmp_writer.hpp"
+#include "support/controller_fixture.hpp"
+
+namespace pelscan {
+namespace {
+
+using testing::BmpFields;
+using testing::Bytes;
+using testing::ControllerTest;
+using testing::make_bmp;
+
+// A 4 x 2 4-bit picture with a 16-entry table: indices 0..7, two bytes a row.
+Bytes four_bit_picture() {
+    BmpFields bmp;
+    bmp.bits = 4;
+    bmp.palette = testing::sample_palette(16);
+    bmp.pixels = testing::pad_rows(Bytes{0x01, 0x23, 0x45, 0x67}, 4, 2, 4);
+    return make_bmp(bmp);
+}
+
+TEST_F(ControllerTest, CheckListsEachFindingInJapaneseOrSaysTheFileIsClean) {
+    open_bytes(four_bit_picture());
+    controller.check_file_command();
+    EXPECT_EQ(view.listing, "問題は見つかりませんでした。\r\n");
+    // The listing box is emptied and repainted first, as for the colour table.
+    const std::vector<std::string> ops = view.ops();
+    ASSERT_GE(ops.size(), 3u);
+    EXPECT_EQ(ops[0], "set_listing_text");
+    EXPECT_EQ(ops[1], "repaint_listing");
+
+    BmpFields planes;
+    planes.planes = 2;
+    planes.palette = testing::sample_palette(256);
+    planes.pixels = Bytes(8, 0);
+    open_bytes(make_bmp(planes), "planes.bmp");
+    controller.check_file_command();
+    EXPECT_NE(view.listing.find("エラー      @26  biPlanes が 1 ではありません。 [bad-planes]\r\n"),
+              std::string::npos)
+        << view.listing;
+}
+
+TEST_F(ControllerTest, StructureShowsFieldsMapPaletteCountsAndPicture) {
+    const Bytes bytes = four_bit_picture();
+    open_bytes(bytes, "four.bmp");
+    controller.show_structure_command();
+    ASSERT_EQ(view.count("show_structure"), 1);
+    const StructureModel& model = view.structure;
+    EXPECT_EQ(model.file_name, "four.bmp");
+    EXPECT_EQ(model.file_size, static_cast<std::int64_t>(bytes.size()));
+
+    // File header, information header and colour table, each with its fields.
+    ASSERT_EQ(model.groups.size(), 3u);
+    EXPECT_EQ(model.groups[0].fields.front().name, "bfType");
+    EXPECT_EQ(model.groups[1].fields.front().name, "biSize");
+    EXPECT_EQ(model.groups[1].fields.front().offset, 14);
+    ASSERT_EQ(model.groups[2].fields.size(), 16u);
+    EXPECT_EQ(model.groups[2].fields[1].offset, 58);
+
+    // The byte map covers the file from 0 to its end without a hole.
+    std::int64_t at = 0;
+    for (const StructureRegion& region : model.regions) {
+        EXPECT_EQ(region.start, at) << region.kind;
+        at = region.end;
+    }
+    EXPECT_EQ(at, model.file_size);
+
+    // Indices 0..7 once each; 8..15 unused.
+    ASSERT_EQ(model.swatches.size(), 16u);
+    EXPECT_TRUE(model.swatches_from_table);
+    for (int i = 0; i < 16; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(model.swatches[static_cast<std::size_t>(i)].count, i < 8 ? 1 : 0);
+        EXPECT_EQ(model.swatches[static_cast<std::size_t>(i)].unused, i >= 8);
+    }
+    EXPECT_DOUBLE_EQ(model.swatches[0].share, 12.5);
+    ASSERT_TRUE(model.image);
+    EXPECT_TRUE(model.image->decoded);
+    EXPECT_EQ(model.image->width, 4);
+
+    // A second request shows the same content without decoding again.
+    const DecodedImage* first = model.image.get();
+    controller.show_structure_command();
+    EXPECT_EQ(view.structure.image.get(), first);
+}
+
+TEST_F(ControllerTest, OpenGivesAnOpenStructureWindowTheNewFile) {
+    open_bytes(four_bit_picture(), "first.bmp");
+    controller.open_file();  // cancelled: the window is not open, nothing to show
+    EXPECT_EQ(view.count("show_structure"), 0);
+    open_bytes(four_bit_picture(), "first.bmp");
+    controller.show_structure_command();
+    open_bytes(testing::make_8bit_bmp(2, 2, Bytes{1, 2, 3, 4}), "second.bmp");
+    EXPECT_EQ(view.structure.file_name, "second.bmp");
+    EXPECT_EQ(view.structure.swatches.size(), 256u);
+}
+
+TEST_F(ControllerTest, PaletteExportWritesTheChosenFormat) {
+    const std::string path = open_bytes(four_bit_picture(), "four.bmp");
+    struct Case {
+        PaletteFormat format;
+        const char* name;
+    };
+    for (const Case& c : {Case{PaletteFormat::gpl, "out.gpl"}, Case{PaletteFormat::jasc, "out.pal"},
+                          Case{PaletteFormat::riff, "riff.pal"}, Case{PaletteFormat::act, "out.act"},
+                          Case{PaletteFormat::csv, "out.csv"}}) {
+        SCOPED_TRACE(c.name);
+        const std::string out = files.file(c.name);
+        view.export_answers.push_back({out, c.format});
+        controller.export_palette_command();
+        EXPECT_TRUE(view.messages().empty());
+        // The same bytes as pelscan-cli palette --format writes.
+        ReadOnlyFile file(path);
+        const ListedColourTable table = read_listed_colour_table(file, controller.header());
+        FileSource picture(path);
+        EXPECT_EQ(testing::read_bytes(out), *palette_file(c.format, table, "four.bmp", picture));
+    }
+    const std::string csv = [&] {
+        const Bytes bytes = testing::read_bytes(files.file("out.csv"));
+        return std::string(bytes.begin(), bytes.end());
+    }();
+    EXPECT_NE(csv.find("\r\n0,"), std::string::npos);
+    EXPECT_NE(csv.find(",1,12.50\r\n"), std::string::npos) << csv;
+
+    // Cancelled: nothing written, nothing said.
+    view.clear_calls();
+    controller.export_palette_command();
+    EXPECT_EQ(view.count("ask_palette_export_path"), 1);
+    EXPECT_TRUE(view.messages().empty());
+    EXPECT_EQ(view.count("beep"), 0);
+}
+
+TEST_F(ControllerTest, PaletteExportOfAPictureWithoutTableBeepsAndSaysSo) {
+    BmpFields rgb;
+    rgb.bits = 24;
+    rgb.pixels = Bytes(2 * 12, 0x40);
+    open_bytes(make_bmp(rgb));
+    controller.export_palette_command();
+    EXPECT_EQ(view.ops(), (std::vector<std::string>{"beep", "show_message"}));
+    EXPECT_EQ(view.messages(), std::vector<std::string>{"パレットはありません｡"});
+    EXPECT_FALSE(view.calls.back().critical);
+}
+
+// The 12-byte OS/2 header keeps its width and height in 16 bits: the box
+// follows them, not the 40-byte layout's reading of those bytes.
+TEST_F(ControllerTest, CoreHeaderPictureSizesTheBoxByItsOwnWidthAndHeight) {
+    BmpFields core;
+    core.header_size = 12;
+    core.os2_layout = true;
+    core.width = 100;
+    core.height = 50;
+    core.palette = testing::sample_palette(256);
+    core.pixels = Bytes(100 * 50, 1);
+    const std::string path = files.file("core.bmp");
+    testing::write_bytes(path, make_bmp(core));
+    view.open_answers.push_back(path);
+    controller.open_file();
+    EXPECT_DOUBLE_EQ(view.preview_width, 240);
+    EXPECT_DOUBLE_EQ(view.preview_height, 120);
+}
+
+TEST(StructureTexts, CountsUnderSwatchesStayShort) {
+    EXPECT_EQ(compact_count_text(0), "0");
+    EXPECT_EQ(compact_count_text(9999), "9999");
+    EXPECT_EQ(compact_count_text(12345), "12.3k");
+    EXPECT_EQ(compact_count_text(67108864), "67.1M");
+    EXPECT_EQ(structure_window_title("a.bmp"), "a.bmp の構造 - pelscan");
+}
+
+TEST(StructureTexts, ProbeNamesPositionIndexColourAndByte) {
+    const DecodedImage image = decode_bmp(four_bit_picture());
+    ASSERT_TRUE(image.decoded);
+    // Top row first: the picture's top row is the file's second row (indices 4..7).
+    // Pixel (1, 0) is index 5, the low half of the byte at 118 + 4.
+    const std::string text = pixel_probe_text(image, 1, 0);
+    EXPECT_NE(text.find("x 1, y 0"), std::string::npos) << text;
+    EXPECT_NE(text.find("番号 5"), std::string::npos) << text;
+    EXPECT_NE(text.find("オフセット 122 (0x7A) ビット 4"), std::string::npos) << text;
+    EXPECT_EQ(pixel_probe_text(image, 4, 0), "");
+}
+
+}  // namespace
+}  // namespace pelscan
