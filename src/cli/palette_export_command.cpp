@@ -46,7 +46,7 @@ int run_palette_export(const PaletteExportCall& call, const Terminal& terminal) 
     {
         const ReadOnlyFile file(call.file);
         const std::uint64_t header_bytes =
-            std::min<std::uint64_t>(file.size(), static_cast<std::uint64_t>(kHeadersSize));
+            std::min<std::uint64_t>(file.size(), static_cast<std::uint64_t>(bmp::kHeadersSize));
         const BitmapHeaderInfo header = parse_bitmap_header(file.read_at(0, header_bytes)).info;
         table = read_listed_colour_table(file, header);
     }

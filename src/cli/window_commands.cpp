@@ -70,7 +70,9 @@ Json palette_json(const WindowCall& call, const ViewerController& controller,
                                    {"red", entry.red},
                                    {"green", entry.green},
                                    {"blue", entry.blue},
-                                   {"reserved", entry.reserved}});
+                                   {"reserved", table.three_byte_entries
+                                                    ? Json(nullptr)
+                                                    : Json(entry.reserved)}});
         }
     } else {
         object["title"] = nullptr;

@@ -15,13 +15,6 @@ IndexCounts count_index_frequency(const PixelIndexView& pixels, const RowProgres
     return tally.totals();
 }
 
-template IndexCounts count_index_frequency_in<std::uint8_t>(const PixelIndexView&,
-                                                            const RowProgress&);
-
-IndexCounts count_index_frequency(const PixelIndexView& pixels, const RowProgress& progress) {
-    return count_index_frequency_in<std::uint32_t>(pixels, progress);
-}
-
 std::string format_frequency_listing(const IndexCounts& counts) {
     std::string text;
     text.reserve(counts.size() * (4 + 8 + kCrLf.size()));  // index, count, line break
