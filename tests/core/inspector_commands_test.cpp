@@ -41,7 +41,7 @@ TEST_F(ControllerTest, CheckListsEachFindingInJapaneseOrSaysTheFileIsClean) {
     planes.pixels = Bytes(8, 0);
     open_bytes(make_bmp(planes), "planes.bmp");
     controller.check_file_command();
-    EXPECT_NE(view.listing.find("エラー      @26  biPlanes が 1 ではありません。 [bad-planes]\r\n"),
+    EXPECT_NE(view.listing.find("エラー       @26  biPlanes が 1 ではありません。 [bad-planes]\r\n"),
               std::string::npos)
         << view.listing;
 }
