@@ -189,6 +189,12 @@ void Form1LayoutTest::menu_data() {
                                   << "モノクロ(&M)";
     QTest::newRow("mnu_trn_rot") << "mnu_trn"
                                  << "回転(&R)";
+    QTest::newRow("mnu_chk_check") << "mnu_chk"
+                                   << "ファイルの検査(&C)";
+    QTest::newRow("mnu_chk_struct") << "mnu_chk"
+                                    << "構造の表示(&S)...";
+    QTest::newRow("mnu_chk_export") << "mnu_chk"
+                                    << "パレットの書き出し(&E)...";
     QTest::newRow("mnu_help_help") << "mnu_help"
                                    << "ヘルプ";
     QTest::newRow("mnu_help_about") << "mnu_help"
@@ -215,8 +221,8 @@ void Form1LayoutTest::menu_order() {
         captions << action->text();
         names << action->menu()->objectName();
     }
-    QCOMPARE(captions, (QStringList{"ファイル(&F)", "変換(&T)", "ヘルプ(&H)"}));
-    QCOMPARE(names, (QStringList{"mnu_file", "mnu_trn", "mnu_help"}));
+    QCOMPARE(captions, (QStringList{"ファイル(&F)", "変換(&T)", "検査(&I)", "ヘルプ(&H)"}));
+    QCOMPARE(names, (QStringList{"mnu_file", "mnu_trn", "mnu_chk", "mnu_help"}));
 }
 
 void Form1LayoutTest::client_area_and_frame() {

@@ -1,0 +1,214 @@
+// The 検査 menu's commands through the window, and the structure window's four
+// tabs: the field tree, the byte map drawn to scale, the swatches with their
+// counts and the pixel probe.
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QtTest>
+#include <cmath>
+
+#include "support/bmp_writer.hpp"
+#include "ui/byte_map_bar.hpp"
+#include "ui/palette_grid.hpp"
+#include "ui/pixel_probe_view.hpp"
+#include "ui/structure_window.hpp"
+#include "window_fixture.hpp"
+
+using pelscan::testing::BmpFields;
+using pelscan::testing::Bytes;
+using pelscan::testing::WindowFixture;
+
+namespace {
+
+// 8 x 2 8-bit, a 4-entry table whose bfOffBits leaves a 16-byte gap before the pixels.
+Bytes picture_with_gap() {
+    BmpFields bmp;
+    bmp.width = 8;
+    bmp.height = 2;
+    bmp.clr_used = 4;
+    bmp.palette = pelscan::testing::sample_palette(4);
+    bmp.gap = 16;
+    bmp.pixels = Bytes{0, 1, 2, 3, 0, 1, 2, 3, 3, 3, 3, 3, 3, 3, 3, 3};
+    return pelscan::testing::make_bmp(bmp);
+}
+
+void trigger(WindowFixture& f, const char* name) {
+    auto* action = f.window->findChild<QAction*>(QString::fromLatin1(name));
+    QVERIFY(action != nullptr);
+    action->trigger();
+}
+
+pelscan::ui::StructureWindow* open_structure(WindowFixture& f, const Bytes& bytes,
+                                            const char* name = "gap.bmp") {
+    f.dialogs->open_answers.push_back(f.user_file(bytes, name));
+    trigger(f, "mnu_file_open");
+    trigger(f, "mnu_chk_struct");
+    return f.window->structure_window();
+}
+
+class StructureWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void check_fills_the_listing_box();
+    void structure_window_shows_the_opened_file();
+    void byte_map_is_drawn_to_scale();
+    void swatches_carry_their_counts_and_highlight_pixels();
+    void probe_names_the_pixel_under_the_pointer();
+    void export_writes_the_chosen_format();
+    void escape_closes_and_open_follows();
+};
+
+void StructureWindowTest::check_fills_the_listing_box() {
+    WindowFixture f;
+    trigger(f, "mnu_chk_check");
+    QCOMPARE(f.dialogs->messages.size(), std::size_t{1});  // no file yet
+    QVERIFY(f.dialogs->messages[0].critical);
+    f.dialogs->open_answers.push_back(f.user_file(picture_with_gap()));
+    trigger(f, "mnu_file_open");
+    trigger(f, "mnu_chk_check");
+    const QString listing = f.control<QPlainTextEdit>("Text7")->toPlainText();
+    QVERIFY2(listing.contains(QStringLiteral("[gap]")), qPrintable(listing));
+    QVERIFY(listing.contains(QStringLiteral("情報")));
+}
+
+void StructureWindowTest::structure_window_shows_the_opened_file() {
+    WindowFixture f;
+    auto* window = open_structure(f, picture_with_gap());
+    QVERIFY(window != nullptr);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->windowTitle(), QStringLiteral("gap.bmp の構造 - pelscan"));
+    QCOMPARE(window->tabs()->count(), 4);
+    QCOMPARE(window->tabs()->tabText(0), QStringLiteral("フィールド"));
+    QCOMPARE(window->tabs()->tabText(3), QStringLiteral("画素"));
+    QTreeWidget* tree = window->field_tree();
+    QCOMPARE(tree->topLevelItemCount(), 3);  // file header, information header, colour table
+    QCOMPARE(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("bfType"));
+    QCOMPARE(tree->topLevelItem(0)->child(0)->text(1), QStringLiteral("0 (0x0)"));
+    QCOMPARE(tree->topLevelItem(0)->child(0)->text(3), QStringLiteral("42 4D"));
+    QCOMPARE(tree->topLevelItem(2)->childCount(), 4);
+}
+
+void StructureWindowTest::byte_map_is_drawn_to_scale() {
+    WindowFixture f;
+    // A table that claims more entries than fit before the pixels runs into them.
+    BmpFields overlapping;
+    overlapping.width = 200;
+    overlapping.height = 50;
+    overlapping.palette = pelscan::testing::sample_palette(256);
+    overlapping.pixels = Bytes(200 * 50, 1);
+    overlapping.off_bits = 54 + 512;
+    auto* window = open_structure(f, pelscan::testing::make_bmp(overlapping), "over.bmp");
+    window->resize(800, 500);
+    window->tabs()->setCurrentIndex(1);
+    pelscan::ui::ByteMapBar* bar = window->byte_map();
+    bar->resize(800, bar->height());
+    // file_header, info_header, colour_table, pixels (the table is cut where the pixels begin).
+    QRect pixels;
+    QRect header;
+    QRect colours;
+    double total = 0;
+    const QTableWidget* table = window->region_table();
+    for (int i = 0; i < table->rowCount(); ++i) {
+        const QString kind = table->item(i, 0)->text();
+        if (kind.contains(QLatin1Char('+'))) continue;  // an overlap, listed after the regions
+        total += table->item(i, 3)->text().toDouble();
+        if (kind == QStringLiteral("pixels")) pixels = bar->region_rect(static_cast<std::size_t>(i));
+        if (kind == QStringLiteral("file_header")) header = bar->region_rect(static_cast<std::size_t>(i));
+        if (kind == QStringLiteral("colour_table")) colours = bar->region_rect(static_cast<std::size_t>(i));
+    }
+    QVERIFY(pixels.isValid());
+    // The pixels' share of the bar is their share of the bytes; the 14-byte
+    // file header still shows.
+    const double bar_width = bar->width() - 2 * pelscan::ui::ByteMapBar::kMargin;
+    const double share = pixels.width() / bar_width;
+    QVERIFY2(std::abs(share - 10000 / total) < 0.02,
+             qPrintable(QString::number(share) + " of " + QString::number(10000 / total)));
+    QVERIFY(header.width() >= pelscan::ui::ByteMapBar::kMinRegionWidth);
+    QVERIFY(header.right() < pixels.left());
+    QVERIFY(bar->overlap_rect(0).isValid());
+    // The bytes the table and the pixels both claim are hatched over the table.
+    QVERIFY(colours.intersects(bar->overlap_rect(0)));
+}
+
+void StructureWindowTest::swatches_carry_their_counts_and_highlight_pixels() {
+    WindowFixture f;
+    auto* window = open_structure(f, picture_with_gap());
+    pelscan::ui::PaletteGrid* grid = window->palette_grid();
+    QCOMPARE(grid->swatches().size(), std::size_t{4});
+    // Index 3 takes 10 of 16 pixels, the others 2 each.
+    QCOMPARE(grid->swatches()[3].count, std::int64_t{10});
+    QCOMPARE(grid->swatches()[0].count, std::int64_t{2});
+    window->tabs()->setCurrentIndex(2);
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cell_rect(3).center());
+    QCOMPARE(window->pixel_view()->highlight(), 3);
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cell_rect(3).center());
+    QCOMPARE(window->pixel_view()->highlight(), -1);
+}
+
+void StructureWindowTest::probe_names_the_pixel_under_the_pointer() {
+    WindowFixture f;
+    auto* window = open_structure(f, picture_with_gap());
+    window->resize(640, 480);
+    window->tabs()->setCurrentIndex(3);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    pelscan::ui::PixelProbeView* view = window->pixel_view();
+    // Enlarged around the view's centre, then the pointer on the widget
+    // position that shows pixel (1, 0).
+    view->set_zoom(20, QPointF(view->width() / 2.0, view->height() / 2.0));
+    QPoint target(-1, -1);
+    for (int y = 0; y < view->height() && target.x() < 0; ++y) {
+        for (int x = 0; x < view->width(); ++x) {
+            if (view->pixel_at(QPointF(x + 0.5, y + 0.5)) == QPoint(1, 0)) {
+                target = QPoint(x + 5, y + 5);
+                break;
+            }
+        }
+    }
+    QVERIFY(target.x() >= 0);
+    QCOMPARE(view->pixel_at(QPointF(target) + QPointF(0.5, 0.5)), QPoint(1, 0));
+    QTest::mouseMove(view, target);
+    // The top row is the file's second row: indices 3 3 3 ..., the byte at 86 + 8 + 1.
+    const QString text = window->probe_line()->text();
+    QVERIFY2(text.startsWith(QStringLiteral("x 1, y 0  番号 3  ")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("オフセット 95 (0x5F)")), qPrintable(text));
+    QVERIFY(view->pixel_at(QPointF(-1e6, -1e6)).x() < 0);
+}
+
+void StructureWindowTest::export_writes_the_chosen_format() {
+    WindowFixture f;
+    f.dialogs->open_answers.push_back(f.user_file(picture_with_gap()));
+    trigger(f, "mnu_file_open");
+    const std::string out = f.files.file("out.gpl");
+    f.dialogs->export_answers.push_back({QString::fromStdString(out), 0});
+    trigger(f, "mnu_chk_export");
+    QCOMPARE(f.dialogs->export_filters.size(), 5);
+    const Bytes written = pelscan::testing::read_bytes(out);
+    const std::string text(written.begin(), written.end());
+    QVERIFY2(text.rfind("GIMP Palette\nName: picture.bmp\nColumns: 16\n", 0) == 0, text.c_str());
+    QVERIFY(f.dialogs->messages.empty());
+}
+
+void StructureWindowTest::escape_closes_and_open_follows() {
+    WindowFixture f;
+    auto* window = open_structure(f, picture_with_gap());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    f.dialogs->open_answers.push_back(
+        f.user_file(pelscan::testing::make_8bit_bmp(2, 2, Bytes{1, 2, 3, 4}), "next.bmp"));
+    trigger(f, "mnu_file_open");
+    QCOMPARE(window->windowTitle(), QStringLiteral("next.bmp の構造 - pelscan"));
+    QTest::keyClick(window, Qt::Key_Escape);
+    QVERIFY(!window->isVisible());
+    trigger(f, "mnu_chk_struct");  // back, with what it showed
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->windowTitle(), QStringLiteral("next.bmp の構造 - pelscan"));
+}
+
+}  // namespace
+
+QTEST_MAIN(StructureWindowTest)
+#include "structure_window_test.moc"
