@@ -28,6 +28,7 @@ class OpenOnly : public pelscan::ui::DialogProvider {
     explicit OpenOnly(QString path) : path_(std::move(path)) {}
     QString ask_open_path(QWidget*) override { return path_; }
     QString ask_save_path(QWidget*) override { return {}; }
+    QString ask_export_path(QWidget*, const QStringList&, int&) override { return {}; }
     void show_message(QWidget*, const QString& text, bool) override {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
     }

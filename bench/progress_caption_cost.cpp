@@ -24,6 +24,7 @@ public:
     explicit OpenOnly(QString path) : path_(std::move(path)) {}
     QString ask_open_path(QWidget*) override { return path_; }
     QString ask_save_path(QWidget*) override { return {}; }
+    QString ask_export_path(QWidget*, const QStringList&, int&) override { return {}; }
     void show_message(QWidget*, const QString& text, bool) override {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
     }
@@ -52,6 +53,9 @@ public:
     void show_preview(const pelscan::PreviewPicture&) override {}
     std::string angle_text() override { return angle_; }
     void quit() override {}
+    void show_structure(const pelscan::StructureModel&) override {}
+    bool structure_shown() override { return false; }
+    PaletteExportChoice ask_palette_export_path() override { return {}; }
 
 private:
     std::string path_, angle_;

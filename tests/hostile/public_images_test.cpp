@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command_sequence.hpp"
+#include "controller/structure_model_builder.hpp"
 
 namespace pelscan::testing {
 namespace {
@@ -108,6 +109,37 @@ TEST_P(BmpsuiteTest, EveryCommandGivesADefinedAnswer) {
             << answer_name(answers.grey);
     }
     EXPECT_EQ(answers.save, kResult) << answer_name(answers.save);
+}
+
+// The structure window's content: every byte mapped once from 0 to the end,
+// every field and region inside the file, a count for every swatch, and a
+// picture or the decoder's reason for none.
+TEST_P(BmpsuiteTest, StructureModelStaysInsideTheFile) {
+    const SuiteFile& file = GetParam();
+    const Bytes bytes = read_bytes(file.path);
+    const StructureModel model =
+        build_structure_model(bytes, std::filesystem::path(file.path).filename().string());
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    std::int64_t covered = 0;
+    for (const StructureRegion& region : model.regions) {
+        EXPECT_LE(region.start, covered) << region.kind;
+        EXPECT_LE(region.end, size) << region.kind;
+        covered = std::max(covered, region.end);
+    }
+    EXPECT_EQ(covered, size);
+    for (const StructureGroup& group : model.groups) {
+        for (const StructureField& field : group.fields) {
+            if (!field.missing) EXPECT_LE(field.offset + field.size, size) << field.name;
+        }
+    }
+    for (const StructureSwatch& swatch : model.swatches) EXPECT_GE(swatch.count, 0);
+    ASSERT_TRUE(model.image);
+    if (model.image->decoded) {
+        EXPECT_EQ(model.image->rgba.size(),
+                  static_cast<std::size_t>(model.image->width * model.image->height * 4));
+    } else {
+        EXPECT_FALSE(model.image->description.empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Suite, BmpsuiteTest, ::testing::ValuesIn(suite_files()),
