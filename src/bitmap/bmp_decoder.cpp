@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "bitmap/large_buffer.hpp"
 #include "bitmap/mask_channel.hpp"
 #include "bitmap/rle_walk.hpp"
 
@@ -617,9 +618,15 @@ DecodedImage decode_bmp(std::span<const std::uint8_t> bytes) {
     decode_into(source, image, target, [&](const Plan& plan) {
         // The plan keeps width x rows within what the file justifies.
         const auto pixels = static_cast<std::size_t>(plan.width * plan.rows);
+        // Planes of tens of MiB: on huge pages, first touching them costs far less.
+        reserve_large_buffer(image.rgba, 4 * pixels);
         image.rgba.resize(4 * pixels);
+        reserve_large_buffer(image.defined, pixels);
         image.defined.resize(pixels);
-        if (plan.indexed()) image.indices.resize(pixels);
+        if (plan.indexed()) {
+            reserve_large_buffer(image.indices, pixels);
+            image.indices.resize(pixels);
+        }
         if (plan.rle()) image.rle_origins.resize(pixels);
     });
     return image;
