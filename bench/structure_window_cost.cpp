@@ -14,43 +14,19 @@
 #include <memory>
 #include <vector>
 
-#include "ui/dialog_provider.hpp"
 #include "ui/form1.hpp"
+#include "window_bench_support.hpp"
 #include "ui/pixel_probe_view.hpp"
 #include "ui/structure_window.hpp"
 
 namespace {
 
-class OpenOnly : public pelscan::ui::DialogProvider {
-  public:
-    explicit OpenOnly(QString path) : path_(std::move(path)) {}
-    QString ask_open_path(QWidget*) override { return path_; }
-    QString ask_save_path(QWidget*) override { return {}; }
-    QString ask_export_path(QWidget*, const QStringList&, int&) override { return {}; }
-    void show_message(QWidget*, const QString& text, bool) override {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-    }
-    void beep() override {}
-
-  private:
-    QString path_;
-};
+using pelscan::bench::median_ms;
+using pelscan::bench::OpenOnly;
 
 double ms_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
-}
-
-template <class F>
-double median_ms(int runs, F&& work) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(ms_since(start));
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 }  // namespace
