@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -38,15 +39,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    QTemporaryDir work;
     std::vector<double> first_paint;
     for (int i = 0; i < runs; ++i) {
         pelscan::ui::Form1 window(std::make_unique<OpenOnly>(QString::fromLocal8Bit(argv[1])),
-                                  "/tmp");
+                                  work.path().toStdString());
         window.show();
         window.findChild<QAction*>(QStringLiteral("mnu_file_open"))->trigger();
         QApplication::processEvents();
         const auto start = std::chrono::steady_clock::now();
         window.findChild<QAction*>(QStringLiteral("mnu_chk_struct"))->trigger();
+        if (window.structure_window() == nullptr) return 1;  // the file was refused
         window.structure_window()->repaint();
         first_paint.push_back(ms_since(start));
     }
@@ -54,7 +57,8 @@ int main(int argc, char** argv) {
     std::printf("structure window, command to first paint: %.1f ms (median of %d)\n",
                 first_paint[first_paint.size() / 2], runs);
 
-    pelscan::ui::Form1 window(std::make_unique<OpenOnly>(QString::fromLocal8Bit(argv[1])), "/tmp");
+    pelscan::ui::Form1 window(std::make_unique<OpenOnly>(QString::fromLocal8Bit(argv[1])),
+                              work.path().toStdString());
     window.findChild<QAction*>(QStringLiteral("mnu_file_open"))->trigger();
     window.findChild<QAction*>(QStringLiteral("mnu_chk_struct"))->trigger();
     pelscan::ui::StructureWindow* structure = window.structure_window();
