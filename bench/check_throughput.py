@@ -44,8 +44,7 @@ for path in sys.argv[1:]:
 
 def suite_folder(given):
     for candidate in [given, os.environ.get("PELSCAN_BMPSUITE_DIR"),
-                      os.path.join(os.path.dirname(__file__), "..", "..", "shared", "bmpsuite"),
-                      "/work/shared/bmpsuite"]:
+                      os.path.join(os.path.dirname(__file__), "..", "..", "shared", "bmpsuite")]:
         if candidate and os.path.isdir(os.path.join(candidate, "g")):
             return candidate
     sys.exit("pelscan: no bmpsuite images found; pass --suite")

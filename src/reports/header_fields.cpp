@@ -31,7 +31,7 @@ enum class Meaning {
     colour_encoding,
 };
 
-struct FieldSpec {
+struct FieldLayout {
     std::string_view name;
     bmp::FieldSpot spot;  // from the start of the file header or the information header
     FieldType type;
@@ -45,7 +45,7 @@ namespace ch = bmp::core_header;
 namespace ih = bmp::info_header;
 namespace oh = bmp::os2_header;
 
-constexpr FieldSpec kFileHeader[] = {
+constexpr FieldLayout kFileHeader[] = {
     {"bfType", fh::bfType, T::text, M::signature},
     {"bfSize", fh::bfSize, T::unsigned_int},
     {"bfReserved1", fh::bfReserved1, T::unsigned_int},
@@ -54,7 +54,7 @@ constexpr FieldSpec kFileHeader[] = {
 };
 
 // Widths and heights are signed, as the layout reads them.
-constexpr FieldSpec kCoreHeader[] = {
+constexpr FieldLayout kCoreHeader[] = {
     {"bcSize", ch::bcSize, T::unsigned_int, M::header_size},
     {"bcWidth", ch::bcWidth, T::signed_int},
     {"bcHeight", ch::bcHeight, T::signed_int, M::height},
@@ -62,7 +62,7 @@ constexpr FieldSpec kCoreHeader[] = {
     {"bcBitCount", ch::bcBitCount, T::unsigned_int},
 };
 
-constexpr FieldSpec kOs2Header[] = {
+constexpr FieldLayout kOs2Header[] = {
     {"cbFix", oh::cbFix, T::unsigned_int, M::header_size},
     {"cx", oh::cx, T::signed_int},
     {"cy", oh::cy, T::signed_int, M::height},
@@ -86,7 +86,7 @@ constexpr FieldSpec kOs2Header[] = {
 
 // The 40-byte header and everything the longer Windows headers add; a header
 // lists the fields that fit in its size.
-constexpr FieldSpec kWindowsHeader[] = {
+constexpr FieldLayout kWindowsHeader[] = {
     {"biSize", ih::biSize, T::unsigned_int, M::header_size},
     {"biWidth", ih::biWidth, T::signed_int},
     {"biHeight", ih::biHeight, T::signed_int, M::height},
@@ -124,7 +124,7 @@ constexpr FieldSpec kWindowsHeader[] = {
 static_assert(ih::bV4Endpoints.offset == 60 && ih::bV4Endpoints.size == 9 * 4);
 
 // Masks stored after a 40-byte header (BITFIELDS, ALPHABITFIELDS), from the masks' start.
-constexpr FieldSpec kStoredMasks[] = {
+constexpr FieldLayout kStoredMasks[] = {
     {"RedMask", {0, 4}, T::unsigned_int, M::mask},
     {"GreenMask", {4, 4}, T::unsigned_int, M::mask},
     {"BlueMask", {8, 4}, T::unsigned_int, M::mask},
@@ -316,21 +316,21 @@ std::optional<std::string> meaning_of(Meaning meaning, std::int64_t value, std::
     return std::nullopt;
 }
 
-HeaderFieldEntry read_field(std::span<const std::uint8_t> bytes, const FieldSpec& spec,
+HeaderFieldEntry read_field(std::span<const std::uint8_t> bytes, const FieldLayout& layout,
                             std::int64_t base) {
     HeaderFieldEntry entry;
-    entry.name = spec.name;
-    entry.offset = base + spec.spot.offset;
-    entry.size = spec.spot.size;
+    entry.name = layout.name;
+    entry.offset = base + layout.spot.offset;
+    entry.size = layout.spot.size;
     // Both below 2^33: base is at most 14 + 2^32.
     entry.missing = entry.offset + entry.size > static_cast<std::int64_t>(bytes.size());
     if (entry.missing) return entry;
     const auto field =
         bytes.subspan(static_cast<std::size_t>(entry.offset), static_cast<std::size_t>(entry.size));
     entry.raw = hex_bytes(field);
-    if (spec.type == T::text) {
+    if (layout.type == T::text) {
         const std::string text = signature_text(field);
-        entry.meaning = meaning_of(spec.meaning, 0, text);
+        entry.meaning = meaning_of(layout.meaning, 0, text);
         entry.value = text;
         return entry;
     }
@@ -338,27 +338,27 @@ HeaderFieldEntry read_field(std::span<const std::uint8_t> bytes, const FieldSpec
     for (int i = entry.size - 1; i >= 0; --i)
         bits = (bits << 8) | field[static_cast<std::size_t>(i)];
     std::int64_t value = bits;
-    if (spec.type != T::unsigned_int && spec.type != T::fixed_16_16) {
+    if (layout.type != T::unsigned_int && layout.type != T::fixed_16_16) {
         value = entry.size == 2 ? std::int64_t{static_cast<std::int16_t>(bits)}
                                 : std::int64_t{static_cast<std::int32_t>(bits)};
     }
     entry.value = value;
-    if (spec.type == T::fixed_2_30) {
+    if (layout.type == T::fixed_2_30) {
         entry.meaning = decimal(static_cast<double>(value) / (1 << 30), 6);
-    } else if (spec.type == T::fixed_16_16) {
+    } else if (layout.type == T::fixed_16_16) {
         entry.meaning = decimal(static_cast<double>(value) / (1 << 16), 6);
     } else {
-        entry.meaning = meaning_of(spec.meaning, value, {});
+        entry.meaning = meaning_of(layout.meaning, value, {});
     }
     return entry;
 }
 
-// The fields of `specs` that lie inside the first `limit` bytes after `base`.
+// The fields of `layouts` that lie inside the first `limit` bytes after `base`.
 void add_fields(HeaderFieldList& list, std::span<const std::uint8_t> bytes,
-                std::span<const FieldSpec> specs, std::int64_t base, std::int64_t limit) {
-    for (const FieldSpec& spec : specs) {
-        if (spec.spot.offset + spec.spot.size > limit) break;
-        list.fields.push_back(read_field(bytes, spec, base));
+                std::span<const FieldLayout> layouts, std::int64_t base, std::int64_t limit) {
+    for (const FieldLayout& layout : layouts) {
+        if (layout.spot.offset + layout.spot.size > limit) break;
+        list.fields.push_back(read_field(bytes, layout, base));
     }
 }
 
