@@ -28,6 +28,8 @@ void ViewerController::check_file_command() {
 void ViewerController::show_structure_command() {
     run_command([this] {
         if (current_path_.empty()) return refuse(Refusal::no_file);
+        // Until a conversion replaces it, the preview holds the bytes Open read.
+        if (!structure_ && preview_is_opened_file_) refresh_structure(preview_.bytes);
         if (!structure_) refresh_structure(read_whole_file(current_path_));
         view_.show_structure(*structure_);
     });

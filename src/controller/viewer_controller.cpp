@@ -41,6 +41,7 @@ bool ViewerController::require_picture() {
 
 void ViewerController::replace_preview(PreviewPicture picture) {
     preview_ = std::move(picture);
+    preview_is_opened_file_ = false;
     view_.show_preview(preview_);
 }
 
@@ -88,6 +89,7 @@ void ViewerController::open_file() {
         const PreviewBoxSize box = preview_box_size(box_header(header_, bytes));
         view_.set_preview_size(box.width, box.height);
         replace_preview(PreviewPicture{std::move(bytes)});
+        preview_is_opened_file_ = true;
 
         // The structure window, when open, follows the newly opened file.
         structure_.reset();

@@ -72,6 +72,8 @@ class ViewerController {
     PreviewPicture preview_;
     // The structure window's content for the opened file, made when first asked for.
     std::shared_ptr<const StructureModel> structure_;
+    // Whether preview_ still holds the opened file's bytes, as read by Open.
+    bool preview_is_opened_file_ = false;
 };
 
 }  // namespace pelscan

@@ -90,6 +90,22 @@ TEST_F(ControllerTest, StructureShowsFieldsMapPaletteCountsAndPicture) {
     EXPECT_EQ(view.structure.image.get(), first);
 }
 
+// The structure window shows the opened file, not the grey working copy that
+// the preview shows after モノクロ.
+TEST_F(ControllerTest, StructureAfterGreyShowsTheOpenedFile) {
+    open_bytes(four_bit_picture());
+    controller.grey_command();
+    controller.show_structure_command();
+    const std::vector<testing::ColourEntry> table = testing::sample_palette(16);
+    ASSERT_EQ(view.structure.swatches.size(), 16u);
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(view.structure.swatches[i].blue, table[i][0]);
+        EXPECT_EQ(view.structure.swatches[i].green, table[i][1]);
+        EXPECT_EQ(view.structure.swatches[i].red, table[i][2]);
+    }
+}
+
 TEST_F(ControllerTest, OpenGivesAnOpenStructureWindowTheNewFile) {
     open_bytes(four_bit_picture(), "first.bmp");
     controller.open_file();  // cancelled: the window is not open, nothing to show
