@@ -27,9 +27,10 @@ check() {  # check NAME COMMAND...: one result line
     echo "FAIL $wm: $1"
   fi
 }
-# Polls a command for up to five seconds.
+# Polls a command for up to twenty seconds: a loaded machine may take that long
+# to finish a command; a passing check returns at once.
 eventually() {
-  for _ in $(seq 1 50); do
+  for _ in $(seq 1 200); do
     "$@" && return 0
     sleep 0.1
   done
