@@ -129,7 +129,9 @@ TEST_P(BmpsuiteTest, StructureModelStaysInsideTheFile) {
     EXPECT_EQ(covered, size);
     for (const StructureGroup& group : model.groups) {
         for (const StructureField& field : group.fields) {
-            if (!field.missing) EXPECT_LE(field.offset + field.size, size) << field.name;
+            if (!field.missing) {
+                EXPECT_LE(field.offset + field.size, size) << field.name;
+            }
         }
     }
     for (const StructureSwatch& swatch : model.swatches) EXPECT_GE(swatch.count, 0);
