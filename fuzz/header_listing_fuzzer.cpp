@@ -1,6 +1,6 @@
 // Feeds any bytes to the header reader and the colour table listing, to the
 // in-memory pieces the commands build on (pixel rows, frequency count, grey)
-// and to the inspection reports (fields, byte map, check), checking what each
+// and to the file reports (fields, byte map, check), checking what each
 // promises about the bytes it may touch.
 #include <algorithm>
 #include <cstdint>
@@ -82,9 +82,9 @@ void check_listing(const std::string& listing, const BitmapHeaderInfo& info,
     }
 }
 
-// The inspection reports: fields where the bytes are, a byte map that covers
+// The file reports: fields where the bytes are, a byte map that covers
 // the file and stays inside it, findings that point into it.
-void check_inspection(std::span<const std::uint8_t> bytes) {
+void check_file_reports(std::span<const std::uint8_t> bytes) {
     const auto size = static_cast<std::int64_t>(bytes.size());
     const BmpLayout layout = read_bmp_layout(bytes);
 
@@ -127,7 +127,7 @@ void check_inspection(std::span<const std::uint8_t> bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
-    check_inspection(bytes);
+    check_file_reports(bytes);
     const BitmapHeader parsed = parse_bitmap_header(bytes);
     const BitmapHeaderInfo& info = parsed.info;
     for (std::size_t i = 0; i < kHeaderFields.size(); ++i) {

@@ -132,7 +132,7 @@ Subcommand render_subcommand(CLI::App& app) {
 }
 
 // fields FILE, layout FILE: one file, as text or one JSON line.
-Subcommand inspection_command(CLI::App& app, const char* name,
+Subcommand report_subcommand(CLI::App& app, const char* name,
                               int (*run)(const std::string&, bool, const Terminal&)) {
     struct Settings {
         std::string file;
@@ -181,8 +181,8 @@ int run_parsed(const std::vector<std::string>& args, const Terminal& terminal) {
         grey_command(app),
         rotate_command(app),
         render_subcommand(app),
-        inspection_command(app, "fields", run_fields_command),
-        inspection_command(app, "layout", run_layout_command),
+        report_subcommand(app, "fields", run_fields_command),
+        report_subcommand(app, "layout", run_layout_command),
         check_command(app),
         stats_command(app),
     };

@@ -9,7 +9,7 @@
 
 namespace pelscan::cli {
 
-// The bytes of a file to inspect, or nothing after printing the window's
+// The bytes of a file to look into, or nothing after printing the window's
 // "cannot read" message with the path on err.
 std::optional<std::vector<std::uint8_t>> read_input(const std::string& path,
                                                     const Terminal& terminal);

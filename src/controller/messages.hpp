@@ -102,7 +102,7 @@ inline constexpr std::string_view kCheckPixelsNotChecked = "画像が大きす�
 // Preview box, when the picture cannot be decoded.
 inline constexpr std::string_view kCannotShowPreview = "表示できません";
 
-// The inspector: the 検査 menu and the structure window.
+// The 検査 menu and the structure window.
 inline constexpr std::string_view kMenuCheck = "検査(&I)";
 inline constexpr std::string_view kMenuCheckFile = "ファイルの検査(&C)";
 inline constexpr std::string_view kMenuShowStructure = "構造の表示(&S)...";

@@ -10,7 +10,7 @@
 namespace pelscan {
 
 // Everything the structure window shows of one opened file, gathered by the
-// controller from the core's inspection, byte map, statistics and decoder.
+// controller from the core's field listing, check report, byte map, statistics and decoder.
 // Texts are UTF-8.
 
 struct StructureField {

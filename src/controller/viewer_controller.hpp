@@ -38,7 +38,7 @@ class ViewerController {
     // Conversion menu.
     void grey_command();
     void rotate_command();
-    // Inspection menu.
+    // The 検査 menu.
     void check_file_command();
     void show_structure_command();
     void export_palette_command();

@@ -6,7 +6,7 @@
 
 #include "reports/pixel_data_extent.hpp"
 #include "support/bmp_writer.hpp"
-#include "support/inspection_fixtures.hpp"
+#include "support/report_fixtures.hpp"
 
 namespace pelscan {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "bitmap/bmp_format.hpp"
 #include "support/bmp_writer.hpp"
-#include "support/inspection_fixtures.hpp"
+#include "support/report_fixtures.hpp"
 #include "support/temp_folder.hpp"
 
 namespace pelscan {

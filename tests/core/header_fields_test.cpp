@@ -6,7 +6,7 @@
 
 #include "bitmap/bmp_format.hpp"
 #include "support/bmp_writer.hpp"
-#include "support/inspection_fixtures.hpp"
+#include "support/report_fixtures.hpp"
 
 namespace pelscan {
 namespace {

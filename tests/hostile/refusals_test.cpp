@@ -145,7 +145,7 @@ TEST_F(ControllerTest, EveryCommandWithoutAPicture) {
          Refusal::no_file},
         {"Save As", [](ViewerController& c) { c.save_as(); }, Refusal::nothing_saved,
          Refusal::nothing_saved},
-        // The inspection menu reads the opened file, as the listing does.
+        // The 検査 menu reads the opened file, as the listing does.
         {"check", [](ViewerController& c) { c.check_file_command(); }, Refusal::no_file, kResult},
         {"structure", [](ViewerController& c) { c.show_structure_command(); }, Refusal::no_file,
          kResult},

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Real-window check of the inspector: starts build/pelscan (or $1) under Xvfb
+# Real-window check of the 検査 menu: starts build/pelscan (or $1) under Xvfb
 # with openbox, opens each picture through the Open dialog, opens the
 # structure window with Alt+I then S, and saves a screenshot of each of its
 # four tabs as docs/structure-NAME-TAB.png.

@@ -9,7 +9,7 @@
 #include "cli/cli_fixture.hpp"
 #include "cli/cli_run.hpp"
 #include "support/bmp_writer.hpp"
-#include "support/inspection_fixtures.hpp"
+#include "support/report_fixtures.hpp"
 
 namespace pelscan {
 namespace {
@@ -184,7 +184,7 @@ TEST_F(CliTest, CheckQuietPrintsOnlyFilesWithFindingsOfThatSeverityOrWorse) {
     }
 }
 
-TEST_F(CliTest, InspectionUsageErrorsExitWithTwo) {
+TEST_F(CliTest, ReportUsageErrorsExitWithTwo) {
     const std::vector<std::vector<std::string>> calls = {
         {"check"},
         {"check", "-q"},

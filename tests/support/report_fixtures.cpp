@@ -1,4 +1,4 @@
-#include "support/inspection_fixtures.hpp"
+#include "support/report_fixtures.hpp"
 
 #include "bitmap/bmp_format.hpp"
 

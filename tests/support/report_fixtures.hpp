@@ -8,7 +8,7 @@
 
 namespace pelscan::testing {
 
-// Small sound pictures of each kind, for the inspection tests to break one
+// Small sound pictures of each kind, for the report tests to break one
 // field at a time. None of them gives any finding as made.
 
 // 4 x 2, 8 bits, a 4-entry table, indices 0 to 3.

@@ -84,7 +84,7 @@ void expect_inside(const std::string& path) {
     for (const Overlap& o : map.overlaps) EXPECT_LE(o.end, size) << path;
 }
 
-TEST(InspectionOfBmpsuite, GoodFilesHaveNoErrorOrWarning) {
+TEST(FileReportsOfBmpsuite, GoodFilesHaveNoErrorOrWarning) {
     const std::vector<std::string> paths = files_in("g");
     ASSERT_FALSE(paths.empty()) << "no images in " << PELSCAN_BMPSUITE_DIR;
     for (const std::string& path : paths) {
@@ -95,7 +95,7 @@ TEST(InspectionOfBmpsuite, GoodFilesHaveNoErrorOrWarning) {
     }
 }
 
-TEST(InspectionOfBmpsuite, EveryBadFileIsCaughtByItsOwnFault) {
+TEST(FileReportsOfBmpsuite, EveryBadFileIsCaughtByItsOwnFault) {
     const std::vector<std::string> paths = files_in("b");
     ASSERT_FALSE(paths.empty()) << "no images in " << PELSCAN_BMPSUITE_DIR;
     std::size_t seen = 0;
@@ -115,7 +115,7 @@ TEST(InspectionOfBmpsuite, EveryBadFileIsCaughtByItsOwnFault) {
     EXPECT_EQ(seen, kBadFileFaults.size()) << "a file of the table is missing from the suite";
 }
 
-TEST(InspectionOfBmpsuite, EveryQuestionableFileIsNoticed) {
+TEST(FileReportsOfBmpsuite, EveryQuestionableFileIsNoticed) {
     const std::vector<std::string> paths = files_in("q");
     ASSERT_FALSE(paths.empty()) << "no images in " << PELSCAN_BMPSUITE_DIR;
     for (const std::string& path : paths) {

@@ -12,7 +12,7 @@
 
 namespace pelscan {
 
-// The inspection menu works on the file the user opened, as the colour table
+// The 検査 menu works on the file the user opened, as the colour table
 // listing does, never on the working copies.
 
 void ViewerController::check_file_command() {
