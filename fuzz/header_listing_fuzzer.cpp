@@ -18,7 +18,7 @@
 #include "bitmap/colour_table_span.hpp"
 #include "bitmap/pixel_index_matrix.hpp"
 #include "bitmap/pixel_rows.hpp"
-#include "controller/messages.hpp"
+#include "texts/messages.hpp"
 #include "conversions/grey_palette.hpp"
 #include "reports/byte_map.hpp"
 #include "reports/check_report.hpp"

@@ -14,7 +14,7 @@
 #include "cli/render_command.hpp"
 #include "cli/stats_command.hpp"
 #include "cli/window_commands.hpp"
-#include "controller/messages.hpp"
+#include "texts/messages.hpp"
 #include "controller/refusal.hpp"
 
 namespace pelscan::cli {

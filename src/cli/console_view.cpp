@@ -1,6 +1,6 @@
 #include "cli/console_view.hpp"
 
-#include "controller/messages.hpp"
+#include "texts/messages.hpp"
 
 namespace pelscan::cli {
 

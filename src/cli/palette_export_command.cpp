@@ -9,7 +9,7 @@
 #include "bitmap/byte_source.hpp"
 #include "bitmap/file_access.hpp"
 #include "cli/console_view.hpp"
-#include "controller/messages.hpp"
+#include "texts/messages.hpp"
 #include "reports/colour_table_listing.hpp"
 #include "reports/listed_colour_table.hpp"
 #include "reports/palette_export.hpp"

@@ -3,7 +3,7 @@
 #include "bitmap/file_access.hpp"
 #include "bitmap/file_error.hpp"
 #include "cli/console_view.hpp"
-#include "controller/messages.hpp"
+#include "texts/messages.hpp"
 
 namespace pelscan::cli {
 

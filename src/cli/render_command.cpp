@@ -11,7 +11,7 @@
 #include "cli/cli_run.hpp"
 #include "cli/console_view.hpp"
 #include "cli/png_writer.hpp"
-#include "controller/messages.hpp"
+#include "texts/messages.hpp"
 
 namespace pelscan::cli {
 

@@ -6,7 +6,7 @@
 #include "bitmap/text_format.hpp"
 #include "cli/console_view.hpp"
 #include "cli/json_line.hpp"
-#include "controller/messages.hpp"
+#include "texts/messages.hpp"
 #include "reports/picture_statistics.hpp"
 
 namespace pelscan::cli {

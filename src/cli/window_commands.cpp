@@ -11,7 +11,7 @@
 #include "cli/console_view.hpp"
 #include "cli/json_line.hpp"
 #include "cli/private_folder.hpp"
-#include "controller/messages.hpp"
+#include "texts/messages.hpp"
 #include "controller/viewer_controller.hpp"
 #include "reports/colour_table_listing.hpp"
 #include "reports/index_frequency.hpp"

@@ -2,7 +2,7 @@
 
 #include "bitmap/byte_source.hpp"
 #include "bitmap/file_access.hpp"
-#include "controller/messages.hpp"
+#include "texts/messages.hpp"
 #include "controller/structure_model_builder.hpp"
 #include "controller/viewer_controller.hpp"
 #include "reports/check_report.hpp"

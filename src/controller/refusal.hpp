@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "bitmap/file_error.hpp"
-#include "controller/messages.hpp"
+#include "texts/messages.hpp"
 
 namespace pelscan {
 

@@ -5,7 +5,7 @@
 
 #include "bitmap/bmp_layout.hpp"
 #include "bitmap/text_format.hpp"
-#include "controller/messages.hpp"
+#include "texts/messages.hpp"
 #include "reports/byte_map.hpp"
 #include "reports/check_report.hpp"
 #include "reports/header_fields.hpp"

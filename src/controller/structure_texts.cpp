@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "bitmap/text_format.hpp"
-#include "controller/messages.hpp"
+#include "texts/messages.hpp"
 
 namespace pelscan {
 

@@ -5,7 +5,7 @@
 #include "bitmap/bmp_layout.hpp"
 #include "bitmap/file_access.hpp"
 #include "bitmap/file_error.hpp"
-#include "controller/messages.hpp"
+#include "texts/messages.hpp"
 #include "controller/preview_box_size.hpp"
 
 namespace pelscan {

@@ -6,8 +6,6 @@
 #include "bitmap/colour_table_span.hpp"
 #include "bitmap/large_buffer.hpp"
 #include "bitmap/pixel_rows.hpp"
-#include "controller/viewer_controller.hpp"
-#include "conversions/working_copy.hpp"
 
 namespace pelscan {
 
@@ -62,17 +60,6 @@ bool grey_palette(std::span<std::uint8_t> file, const BitmapHeaderInfo& header) 
         default:
             return false;
     }
-}
-
-void ViewerController::grey_command() {
-    run_command([this] {
-        if (!require_picture()) return;
-        PreviewPicture grey{copy_to_large_buffer(preview().bytes)};
-        if (!grey_palette(grey.bytes, header())) return refuse(Refusal::cannot_grey);
-        // The working copy on disk is the grey picture, written in one piece.
-        write_working_file(*this, kWorkingCopyName, grey.bytes);
-        replace_preview(std::move(grey));
-    });
 }
 
 }  // namespace pelscan

@@ -1,7 +1,7 @@
 #include "reports/check_report_text.hpp"
 
 #include "bitmap/text_format.hpp"
-#include "controller/messages.hpp"
+#include "texts/messages.hpp"
 
 namespace pelscan {
 

@@ -5,8 +5,7 @@
 #include "bitmap/colour_table_span.hpp"
 #include "bitmap/file_access.hpp"
 #include "bitmap/text_format.hpp"
-#include "controller/messages.hpp"
-#include "controller/viewer_controller.hpp"
+#include "texts/messages.hpp"
 
 namespace pelscan {
 
@@ -59,17 +58,6 @@ std::string colour_table_listing(const ListedColourTable& table) {
 std::string list_colour_table(const std::string& path, const BitmapHeaderInfo& header) {
     const ReadOnlyFile file(path);
     return colour_table_listing(read_listed_colour_table(file, header));
-}
-
-void ViewerController::list_colour_table_command() {
-    run_command([this] {
-        if (current_path().empty()) return refuse(Refusal::no_file);
-        // Read first, so a file that has gone away leaves the listing box as it was.
-        const std::string listing = list_colour_table(current_path(), header());
-        view().set_listing_text("");
-        view().repaint_listing();
-        view().set_listing_text(listing);
-    });
 }
 
 }  // namespace pelscan

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "controller/messages.hpp"
+#include "texts/messages.hpp"
 
 namespace pelscan {
 

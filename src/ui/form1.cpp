@@ -16,7 +16,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "controller/messages.hpp"
+#include "texts/messages.hpp"
 #include "ui/form1_layout.hpp"
 #include "ui/preview_box.hpp"
 #include "ui/structure_window.hpp"

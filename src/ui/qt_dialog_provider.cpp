@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-#include "controller/messages.hpp"
+#include "texts/messages.hpp"
 #include "ui/japanese_file_details.hpp"
 #include "ui/qt_text.hpp"
 

@@ -11,7 +11,7 @@
 #include <cstdio>
 
 #include "bitmap/text_format.hpp"
-#include "controller/messages.hpp"
+#include "texts/messages.hpp"
 #include "controller/structure_texts.hpp"
 #include "ui/byte_map_bar.hpp"
 #include "ui/palette_grid.hpp"

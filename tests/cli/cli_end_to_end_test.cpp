@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "cli/cli_fixture.hpp"
-#include "controller/messages.hpp"
+#include "texts/messages.hpp"
 #include "controller/viewer_controller.hpp"
 #include "support/bmp_writer.hpp"
 #include "support/fake_viewer_view.hpp"

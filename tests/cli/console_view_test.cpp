@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "controller/messages.hpp"
+#include "texts/messages.hpp"
 
 namespace pelscan::cli {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "cli/cli_fixture.hpp"
-#include "controller/messages.hpp"
+#include "texts/messages.hpp"
 #include "reports/palette_export.hpp"
 #include "support/bmp_writer.hpp"
 

@@ -9,7 +9,7 @@
 
 #include "cli/render_command.hpp"
 #include "cli/run_program.hpp"
-#include "controller/messages.hpp"
+#include "texts/messages.hpp"
 #include "support/bmp_writer.hpp"
 #include "support/temp_folder.hpp"
 

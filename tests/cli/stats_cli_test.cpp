@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/cli_fixture.hpp"
-#include "controller/messages.hpp"
+#include "texts/messages.hpp"
 #include "support/bmp_writer.hpp"
 
 namespace pelscan {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <map>
 
-#include "controller/messages.hpp"
+#include "texts/messages.hpp"
 #include "controller/preview_box_size.hpp"
 #include "support/controller_fixture.hpp"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "controller/messages.hpp"
+#include "texts/messages.hpp"
 #include "support/controller_fixture.hpp"
 
 namespace pelscan {

@@ -1,4 +1,4 @@
-#include "conversions/working_copy.hpp"
+#include "controller/working_copy.hpp"
 
 #include <gtest/gtest.h>
 

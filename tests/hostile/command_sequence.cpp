@@ -13,7 +13,7 @@
 #include "allocation_watch.hpp"
 #include "bitmap/bmp_layout.hpp"
 #include "bitmap/text_format.hpp"
-#include "controller/messages.hpp"
+#include "texts/messages.hpp"
 
 namespace pelscan::testing {
 

@@ -12,7 +12,7 @@
 #include <functional>
 #include <set>
 
-#include "controller/messages.hpp"
+#include "texts/messages.hpp"
 #include "support/controller_fixture.hpp"
 
 namespace pelscan::testing {

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "bitmap/pixel_index_matrix.hpp"
-#include "controller/messages.hpp"
+#include "texts/messages.hpp"
 #include "ui/preview_box.hpp"
 #include "ui/qt_text.hpp"
 #include "window_fixture.hpp"

@@ -3,7 +3,7 @@
 #include <QImageReader>
 #include <QtTest>
 
-#include "controller/messages.hpp"
+#include "texts/messages.hpp"
 #include "support/bmp_writer.hpp"
 #include "ui/preview_box.hpp"
 #include "ui/preview_decoder.hpp"

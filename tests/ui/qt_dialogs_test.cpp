@@ -9,7 +9,7 @@
 #include <QtTest>
 #include <functional>
 
-#include "controller/messages.hpp"
+#include "texts/messages.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/japanese_file_details.hpp"
 #include "ui/qt_dialog_provider.hpp"

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QtTest>
 
-#include "controller/messages.hpp"
+#include "texts/messages.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/working_folder.hpp"
 #include "window_fixture.hpp"

@@ -225,7 +225,7 @@ inline constexpr std::string_view kCliCannotRender = "この画像は表示で�
 
 std::string help_text(std::string_view working_dir);
 std::string about_text();
-// "pelscan 1.0.3"
+// The program title and the version of the build, e.g. "pelscan 2.4.0".
 std::string version_text();
 // The message for a file that could not be read or written: the message, CR LF, the path.
 std::string file_message(std::string_view message, std::string_view path);

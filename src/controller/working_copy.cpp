@@ -1,4 +1,4 @@
-#include "conversions/working_copy.hpp"
+#include "controller/working_copy.hpp"
 
 #include "bitmap/file_access.hpp"
 #include "controller/viewer_controller.hpp"

@@ -1,7 +1,7 @@
-#include "controller/messages.hpp"
+#include "texts/messages.hpp"
 
 #include "bitmap/text_format.hpp"
-#include "controller/version.hpp"
+#include "texts/version.hpp"
 
 namespace pelscan::messages {
 
