@@ -139,6 +139,9 @@ BmpLayout read_bmp_layout(std::span<const std::uint8_t> bytes, std::int64_t file
 
     BmpLayout layout;
     layout.file_size = file_size;
+    layout.head_size = std::min<std::int64_t>(
+        {file_size, kLayoutHeadSize, static_cast<std::int64_t>(bytes.size())});
+    std::copy_n(bytes.begin(), layout.head_size, layout.head.begin());
     layout.file_header_complete = layout.file_size >= bmp::kFileHeaderSize;
     if (bytes.size() >= 2) {
         layout.signature[0] = bytes[0];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -31,6 +32,10 @@ enum class MaskSource {
     in_header,     // the V2 and longer headers' own mask fields
 };
 
+// Every byte read_bmp_layout looks at lies in a file's first this many bytes:
+// the file header, the longest known information header, and masks after it.
+inline constexpr std::int64_t kLayoutHeadSize = bmp::kFileHeaderSize + bmp::kV5HeaderSize + 16;
+
 // What the headers of a BMP file say, read without judging it. Every number
 // that comes from the file is kept as the bytes give it (unsigned where the
 // format means unsigned); every position is a 64-bit offset from the start of
@@ -38,6 +43,14 @@ enum class MaskSource {
 // Fields the file or its header size does not reach are 0.
 struct BmpLayout {
     std::int64_t file_size = 0;
+    // The file's first bytes as read, for the readings that go by the bytes
+    // themselves (classic_header, the field listing).
+    std::array<std::uint8_t, kLayoutHeadSize> head{};
+    std::int64_t head_size = 0;  // min(file_size, kLayoutHeadSize, bytes given)
+
+    std::span<const std::uint8_t> head_bytes() const {
+        return {head.data(), static_cast<std::size_t>(head_size)};
+    }
 
     // File header.
     bool file_header_complete = false;  // all 14 bytes are in the file
@@ -112,10 +125,6 @@ struct BmpLayout {
 // Reads the file header and whichever information header `bytes` begin with.
 // Never reads outside `bytes`; never fails: what is missing stays 0.
 BmpLayout read_bmp_layout(std::span<const std::uint8_t> bytes);
-
-// Every byte read_bmp_layout looks at lies in a file's first this many bytes:
-// the file header, the longest known information header, and masks after it.
-inline constexpr std::int64_t kLayoutHeadSize = bmp::kFileHeaderSize + bmp::kV5HeaderSize + 16;
 
 // The same from the first bytes of a file of `file_size` bytes: `head` holds
 // at least its first kLayoutHeadSize bytes, or all of it.

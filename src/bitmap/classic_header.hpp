@@ -1,0 +1,102 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "bitmap/bmp_format.hpp"
+#include "bitmap/bmp_layout.hpp"
+
+namespace pelscan {
+
+// The file header and a 40-byte information header, each field read at its
+// 40-byte place whatever information header the file really has. This is the
+// reading the main window's 16 field boxes and `pelscan-cli header` show, and
+// the one the window's own commands have always gone by (the frequency count
+// and the rotation test biBitCount; grey and the colour table listing find
+// the table at 14 + biSize). It is a reading of the model's first bytes, not
+// a model of its own: everything else reads BmpLayout.
+
+struct ClassicField {
+    std::string_view name;  // the BMP standard's name
+    bmp::FieldSpot spot;    // counted from the start of the file
+};
+
+// The 16 fields in file order.
+inline constexpr std::array<ClassicField, 16> kClassicFields{{
+    {"bfType", bmp::file_header::bfType},
+    {"bfSize", bmp::file_header::bfSize},
+    {"bfReserved1", bmp::file_header::bfReserved1},
+    {"bfReserved2", bmp::file_header::bfReserved2},
+    {"bfOffBits", bmp::file_header::bfOffBits},
+    {"biSize", bmp::in_file(bmp::info_header::biSize)},
+    {"biWidth", bmp::in_file(bmp::info_header::biWidth)},
+    {"biHeight", bmp::in_file(bmp::info_header::biHeight)},
+    {"biPlanes", bmp::in_file(bmp::info_header::biPlanes)},
+    {"biBitCount", bmp::in_file(bmp::info_header::biBitCount)},
+    {"biCompression", bmp::in_file(bmp::info_header::biCompression)},
+    {"biSizeImage", bmp::in_file(bmp::info_header::biSizeImage)},
+    {"biXPelsPerMeter", bmp::in_file(bmp::info_header::biXPelsPerMeter)},
+    {"biYPelsPerMeter", bmp::in_file(bmp::info_header::biYPelsPerMeter)},
+    {"biClrUsed", bmp::in_file(bmp::info_header::biClrUsed)},
+    {"biClrImportant", bmp::in_file(bmp::info_header::biClrImportant)},
+}};
+
+// Positions in kClassicFields.
+enum class ClassicFieldId : std::size_t {
+    bfType,
+    bfSize,
+    bfReserved1,
+    bfReserved2,
+    bfOffBits,
+    biSize,
+    biWidth,
+    biHeight,
+    biPlanes,
+    biBitCount,
+    biCompression,
+    biSizeImage,
+    biXPelsPerMeter,
+    biYPelsPerMeter,
+    biClrUsed,
+    biClrImportant,
+};
+
+struct ClassicHeader {
+    // Each field as the signed little-endian number its bytes hold (bfType:
+    // its two bytes, the first one low); nothing when the file ends before
+    // the field's last byte. All empty until a file is opened.
+    std::array<std::optional<std::int32_t>, kClassicFields.size()> values{};
+
+    // A field's value, 0 when the file does not reach it.
+    std::int32_t operator[](ClassicFieldId id) const {
+        return values[static_cast<std::size_t>(id)].value_or(0);
+    }
+    std::int32_t bfSize() const { return (*this)[ClassicFieldId::bfSize]; }
+    std::int32_t bfOffBits() const { return (*this)[ClassicFieldId::bfOffBits]; }
+    std::int32_t biSize() const { return (*this)[ClassicFieldId::biSize]; }
+    std::int32_t biWidth() const { return (*this)[ClassicFieldId::biWidth]; }
+    std::int32_t biHeight() const { return (*this)[ClassicFieldId::biHeight]; }
+    std::int32_t biBitCount() const { return (*this)[ClassicFieldId::biBitCount]; }
+    std::int32_t biCompression() const { return (*this)[ClassicFieldId::biCompression]; }
+    std::int32_t biClrUsed() const { return (*this)[ClassicFieldId::biClrUsed]; }
+    bool compression_is(bmp::Compression c) const {
+        return static_cast<std::uint32_t>(biCompression()) == static_cast<std::uint32_t>(c);
+    }
+    bool operator==(const ClassicHeader&) const = default;
+};
+
+ClassicHeader classic_header(const BmpLayout& layout);
+
+// What a field box shows: bfType as its two characters, every other field in
+// decimal, nothing for a field the file does not reach (UTF-8).
+std::string classic_field_text(const ClassicHeader& header, std::size_t index);
+
+// One magic byte as text: printable ASCII as itself, 0xA1-0xDF as the half-width
+// katakana it encodes in Shift_JIS, anything else as a visible placeholder.
+std::string magic_byte_text(std::uint8_t byte);
+
+}  // namespace pelscan
