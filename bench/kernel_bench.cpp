@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bitmap/bitmap_header.hpp"
+#include "bitmap/bmp_layout.hpp"
 #include "bitmap/file_access.hpp"
 #include "conversions/rotation_kernel.hpp"
 #include "reports/index_frequency.hpp"
@@ -29,8 +29,7 @@ Picture load_or_make(std::int64_t side) {
     Picture picture;
     if (const char* path = std::getenv("PELSCAN_BENCH_PICTURE")) {
         picture.bytes = pelscan::read_whole_file(path);
-        const pelscan::BitmapHeader header = pelscan::parse_bitmap_header(picture.bytes);
-        const auto rows = pelscan::index_pixel_rows(header.info, picture.bytes.size());
+        const auto rows = pelscan::index_pixel_rows(pelscan::read_bmp_layout(picture.bytes));
         if (rows && rows->width == side && rows->rows == side) {
             picture.view = pelscan::view_pixel_rows(picture.bytes, *rows);
             return picture;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "bitmap/bitmap_header.hpp"
+#include "bitmap/classic_header.hpp"
 #include "bitmap/bmp_format.hpp"
 #include "bitmap/bmp_layout.hpp"
 #include "bitmap/colour_table_span.hpp"
@@ -52,12 +52,12 @@ std::size_t line_count(const std::string& listing) {
     return lines;
 }
 
-void check_listing(const std::string& listing, const BitmapHeaderInfo& info,
+void check_listing(const std::string& listing, const ClassicHeader& info,
                    const std::optional<ColourTableSpan>& span,
                    std::span<const std::uint8_t> bytes) {
-    const int bits = info.biBitCount;
+    const int bits = info.biBitCount();
     // A 12-byte core header with a table is listed by its own bit count.
-    const int core_bits = info.biSize == 12 ? read_bmp_layout(bytes).bit_count : 0;
+    const int core_bits = info.biSize() == 12 ? read_bmp_layout(bytes).bit_count : 0;
     if (core_bits == 1 || core_bits == 4 || core_bits == 8) {
         if (listing == messages::kUnreadableColourTable) return;
         const std::size_t entries = line_count(listing) - 2;
@@ -128,12 +128,12 @@ void check_file_reports(std::span<const std::uint8_t> bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
     check_file_reports(bytes);
-    const BitmapHeader parsed = parse_bitmap_header(bytes);
-    const BitmapHeaderInfo& info = parsed.info;
-    for (std::size_t i = 0; i < kHeaderFields.size(); ++i) {
-        const bmp::FieldSpot spot = kHeaderFields[i].spot;
+    const BmpLayout layout = read_bmp_layout(bytes);
+    const ClassicHeader info = classic_header(layout);
+    for (std::size_t i = 0; i < kClassicFields.size(); ++i) {
+        const bmp::FieldSpot spot = kClassicFields[i].spot;
         const bool present = static_cast<std::size_t>(spot.offset + spot.size) <= size;
-        require(present != parsed.texts[i].empty(),
+        require(present != classic_field_text(info, i).empty(),
                 "a field text exists exactly when its bytes do");
     }
 
@@ -144,24 +144,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
 
-    const std::optional<ColourTableSpan> span = colour_table_span(info, size);
+    const std::optional<ColourTableSpan> span = classic_colour_table_span(layout);
     if (span) {
         require(inside(span->offset, span->entries * bmp::kColourEntrySize, size),
                 "table inside the file");
         require(span->offset >= bmp::kHeadersSize, "table after the headers");
     }
-    const std::string listing = list_colour_table(path, info);
+    const std::string listing = list_colour_table(path, layout);
     check_listing(listing, info, span, bytes);
 
     // Pixel rows: wholly inside the file when described at all.
-    if (const std::optional<PixelRows> rows = pixel_rows_in_file(info, size)) {
+    if (const std::optional<PixelRows> rows = classic_pixel_rows(layout)) {
         require(rows->offset >= bmp::kHeadersSize && rows->width > 0 && rows->rows > 0,
                 "row shape");
         require(rows->stride % 4 == 0 && rows->stride >= rows->row_bytes, "row stride");
         require(rows->rows <= (static_cast<std::int64_t>(size) - rows->offset) / rows->stride,
                 "rows inside the file");
     }
-    if (const std::optional<PixelRows> rows = index_pixel_rows(info, size)) {
+    if (const std::optional<PixelRows> rows = index_pixel_rows(layout)) {
         const IndexCounts counts = count_index_frequency(view_pixel_rows(bytes, *rows), nullptr);
         std::int64_t total = 0;
         for (const std::int64_t count : counts) total += count;
@@ -170,15 +170,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Grey: either changes nothing, or only the table / the pixel rows.
     std::vector<std::uint8_t> grey(bytes.begin(), bytes.end());
-    if (grey_palette(grey, info)) {
+    if (grey_palette(grey, layout)) {
         std::int64_t first = 0;
         std::int64_t end = 0;
         if (span) {
             first = span->offset;
             end = span->offset + span->entries * bmp::kColourEntrySize;
         } else {
-            const std::optional<PixelRows> rows = pixel_rows_in_file(info, size);
-            require(rows.has_value() && (info.biBitCount == 24 || info.biBitCount == 32),
+            const std::optional<PixelRows> rows = classic_pixel_rows(layout);
+            require(rows.has_value() && (info.biBitCount() == 24 || info.biBitCount() == 32),
                     "grey without a table only for true colour rows");
             first = rows->offset;
             end = rows->offset + rows->stride * rows->rows;

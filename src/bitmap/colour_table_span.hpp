@@ -3,14 +3,12 @@
 #include <cstdint>
 #include <optional>
 
-#include "bitmap/bitmap_header.hpp"
 #include "bitmap/bmp_format.hpp"
+#include "bitmap/bmp_layout.hpp"
 
 namespace pelscan {
 
-// The colour table of a picture with 1 to 8 bits per pixel: it starts directly
-// after the information header, holds biClrUsed entries when that is below
-// 2^bits and 2^bits otherwise, and never runs past the pixels.
+// Where a colour table of four-byte entries lies.
 struct ColourTableSpan {
     std::int64_t offset = 0;
     std::int64_t entries = 0;  // kColourEntrySize bytes each: blue, green, red, reserved
@@ -18,9 +16,12 @@ struct ColourTableSpan {
 
 using bmp::kColourEntrySize;
 
-// nullopt when the picture has no table of that kind, or the table is not
-// wholly inside a file of `file_size` bytes.
-std::optional<ColourTableSpan> colour_table_span(const BitmapHeaderInfo& header,
-                                                 std::uint64_t file_size);
+// The colour table as the window's grey command and colour table listing have
+// always found it, by the classic reading of the header: a picture of 1 to 8
+// bits per pixel whose information header is at least 40 bytes long, a table
+// right after that header, biClrUsed entries when that is below 2^bits and
+// 2^bits otherwise, never running past the pixels. nullopt when the picture
+// has no table of that kind or the table is not wholly inside the file.
+std::optional<ColourTableSpan> classic_colour_table_span(const BmpLayout& layout);
 
 }  // namespace pelscan

@@ -1,15 +1,17 @@
 #include "bitmap/pixel_index_matrix.hpp"
 
+#include "bitmap/classic_header.hpp"
 #include "bitmap/text_format.hpp"
 
 namespace pelscan {
 
-std::optional<PixelRows> index_pixel_rows(const BitmapHeaderInfo& header, std::uint64_t file_size) {
+std::optional<PixelRows> index_pixel_rows(const BmpLayout& layout) {
+    const ClassicHeader header = classic_header(layout);
     // RLE data is a stream of codes, not a matrix of indices.
-    if (header.biBitCount != 8 || !header.compression_is(bmp::Compression::rgb)) {
+    if (header.biBitCount() != 8 || !header.compression_is(bmp::Compression::rgb)) {
         return std::nullopt;
     }
-    return pixel_rows_in_file(header, file_size);
+    return classic_pixel_rows(layout);
 }
 
 PixelIndexView view_pixel_rows(std::span<const std::uint8_t> file, const PixelRows& rows) {

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "bitmap/bitmap_header.hpp"
+#include "bitmap/bmp_layout.hpp"
 #include "bitmap/pixel_rows.hpp"
 
 namespace pelscan {
@@ -24,9 +24,11 @@ struct PixelIndexView {
     std::uint8_t at(std::int64_t x, std::int64_t y) const { return data[y * stride + x]; }
 };
 
-// The rows of an uncompressed 8-bit picture when they lie wholly inside the file;
-// each row is padded to a multiple of 4 bytes and the padding is not a pixel.
-std::optional<PixelRows> index_pixel_rows(const BitmapHeaderInfo& header, std::uint64_t file_size);
+// The rows of an uncompressed 8-bit picture, by the classic reading of the
+// header the frequency count and the rotation go by, when they lie wholly
+// inside the file; each row is padded to a multiple of 4 bytes and the padding
+// is not a pixel.
+std::optional<PixelRows> index_pixel_rows(const BmpLayout& layout);
 
 // The rows in place, rows in file order; the caller has checked them with index_pixel_rows().
 PixelIndexView view_pixel_rows(std::span<const std::uint8_t> file, const PixelRows& rows);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "bitmap/bitmap_header.hpp"
+#include "bitmap/bmp_layout.hpp"
 
 namespace pelscan {
 
@@ -16,10 +16,10 @@ struct PixelRows {
     std::int64_t stride = 0;     // row_bytes rounded up to a multiple of 4
 };
 
-// The rows of a picture with `bits` per pixel, when the header describes rows
-// that lie wholly inside a file of `file_size` bytes, after its headers.
-// Compression is the caller's business. All arithmetic is 64-bit.
-std::optional<PixelRows> pixel_rows_in_file(const BitmapHeaderInfo& header,
-                                            std::uint64_t file_size);
+// The rows by the classic reading of the header (the one the window's grey,
+// frequency and rotation commands go by), when it describes rows that lie
+// wholly inside the file, after its headers. Compression is the caller's
+// business. All arithmetic is 64-bit.
+std::optional<PixelRows> classic_pixel_rows(const BmpLayout& layout);
 
 }  // namespace pelscan

@@ -5,13 +5,12 @@
 #include <optional>
 #include <vector>
 
-#include "bitmap/bitmap_header.hpp"
-#include "bitmap/byte_source.hpp"
+#include "bitmap/bmp_layout.hpp"
 #include "bitmap/file_access.hpp"
 #include "cli/console_view.hpp"
 #include "texts/messages.hpp"
 #include "reports/colour_table_listing.hpp"
-#include "reports/listed_colour_table.hpp"
+#include "reports/model_colour_table.hpp"
 #include "reports/palette_export.hpp"
 #include "reports/palette_file.hpp"
 
@@ -42,20 +41,12 @@ int run_palette_export(const PaletteExportCall& call, const Terminal& terminal) 
         return refuse(terminal, messages::file_message(messages::kCliOutIsInput, call.out));
     }
 
-    ListedColourTable table;
-    {
-        const ReadOnlyFile file(call.file);
-        const std::uint64_t header_bytes =
-            std::min<std::uint64_t>(file.size(), static_cast<std::uint64_t>(bmp::kHeadersSize));
-        const BitmapHeaderInfo header = parse_bitmap_header(file.read_at(0, header_bytes)).info;
-        table = read_listed_colour_table(file, header);
-    }
+    const std::vector<std::uint8_t> file = read_whole_file(call.file);
+    const ListedColourTable table = model_colour_table(file, read_bmp_layout(file));
     if (table.state != ListedTableState::listed)
         return refuse(terminal, colour_table_listing(table));
-
-    FileSource picture(call.file);
     const std::optional<std::vector<std::uint8_t>> bytes = palette_file(
-        *format, table, std::filesystem::path(call.file).filename().string(), picture);
+        *format, table, std::filesystem::path(call.file).filename().string(), file);
     if (!bytes) return refuse(terminal, messages::kCannotReadPixels);
 
     if (!call.out.empty()) {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "bitmap/bitmap_header.hpp"
+#include "bitmap/classic_header.hpp"
 #include "bitmap/file_access.hpp"
 #include "bitmap/pixel_index_matrix.hpp"
 #include "cli/console_view.hpp"
@@ -21,32 +21,32 @@ namespace pelscan::cli {
 
 namespace {
 
-std::string header_lines(const ConsoleView& view) {
+std::string header_lines(const ClassicHeader& header) {
     std::string text;
-    for (const HeaderField& field : kHeaderFields) {
-        text += field.name;
+    for (std::size_t i = 0; i < kClassicFields.size(); ++i) {
+        text += kClassicFields[i].name;
         text += '\t';
-        text += view.field_text(field.box);
+        text += classic_field_text(header, i);
         text += '\n';
     }
     return text;
 }
 
-// A field box's text as JSON: a number when the box shows one, the text
-// itself otherwise (bfType), null when the file does not reach the field.
-Json field_value(const std::string& text) {
-    if (text.empty()) return nullptr;
-    std::int64_t number = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, number);
-    if (error == std::errc() && stop == end) return number;
-    return text;
+// A field as JSON: bfType as its two characters, every other field a number,
+// null when the file does not reach the field.
+Json field_value(const ClassicHeader& header, std::size_t index) {
+    const std::optional<std::int32_t>& value = header.values[index];
+    if (!value) return nullptr;
+    if (index == static_cast<std::size_t>(ClassicFieldId::bfType)) {
+        return classic_field_text(header, index);
+    }
+    return *value;
 }
 
-Json header_json(const WindowCall& call, const ConsoleView& view) {
+Json header_json(const WindowCall& call, const ClassicHeader& header) {
     Json values = Json::object();
-    for (const HeaderField& field : kHeaderFields) {
-        values[std::string(field.name)] = field_value(view.field_text(field.box));
+    for (std::size_t i = 0; i < kClassicFields.size(); ++i) {
+        values[std::string(kClassicFields[i].name)] = field_value(header, i);
     }
     Json object = file_object(call.file);
     object["values"] = std::move(values);
@@ -57,7 +57,7 @@ Json header_json(const WindowCall& call, const ConsoleView& view) {
 Json palette_json(const WindowCall& call, const ViewerController& controller,
                   const ConsoleView& view) {
     const ReadOnlyFile file(call.file);
-    const ListedColourTable table = read_listed_colour_table(file, controller.header());
+    const ListedColourTable table = read_listed_colour_table(file, controller.layout());
     const std::optional<std::string_view> title = colour_table_title(table.bits);
     Json object = file_object(call.file);
     Json entries = Json::array();
@@ -86,7 +86,7 @@ Json palette_json(const WindowCall& call, const ViewerController& controller,
 // the numbers, as the listing only holds them as text.
 Json frequency_json(const WindowCall& call, const ViewerController& controller) {
     const std::vector<std::uint8_t>& bytes = controller.preview().bytes;
-    const std::optional<PixelRows> rows = index_pixel_rows(controller.header(), bytes.size());
+    const std::optional<PixelRows> rows = index_pixel_rows(controller.layout());
     Json counts = Json::array();
     if (rows) {
         for (const std::int64_t count : count_index_frequency(view_pixel_rows(bytes, *rows), {})) {
@@ -135,7 +135,8 @@ std::optional<std::string> run_controller(const WindowCall& call, const Terminal
     std::string printed;
     switch (call.command) {
         case WindowCommand::header:
-            printed = call.json ? json_line(header_json(call, view)) : header_lines(view);
+            printed = call.json ? json_line(header_json(call, controller.header()))
+                               : header_lines(controller.header());
             break;
         case WindowCommand::palette:
         case WindowCommand::frequency:

@@ -1,13 +1,13 @@
 #include <filesystem>
 
-#include "bitmap/byte_source.hpp"
+#include "bitmap/bmp_layout.hpp"
 #include "bitmap/file_access.hpp"
 #include "texts/messages.hpp"
 #include "controller/structure_model_builder.hpp"
 #include "controller/viewer_controller.hpp"
 #include "reports/check_report.hpp"
 #include "reports/check_report_text.hpp"
-#include "reports/listed_colour_table.hpp"
+#include "reports/model_colour_table.hpp"
 #include "reports/palette_file.hpp"
 
 namespace pelscan {
@@ -43,19 +43,15 @@ void ViewerController::refresh_structure(std::span<const std::uint8_t> bytes) {
 void ViewerController::export_palette_command() {
     run_command([this] {
         if (current_path_.empty()) return refuse(Refusal::no_file);
-        ListedColourTable table;
-        {
-            const ReadOnlyFile file(current_path_);
-            table = read_listed_colour_table(file, header_);
-        }
+        const std::vector<std::uint8_t> file = read_whole_file(current_path_);
+        const ListedColourTable table = model_colour_table(file, read_bmp_layout(file));
         if (table.state != ListedTableState::listed) return refuse(Refusal::no_palette);
 
         const ViewerView::PaletteExportChoice choice = view_.ask_palette_export_path();
         if (choice.path.empty()) return;
         const std::string name = std::filesystem::path(current_path_).filename().string();
-        FileSource picture(current_path_);
         const std::optional<std::vector<std::uint8_t>> bytes =
-            palette_file(choice.format, table, name, picture);
+            palette_file(choice.format, table, name, file);
         if (!bytes) return refuse(Refusal::pixels_unreadable);
         write_file_replacing(choice.path, *bytes);
     });

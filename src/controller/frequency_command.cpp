@@ -8,9 +8,9 @@ namespace pelscan {
 void ViewerController::list_index_frequency_command() {
     run_command([this] {
         if (!require_picture()) return;
-        if (header().biBitCount != 8) return refuse(Refusal::not_256_colours);
+        if (header().biBitCount() != 8) return refuse(Refusal::not_256_colours);
         const std::vector<std::uint8_t>& bytes = preview().bytes;
-        const std::optional<PixelRows> rows = index_pixel_rows(header(), bytes.size());
+        const std::optional<PixelRows> rows = previewed_index_rows();
         if (!rows) return refuse(Refusal::pixels_unreadable);
         // Like the conversions, the listing leaves the picture it worked on as the working copy.
         save_working_copy(*this);

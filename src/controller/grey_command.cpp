@@ -9,7 +9,7 @@ void ViewerController::grey_command() {
     run_command([this] {
         if (!require_picture()) return;
         PreviewPicture grey{copy_to_large_buffer(preview().bytes)};
-        if (!grey_palette(grey.bytes, header())) return refuse(Refusal::cannot_grey);
+        if (!grey_palette(grey.bytes, layout())) return refuse(Refusal::cannot_grey);
         // The working copy on disk is the grey picture, written in one piece.
         write_working_file(*this, kWorkingCopyName, grey.bytes);
         replace_preview(std::move(grey));

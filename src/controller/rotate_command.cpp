@@ -12,8 +12,8 @@ void ViewerController::rotate_command() {
     run_command([this] {
         if (!require_picture()) return;
         const double degrees = parse_angle_text(view().angle_text());
-        if (header().biBitCount != 8) return refuse(Refusal::not_256_colours);
-        const std::optional<PixelRows> rows = index_pixel_rows(header(), preview().bytes.size());
+        if (header().biBitCount() != 8) return refuse(Refusal::not_256_colours);
+        const std::optional<PixelRows> rows = previewed_index_rows();
         if (!rows) return refuse(Refusal::pixels_unreadable);
         save_working_copy(*this);
         // The rotation file is the previewed picture with its pixels turned in

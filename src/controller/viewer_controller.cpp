@@ -1,5 +1,6 @@
 #include "controller/viewer_controller.hpp"
 
+#include <array>
 #include <new>
 
 #include "bitmap/bmp_layout.hpp"
@@ -7,8 +8,18 @@
 #include "bitmap/file_error.hpp"
 #include "texts/messages.hpp"
 #include "controller/preview_box_size.hpp"
+#include "bitmap/pixel_index_matrix.hpp"
 
 namespace pelscan {
+
+namespace {
+
+// The field box of each of kClassicFields.
+constexpr std::array<std::string_view, kClassicFields.size()> kFieldBoxes = {
+    "Text10", "Text1", "Text8",  "Text9",  "Text2",  "Text3",  "Text4",  "Text5",
+    "Text12", "Text6", "Text13", "Text14", "Text16", "Text15", "Text17", "Text18"};
+
+}  // namespace
 
 ViewerController::ViewerController(ViewerView& view, std::string working_dir,
                                    Durability working_files)
@@ -39,26 +50,18 @@ bool ViewerController::require_picture() {
     return true;
 }
 
+std::optional<PixelRows> ViewerController::previewed_index_rows() const {
+    // Every conversion keeps the size of the file, so the rows Open found are
+    // the preview's; a preview of another size has none.
+    if (static_cast<std::int64_t>(preview_.bytes.size()) != layout_.file_size) return std::nullopt;
+    return index_pixel_rows(layout_);
+}
+
 void ViewerController::replace_preview(PreviewPicture picture) {
     preview_ = std::move(picture);
     preview_is_opened_file_ = false;
     view_.show_preview(preview_);
 }
-
-namespace {
-
-// The 12-byte OS/2 header keeps a 16-bit width and height where the 40-byte
-// layout has other fields; the box follows the picture's real shape then.
-BitmapHeaderInfo box_header(BitmapHeaderInfo header, std::span<const std::uint8_t> bytes) {
-    const BmpLayout layout = read_bmp_layout(bytes);
-    if (layout.kind == HeaderKind::core) {
-        header.biWidth = static_cast<std::int32_t>(layout.width);
-        header.biHeight = static_cast<std::int32_t>(layout.height);
-    }
-    return header;
-}
-
-}  // namespace
 
 void ViewerController::open_file() {
     run_command([this] {
@@ -81,12 +84,12 @@ void ViewerController::open_file() {
 
         current_path_ = path;
         view_.set_caption(current_path_ + std::string(messages::kCaptionSuffix));
-        BitmapHeader header = parse_bitmap_header(bytes);
-        for (std::size_t i = 0; i < kHeaderFields.size(); ++i) {
-            view_.set_field_text(std::string(kHeaderFields[i].box), header.texts[i]);
+        layout_ = read_bmp_layout(bytes);
+        header_ = classic_header(layout_);
+        for (std::size_t i = 0; i < kClassicFields.size(); ++i) {
+            view_.set_field_text(std::string(kFieldBoxes[i]), classic_field_text(header_, i));
         }
-        header_ = header.info;
-        const PreviewBoxSize box = preview_box_size(box_header(header_, bytes));
+        const PreviewBoxSize box = preview_box_size(layout_);
         view_.set_preview_size(box.width, box.height);
         replace_preview(PreviewPicture{std::move(bytes)});
         preview_is_opened_file_ = true;

@@ -2,12 +2,15 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "bitmap/bitmap_header.hpp"
+#include "bitmap/bmp_layout.hpp"
+#include "bitmap/classic_header.hpp"
 #include "bitmap/file_access.hpp"
+#include "bitmap/pixel_rows.hpp"
 #include "controller/preview_picture.hpp"
 #include "controller/refusal.hpp"
 #include "controller/structure_model.hpp"
@@ -44,7 +47,10 @@ class ViewerController {
     void export_palette_command();
 
     const std::string& current_path() const { return current_path_; }
-    const BitmapHeaderInfo& header() const { return header_; }
+    // The model of the opened file, read by Open.
+    const BmpLayout& layout() const { return layout_; }
+    // Its classic reading, which the field boxes show and the window's own commands go by.
+    const ClassicHeader& header() const { return header_; }
     const PreviewPicture& preview() const { return preview_; }
     const std::string& working_dir() const { return working_dir_; }
     Durability working_file_durability() const { return working_files_; }
@@ -59,6 +65,8 @@ class ViewerController {
     void run_command(const std::function<void()>& command);
     // The no-file check of the commands that need a previewed picture.
     bool require_picture();
+    // The 8-bit rows of the previewed picture, as the opened file's header places them.
+    std::optional<PixelRows> previewed_index_rows() const;
     // Ends a command with the refusal's beep and message; `path` for those that name a file.
     void refuse(Refusal refusal, std::string_view path = {});
     // Makes the structure window's content for the opened file's bytes.
@@ -68,7 +76,8 @@ class ViewerController {
     std::string working_dir_;
     Durability working_files_;
     std::string current_path_;
-    BitmapHeaderInfo header_;
+    BmpLayout layout_;
+    ClassicHeader header_;
     PreviewPicture preview_;
     // The structure window's content for the opened file, made when first asked for.
     std::shared_ptr<const StructureModel> structure_;

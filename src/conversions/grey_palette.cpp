@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "bitmap/classic_header.hpp"
 #include "bitmap/colour_table_span.hpp"
 #include "bitmap/large_buffer.hpp"
 #include "bitmap/pixel_rows.hpp"
@@ -23,8 +24,8 @@ void grey_bgr(std::uint8_t* bgr) {
     bgr[e::blue] = bgr[e::green] = bgr[e::red] = grey;
 }
 
-bool grey_colour_table(std::span<std::uint8_t> file, const BitmapHeaderInfo& header) {
-    const std::optional<ColourTableSpan> span = colour_table_span(header, file.size());
+bool grey_colour_table(std::span<std::uint8_t> file, const BmpLayout& layout) {
+    const std::optional<ColourTableSpan> span = classic_colour_table_span(layout);
     if (!span) return false;
     std::uint8_t* entry = file.data() + span->offset;
     for (std::int64_t i = 0; i < span->entries; ++i, entry += bmp::kColourEntrySize)
@@ -32,12 +33,13 @@ bool grey_colour_table(std::span<std::uint8_t> file, const BitmapHeaderInfo& hea
     return true;
 }
 
-bool grey_true_colour_pixels(std::span<std::uint8_t> file, const BitmapHeaderInfo& header) {
+bool grey_true_colour_pixels(std::span<std::uint8_t> file, const BmpLayout& layout) {
+    const ClassicHeader header = classic_header(layout);
     // Bit fields and compressed pixels have no fixed blue, green and red bytes.
     if (!header.compression_is(bmp::Compression::rgb)) return false;
-    const std::optional<PixelRows> rows = pixel_rows_in_file(header, file.size());
+    const std::optional<PixelRows> rows = classic_pixel_rows(layout);
     if (!rows) return false;
-    const std::int64_t pixel_size = header.biBitCount / 8;
+    const std::int64_t pixel_size = header.biBitCount() / 8;
     for (std::int64_t y = 0; y < rows->rows; ++y) {
         std::uint8_t* pixel = file.data() + rows->offset + y * rows->stride;
         for (std::int64_t x = 0; x < rows->width; ++x, pixel += pixel_size) grey_bgr(pixel);
@@ -47,16 +49,18 @@ bool grey_true_colour_pixels(std::span<std::uint8_t> file, const BitmapHeaderInf
 
 }  // namespace
 
-bool grey_palette(std::span<std::uint8_t> file, const BitmapHeaderInfo& header) {
-    switch (header.biBitCount) {
+bool grey_palette(std::span<std::uint8_t> file, const BmpLayout& layout) {
+    // The table and the rows were checked against the file the model was read from.
+    if (static_cast<std::int64_t>(file.size()) != layout.file_size) return false;
+    switch (classic_header(layout).biBitCount()) {
         case 1:
         case 2:
         case 4:
         case 8:
-            return grey_colour_table(file, header);
+            return grey_colour_table(file, layout);
         case 24:
         case 32:
-            return grey_true_colour_pixels(file, header);
+            return grey_true_colour_pixels(file, layout);
         default:
             return false;
     }

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "bitmap/colour_table_span.hpp"
 #include "bitmap/file_access.hpp"
 #include "bitmap/text_format.hpp"
 #include "texts/messages.hpp"
@@ -55,9 +54,9 @@ std::string colour_table_listing(const ListedColourTable& table) {
     return text;
 }
 
-std::string list_colour_table(const std::string& path, const BitmapHeaderInfo& header) {
+std::string list_colour_table(const std::string& path, const BmpLayout& layout) {
     const ReadOnlyFile file(path);
-    return colour_table_listing(read_listed_colour_table(file, header));
+    return colour_table_listing(read_listed_colour_table(file, layout));
 }
 
 }  // namespace pelscan

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bitmap/bitmap_header.hpp"
+#include "bitmap/bmp_layout.hpp"
 #include "reports/listed_colour_table.hpp"
 
 namespace pelscan {
@@ -20,8 +20,8 @@ std::string colour_table_listing(const ListedColourTable& table);
 // nothing when pictures of that bit count have no table to list.
 std::optional<std::string_view> colour_table_title(int bits);
 
-// Reads the colour table of the file at `path`, located with the header that was
-// captured at Open time; throws FileError when the file cannot be read.
-std::string list_colour_table(const std::string& path, const BitmapHeaderInfo& header);
+// Reads the colour table of the file at `path`, located with the model that was
+// read at Open time; throws FileError when the file cannot be read.
+std::string list_colour_table(const std::string& path, const BmpLayout& layout);
 
 }  // namespace pelscan

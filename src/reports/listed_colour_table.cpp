@@ -5,6 +5,7 @@
 
 #include "bitmap/bmp_format.hpp"
 #include "bitmap/bmp_layout.hpp"
+#include "bitmap/classic_header.hpp"
 #include "bitmap/colour_table_span.hpp"
 
 namespace pelscan {
@@ -33,12 +34,9 @@ std::vector<ColourTableEntry> entries_of(const std::vector<std::uint8_t>& bytes,
 }
 
 // A 12-byte core header with a bit count that has a table, or nothing: other
-// pictures with such a short header keep the answer the 40-byte layout gives.
-std::optional<ListedColourTable> core_header_table(const ReadOnlyFile& file) {
-    const std::uint64_t header_bytes = std::min<std::uint64_t>(
-        file.size(), static_cast<std::uint64_t>(bmp::kFileHeaderSize + bmp::kCoreHeaderSize));
-    const std::vector<std::uint8_t> head = file.read_at(0, header_bytes);
-    const BmpLayout layout = read_bmp_layout(head);
+// pictures with such a short header keep the answer the 40-byte reading gives.
+std::optional<ListedColourTable> core_header_table(const ReadOnlyFile& file,
+                                                   const BmpLayout& layout) {
     if (layout.kind != HeaderKind::core || !has_listing_title(layout.bit_count)) {
         return std::nullopt;
     }
@@ -66,21 +64,20 @@ std::optional<ListedColourTable> core_header_table(const ReadOnlyFile& file) {
 
 }  // namespace
 
-ListedColourTable read_listed_colour_table(const ReadOnlyFile& file,
-                                           const BitmapHeaderInfo& header) {
-    if (header.biSize == bmp::kCoreHeaderSize) {
-        if (std::optional<ListedColourTable> table = core_header_table(file)) return *table;
-    }
+ListedColourTable read_listed_colour_table(const ReadOnlyFile& file, const BmpLayout& layout) {
+    if (std::optional<ListedColourTable> table = core_header_table(file, layout)) return *table;
 
     ListedColourTable table;
-    table.bits = header.biBitCount;
+    table.bits = classic_header(layout).biBitCount();
     if (!has_listing_title(table.bits)) {
         table.state =
             table.bits == 24 ? ListedTableState::no_table : ListedTableState::not_listable;
         return table;
     }
-    const std::optional<ColourTableSpan> span = colour_table_span(header, file.size());
-    if (!span) {
+    // The table must lie in the file as it is now, which may have changed since Open.
+    const std::optional<ColourTableSpan> span = classic_colour_table_span(layout);
+    if (!span || span->offset + span->entries * kColourEntrySize >
+                     static_cast<std::int64_t>(file.size())) {
         table.state = ListedTableState::unreadable;
         return table;
     }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bitmap/bitmap_header.hpp"
+#include "bitmap/bmp_layout.hpp"
 #include "bitmap/file_access.hpp"
 
 namespace pelscan {
@@ -35,10 +35,10 @@ struct ListedColourTable {
 
 // The colour table of a 1-, 4- or 8-bit picture as the listing shows it: right
 // after the information header, biClrUsed entries when that is below 2^bits,
-// never running past the pixels. `header` is the one captured at Open; a 12-byte
-// core header's own bit count is read from `file`, since the 40-byte layout of
-// `header` puts other bytes there. Throws FileError when the file cannot be read.
-ListedColourTable read_listed_colour_table(const ReadOnlyFile& file,
-                                           const BitmapHeaderInfo& header);
+// never running past the pixels, found by the classic reading of the header
+// captured at Open (`layout`), except that a 12-byte core header goes by its own
+// bit count, since the 40-byte reading puts other bytes there. The entries are
+// read from `file` as it is now. Throws FileError when the file cannot be read.
+ListedColourTable read_listed_colour_table(const ReadOnlyFile& file, const BmpLayout& layout);
 
 }  // namespace pelscan

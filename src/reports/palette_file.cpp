@@ -12,7 +12,8 @@ std::vector<std::uint8_t> bytes_of(const std::string& text) { return {text.begin
 
 std::optional<std::vector<std::uint8_t>> palette_file(PaletteFormat format,
                                                       const ListedColourTable& table,
-                                                      std::string_view name, ByteSource& picture) {
+                                                      std::string_view name,
+                                                      std::span<const std::uint8_t> picture) {
     switch (format) {
         case PaletteFormat::gpl: return bytes_of(gimp_palette(table.entries, name));
         case PaletteFormat::jasc: return bytes_of(jasc_palette(table.entries));
@@ -21,8 +22,11 @@ std::optional<std::vector<std::uint8_t>> palette_file(PaletteFormat format,
         case PaletteFormat::csv: break;
     }
     const PictureStatistics stats = picture_statistics(picture);
-    if (!stats.report.decoded || stats.kind != PictureKind::indexed) return std::nullopt;
-    return bytes_of(palette_csv(table.entries, stats.counts, stats.pixels));
+    if (!stats.report.decoded) return std::nullopt;
+    const std::span<const std::int64_t> counts =
+        stats.kind == PictureKind::indexed ? std::span<const std::int64_t>(stats.counts)
+                                           : std::span<const std::int64_t>();
+    return bytes_of(palette_csv(table.entries, counts, stats.pixels));
 }
 
 }  // namespace pelscan

@@ -88,6 +88,53 @@ TEST_F(CliTest, PaletteFileOfACoreHeaderTable) {
               "1,255,128,64,#FF8040,4,50.00\r\n");
 }
 
+// The export goes by the model's table, whatever the bit count: a 2-bit
+// picture's four entries, and the table a 24-bit picture may carry (whose
+// pixels use no entry). The 表示 listing has no title for either.
+TEST_F(CliTest, PaletteFileOfTablesTheListingDoesNotShow) {
+    BmpFields two_bit;
+    two_bit.bits = 2;
+    two_bit.width = 4;
+    two_bit.height = 1;
+    two_bit.palette = {{0, 0, 0, 0}, {1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}};
+    two_bit.pixels = {0b00011011, 0, 0, 0};  // indices 0, 1, 2, 3
+    BmpFields rgb;
+    rgb.bits = 24;
+    rgb.width = 1;
+    rgb.height = 2;
+    rgb.clr_used = 2;
+    rgb.palette = {{10, 20, 30, 0}, {40, 50, 60, 0}};
+    rgb.pixels = {1, 2, 3, 0, 4, 5, 6, 0};
+    struct Case {
+        const char* name;
+        Bytes file;
+        const char* csv;
+    };
+    const Case cases[] = {
+        {"two.bmp", make_bmp(two_bit),
+         "index,red,green,blue,hex,count,share\r\n"
+         "0,0,0,0,#000000,1,25.00\r\n"
+         "1,3,2,1,#030201,1,25.00\r\n"
+         "2,6,5,4,#060504,1,25.00\r\n"
+         "3,9,8,7,#090807,1,25.00\r\n"},
+        {"rgb.bmp", make_bmp(rgb),
+         "index,red,green,blue,hex,count,share\r\n"
+         "0,30,20,10,#1E140A,0,0.00\r\n"
+         "1,60,50,40,#3C3228,0,0.00\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input = file_with(c.file, c.name);
+        const ProgramResult result = run({"palette", input, "--format", "csv"});
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, c.csv);
+        // The listing keeps its own reading.
+        EXPECT_EQ(run({"palette", input}).out, c.name == std::string("two.bmp")
+                                                   ? "エラー\n"
+                                                   : "パレットはありません｡\n");
+    }
+}
+
 TEST_F(CliTest, PaletteExportRefusals) {
     const std::string input = file_with(three_entry_picture(), "three.bmp");
     const std::string out = files.file("out.pal");

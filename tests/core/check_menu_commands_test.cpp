@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "controller/structure_texts.hpp"
+#include "reports/model_colour_table.hpp"
 #include "reports/palette_file.hpp"
 #include "support/bmp_writer.hpp"
 #include "support/controller_fixture.hpp"
@@ -132,9 +133,8 @@ TEST_F(ControllerTest, PaletteExportWritesTheChosenFormat) {
         controller.export_palette_command();
         EXPECT_TRUE(view.messages().empty());
         // The same bytes as pelscan-cli palette --format writes.
-        ReadOnlyFile file(path);
-        const ListedColourTable table = read_listed_colour_table(file, controller.header());
-        FileSource picture(path);
+        const Bytes picture = testing::read_bytes(path);
+        const ListedColourTable table = model_colour_table(picture, read_bmp_layout(picture));
         EXPECT_EQ(testing::read_bytes(out), *palette_file(c.format, table, "four.bmp", picture));
     }
     const std::string csv = [&] {

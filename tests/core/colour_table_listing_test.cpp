@@ -76,8 +76,7 @@ TEST_F(ControllerTest, TableIsFoundAfterTheInformationHeader) {
         const Bytes bytes = testing::make_bmp(bmp);
         const std::string path = files.file("t.bmp");
         testing::write_bytes(path, bytes);
-        BitmapHeaderInfo header = parse_bitmap_header(bytes).info;
-        const std::string listing = list_colour_table(path, header);
+        const std::string listing = list_colour_table(path, read_bmp_layout(bytes));
         const std::string last_index =
             "\r\n" + right_aligned(std::to_string(c.listed - 1), 4) + "  ";
         EXPECT_NE(listing.find(last_index), std::string::npos) << c.name;

@@ -57,7 +57,7 @@ TEST(IndexFrequency, CountsAddUpToTheRealPixels) {
     for (std::size_t i = 0; i < indices.size(); ++i)
         indices[i] = static_cast<std::uint8_t>(i * 31 % 200);
     const Bytes bytes = testing::make_8bit_bmp(13, 7, indices);
-    const auto rows = index_pixel_rows(parse_bitmap_header(bytes).info, bytes.size());
+    const auto rows = index_pixel_rows(read_bmp_layout(bytes));
     ASSERT_TRUE(rows);
     const IndexCounts counts = count_index_frequency(view_pixel_rows(bytes, *rows), nullptr);
     EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), std::int64_t{0}), 13 * 7);

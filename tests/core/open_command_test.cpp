@@ -24,21 +24,13 @@ TEST(PreviewBoxSize, FitsTheShapeInto240By180) {
                           Case{640, 480, 240, 180}, Case{1, 1, 180, 180},
                           Case{100, -50, 240, 120},  // top-down: same shape
                           Case{0, 10, 240, 180}, Case{-3, 10, 240, 180}, Case{10, 0, 240, 180}}) {
-        BitmapHeaderInfo header;
-        header.biWidth = c.width;
-        header.biHeight = c.height;
-        const PreviewBoxSize box = preview_box_size(header);
+        const PreviewBoxSize box = preview_box_size(c.width, c.height);
         EXPECT_EQ(box.width, c.box_width) << c.width << "x" << c.height;
         EXPECT_EQ(box.height, c.box_height) << c.width << "x" << c.height;
     }
     // Unrounded, and the division comes first: 240 / 7 * 3.
-    BitmapHeaderInfo header;
-    header.biWidth = 7;
-    header.biHeight = 3;
-    EXPECT_EQ(preview_box_size(header).height, 240.0 / 7.0 * 3.0);
-    header.biWidth = 3;
-    header.biHeight = 7;
-    EXPECT_EQ(preview_box_size(header).width, 180.0 * 3.0 / 7.0);
+    EXPECT_EQ(preview_box_size(7, 3).height, 240.0 / 7.0 * 3.0);
+    EXPECT_EQ(preview_box_size(3, 7).width, 180.0 * 3.0 / 7.0);
 }
 
 // Where the first call of `op` stands among the calls, and where the last one does.
@@ -93,8 +85,15 @@ TEST_F(ControllerTest, OpenShowsEveryFieldInItsBoxThenThePicture) {
                                {"Text17", "13"},
                                {"Text18", "14"},
                            }));
-    const BitmapHeaderInfo& header = controller.header();
-    EXPECT_EQ(header, (BitmapHeaderInfo{-2147483647, 77, 40, 3, -7, 24, 3, 13}));
+    const ClassicHeader& header = controller.header();
+    EXPECT_EQ(header.bfSize(), -2147483647);
+    EXPECT_EQ(header.bfOffBits(), 77);
+    EXPECT_EQ(header.biSize(), 40);
+    EXPECT_EQ(header.biWidth(), 3);
+    EXPECT_EQ(header.biHeight(), -7);
+    EXPECT_EQ(header.biBitCount(), 24);
+    EXPECT_EQ(header.biCompression(), 3);
+    EXPECT_EQ(header.biClrUsed(), 13);
     EXPECT_EQ(view.caption, path + " - pelscan");
     EXPECT_EQ(view.preview_width, 180.0 * 3 / 7);
     EXPECT_EQ(view.preview_height, 180);
@@ -124,7 +123,7 @@ TEST_F(ControllerTest, CancelledFirstOpenLeavesNothingOpen) {
 TEST_F(ControllerTest, CancelledLaterOpenBlanksOnlyThePreview) {
     const std::string path = open_bytes(testing::make_8bit_bmp(50, 100, Bytes(5000, 1)));
     ASSERT_EQ(view.preview_width, 90);
-    const BitmapHeaderInfo before = controller.header();
+    const ClassicHeader before = controller.header();
     const auto fields = view.fields;
 
     controller.open_file();
@@ -141,7 +140,7 @@ TEST_F(ControllerTest, CancelledLaterOpenBlanksOnlyThePreview) {
 
 TEST_F(ControllerTest, UnreadableChoiceNamesTheFileAndKeepsTheOldDocument) {
     const std::string path = open_bytes(testing::make_8bit_bmp(4, 3, Bytes(12, 1)));
-    const BitmapHeaderInfo before = controller.header();
+    const ClassicHeader before = controller.header();
     for (const std::string& bad : {files.file("missing.bmp"), files.path()}) {
         view.clear_calls();
         view.open_answers.push_back(bad);

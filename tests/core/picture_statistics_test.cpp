@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <numeric>
 
-#include "bitmap/bitmap_header.hpp"
+#include "bitmap/classic_header.hpp"
 #include "bitmap/pixel_index_matrix.hpp"
 #include "reports/index_frequency.hpp"
 #include "support/bmp_writer.hpp"
@@ -165,11 +165,11 @@ TEST(PictureStatistics, AgreeWithTheFrequencyCountOnThePublicImages) {
         const std::filesystem::path dir = std::filesystem::path(PELSCAN_BMPSUITE_DIR) / folder;
         for (const auto& entry : std::filesystem::directory_iterator(dir, ignored)) {
             const Bytes bytes = testing::read_bytes(entry.path().string());
-            const BitmapHeaderInfo header = parse_bitmap_header(bytes).info;
             const BmpLayout layout = read_bmp_layout(bytes);
-            if (layout.bit_count != 8 || layout.compression != 0 || header.biBitCount != 8)
+            const ClassicHeader header = classic_header(layout);
+            if (layout.bit_count != 8 || layout.compression != 0 || header.biBitCount() != 8)
                 continue;
-            const std::optional<PixelRows> rows = index_pixel_rows(header, bytes.size());
+            const std::optional<PixelRows> rows = index_pixel_rows(layout);
             if (!rows) continue;  // 頻度 refuses it
             const IndexCounts frequency =
                 count_index_frequency(view_pixel_rows(bytes, *rows), nullptr);

@@ -12,7 +12,7 @@ namespace {
 using testing::Bytes;
 
 std::optional<PixelRows> rows_of(const Bytes& bytes) {
-    return index_pixel_rows(parse_bitmap_header(bytes).info, bytes.size());
+    return index_pixel_rows(read_bmp_layout(bytes));
 }
 
 // The rows in file order, each without its padding.

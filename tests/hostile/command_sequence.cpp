@@ -17,10 +17,10 @@
 
 namespace pelscan::testing {
 
-int listing_bit_count(const Bytes& bytes, const BitmapHeaderInfo& header) {
-    if (header.biSize != 12) return header.biBitCount;
+int listing_bit_count(const Bytes& bytes, const ClassicHeader& header) {
+    if (header.biSize() != 12) return header.biBitCount();
     const int bits = read_bmp_layout(bytes).bit_count;
-    return bits == 1 || bits == 4 || bits == 8 ? bits : header.biBitCount;
+    return bits == 1 || bits == 4 || bits == 8 ? bits : header.biBitCount();
 }
 
 namespace {
@@ -50,8 +50,8 @@ struct timespec modification_time(const std::string& path) {
 }
 
 // A core header's entries are listed without the reserved value.
-bool three_byte_listing(const Bytes& bytes, const BitmapHeaderInfo& header) {
-    return header.biSize == 12 && listing_bit_count(bytes, header) != header.biBitCount;
+bool three_byte_listing(const Bytes& bytes, const ClassicHeader& header) {
+    return header.biSize() == 12 && listing_bit_count(bytes, header) != header.biBitCount();
 }
 
 ListingAnswer classify_listing(const std::string& text, int bits, bool three_values,
@@ -139,10 +139,10 @@ SequenceAnswers CommandSequenceTest::run_every_command(const Bytes& bytes,
     EXPECT_EQ(view.count("set_field_text"), 16);
     EXPECT_EQ(controller.preview().bytes, bytes);
     EXPECT_EQ(view.shown.bytes, bytes);
-    const BitmapHeaderInfo header = controller.header();
+    const ClassicHeader header = controller.header();
     const std::int64_t pixels =
-        std::int64_t{header.biWidth} *
-        (header.biHeight < 0 ? -std::int64_t{header.biHeight} : std::int64_t{header.biHeight});
+        std::int64_t{header.biWidth()} *
+        (header.biHeight() < 0 ? -std::int64_t{header.biHeight()} : std::int64_t{header.biHeight()});
 
     // Runs one command; a refusal must leave the working files, the preview and the listing alone.
     auto run = [&](const char* name, const std::function<void()>& command) {
@@ -200,7 +200,7 @@ SequenceAnswers CommandSequenceTest::run_every_command(const Bytes& bytes,
         EXPECT_EQ(read_bytes(working_copy()), before_rotation);
         EXPECT_EQ(view.shown.bytes, turned);
         // Headers and colour table: everything before the pixels stays as it was.
-        const auto off = static_cast<std::size_t>(header.bfOffBits);
+        const auto off = static_cast<std::size_t>(header.bfOffBits());
         EXPECT_LE(off, turned.size());
         EXPECT_TRUE(off <= turned.size() &&
                     std::equal(turned.begin(), turned.begin() + static_cast<std::ptrdiff_t>(off),

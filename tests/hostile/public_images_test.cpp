@@ -61,13 +61,13 @@ class BmpsuiteTest : public CommandSequenceTest, public ::testing::WithParamInte
 TEST_P(BmpsuiteTest, EveryCommandGivesADefinedAnswer) {
     const SuiteFile& file = GetParam();
     const SequenceAnswers answers = run_every_command(read_bytes(file.path));
-    const BitmapHeaderInfo& header = controller.header();
-    const int bits = header.biBitCount;
+    const ClassicHeader& header = controller.header();
+    const int bits = header.biBitCount();
     const bool has_table = bits == 1 || bits == 4 || bits == 8;
     const bool good = file.folder == "g";
     const bool uncompressed = header.compression_is(bmp::Compression::rgb);
     // Headers shorter than 40 bytes have 3-byte colour entries, which no command reads.
-    const bool long_header = header.biSize >= bmp::kInfoHeaderSize;
+    const bool long_header = header.biSize() >= bmp::kInfoHeaderSize;
 
     // Listing: the bit count decides between a table and the two texts; a core
     // header's table is found by its own bit count.

@@ -5,7 +5,7 @@
 namespace pelscan::testing {
 
 PixelIndexMatrix pixel_matrix_of(const std::vector<std::uint8_t>& bmp_file) {
-    const auto rows = index_pixel_rows(parse_bitmap_header(bmp_file).info, bmp_file.size());
+    const auto rows = index_pixel_rows(read_bmp_layout(bmp_file));
     if (!rows) throw std::invalid_argument("not an uncompressed 8-bit picture");
     const PixelIndexView view = view_pixel_rows(bmp_file, *rows);
     PixelIndexMatrix matrix{view.width, view.height, {}};
