@@ -97,6 +97,42 @@ void set_pixel_geometry(BmpLayout& layout) {
         layout.rows > kMax / layout.stride ? kMax : layout.stride * layout.rows;
 }
 
+// The information header's fields, as far as its size says it has them.
+void read_header_fields(BmpLayout& layout, std::span<const std::uint8_t> bytes) {
+    namespace ih = bmp::info_header;
+    namespace ch = bmp::core_header;
+    const std::uint32_t size = layout.header_size;
+    if (layout.kind == HeaderKind::core) {
+        layout.width = signed16(header_field(bytes, size, ch::bcWidth));
+        layout.height = signed16(header_field(bytes, size, ch::bcHeight));
+        layout.planes = static_cast<std::int32_t>(signed16(header_field(bytes, size, ch::bcPlanes)));
+        layout.bit_count =
+            static_cast<std::int32_t>(signed16(header_field(bytes, size, ch::bcBitCount)));
+    } else if (layout.kind != HeaderKind::unknown) {
+        layout.width = signed32(header_field(bytes, size, ih::biWidth));
+        layout.height = signed32(header_field(bytes, size, ih::biHeight));
+        layout.planes = static_cast<std::int32_t>(signed16(header_field(bytes, size, ih::biPlanes)));
+        layout.bit_count =
+            static_cast<std::int32_t>(signed16(header_field(bytes, size, ih::biBitCount)));
+        layout.compression = header_field(bytes, size, ih::biCompression);
+        layout.size_image = header_field(bytes, size, ih::biSizeImage);
+        layout.x_pels_per_meter =
+            static_cast<std::int32_t>(header_field(bytes, size, ih::biXPelsPerMeter));
+        layout.y_pels_per_meter =
+            static_cast<std::int32_t>(header_field(bytes, size, ih::biYPelsPerMeter));
+        layout.clr_used = header_field(bytes, size, ih::biClrUsed);
+        layout.clr_important = header_field(bytes, size, ih::biClrImportant);
+        if (layout.kind == HeaderKind::v4 || layout.kind == HeaderKind::v5) {
+            layout.cs_type = header_field(bytes, size, ih::bV4CSType);
+        }
+        if (layout.kind == HeaderKind::v5) {
+            layout.intent = header_field(bytes, size, ih::bV5Intent);
+            layout.profile_data = header_field(bytes, size, ih::bV5ProfileData);
+            layout.profile_size = header_field(bytes, size, ih::bV5ProfileSize);
+        }
+    }
+}
+
 }  // namespace
 
 HeaderKind header_kind_for_size(std::uint32_t size) {
@@ -135,7 +171,6 @@ BmpLayout read_bmp_layout(std::span<const std::uint8_t> bytes) {
 BmpLayout read_bmp_layout(std::span<const std::uint8_t> bytes, std::int64_t file_size) {
     namespace fh = bmp::file_header;
     namespace ih = bmp::info_header;
-    namespace ch = bmp::core_header;
 
     BmpLayout layout;
     layout.file_size = file_size;
@@ -155,36 +190,7 @@ BmpLayout read_bmp_layout(std::span<const std::uint8_t> bytes, std::int64_t file
     layout.header_end = bmp::kFileHeaderSize + layout.header_size;
     layout.header_complete = layout.header_size >= 4 && layout.header_end <= layout.file_size;
 
-    const std::uint32_t size = layout.header_size;
-    if (layout.kind == HeaderKind::core) {
-        layout.width = signed16(header_field(bytes, size, ch::bcWidth));
-        layout.height = signed16(header_field(bytes, size, ch::bcHeight));
-        layout.planes = static_cast<std::int32_t>(signed16(header_field(bytes, size, ch::bcPlanes)));
-        layout.bit_count =
-            static_cast<std::int32_t>(signed16(header_field(bytes, size, ch::bcBitCount)));
-    } else if (layout.kind != HeaderKind::unknown) {
-        layout.width = signed32(header_field(bytes, size, ih::biWidth));
-        layout.height = signed32(header_field(bytes, size, ih::biHeight));
-        layout.planes = static_cast<std::int32_t>(signed16(header_field(bytes, size, ih::biPlanes)));
-        layout.bit_count =
-            static_cast<std::int32_t>(signed16(header_field(bytes, size, ih::biBitCount)));
-        layout.compression = header_field(bytes, size, ih::biCompression);
-        layout.size_image = header_field(bytes, size, ih::biSizeImage);
-        layout.x_pels_per_meter =
-            static_cast<std::int32_t>(header_field(bytes, size, ih::biXPelsPerMeter));
-        layout.y_pels_per_meter =
-            static_cast<std::int32_t>(header_field(bytes, size, ih::biYPelsPerMeter));
-        layout.clr_used = header_field(bytes, size, ih::biClrUsed);
-        layout.clr_important = header_field(bytes, size, ih::biClrImportant);
-        if (layout.kind == HeaderKind::v4 || layout.kind == HeaderKind::v5) {
-            layout.cs_type = header_field(bytes, size, ih::bV4CSType);
-        }
-        if (layout.kind == HeaderKind::v5) {
-            layout.intent = header_field(bytes, size, ih::bV5Intent);
-            layout.profile_data = header_field(bytes, size, ih::bV5ProfileData);
-            layout.profile_size = header_field(bytes, size, ih::bV5ProfileSize);
-        }
-    }
+    read_header_fields(layout, bytes);
     layout.top_down = layout.height < 0;
     layout.rows = layout.height < 0 ? -layout.height : layout.height;
 
