@@ -5,6 +5,8 @@
 #include <cstring>
 #include <optional>
 
+#include "bitmap/bmp_rules.hpp"
+#include "bitmap/decode_outcome_text.hpp"
 #include "bitmap/large_buffer.hpp"
 #include "bitmap/mask_channel.hpp"
 #include "bitmap/rle_walk.hpp"
@@ -14,9 +16,6 @@ namespace pelscan {
 namespace {
 
 using bmp::Compression;
-
-// How the stored pixels become colours.
-enum class PixelForm { indexed, bgr24, masked16, masked32, rle8, rle4 };
 
 // A picture decoded from a file of N pixel bytes may hold at most twice as
 // many stored bytes as are there plus this much: a file cut short still
@@ -55,6 +54,7 @@ struct Plan {
     MaskChannel red, green, blue, alpha;
     std::uint32_t mask_union = 0;
     bool plain_32 = false;  // 8-bit red, green, blue (and alpha) masks in their usual places
+    bool unused_fourth_byte = false;  // uncompressed 32 bits: the fourth byte is no mask's
     std::vector<std::uint32_t> colours_16;  // every 16-bit value's colour
 
     bool indexed() const {
@@ -65,36 +65,6 @@ struct Plan {
         return top_down ? stored_row : rows - 1 - stored_row;
     }
 };
-
-std::string count_text(std::int64_t n, const char* what) {
-    return std::to_string(n) + (n == 1 ? " pixel " : " pixels ") + what;
-}
-
-std::string compression_name(std::uint32_t compression) {
-    switch (static_cast<Compression>(compression)) {
-        case Compression::rgb:
-            return "uncompressed";
-        case Compression::rle8:
-            return "RLE8";
-        case Compression::rle4:
-            return "RLE4";
-        case Compression::bitfields:
-            return "BITFIELDS";
-        case Compression::jpeg:
-            return "JPEG";
-        case Compression::png:
-            return "PNG";
-        case Compression::alpha_bitfields:
-            return "ALPHABITFIELDS";
-        case Compression::cmyk:
-            return "CMYK";
-        case Compression::cmyk_rle8:
-            return "CMYK RLE8";
-        case Compression::cmyk_rle4:
-            return "CMYK RLE4";
-    }
-    return "compression " + std::to_string(compression);
-}
 
 void fill_palette(ByteSource& source, const BmpLayout& layout, Plan& plan) {
     const std::int64_t usable = std::int64_t{1} << plan.bits;
@@ -119,8 +89,9 @@ void set_masks(const BmpLayout& layout, Plan& plan) {
     plan.blue = MaskChannel(layout.blue_mask);
     plan.alpha = MaskChannel(layout.alpha_mask);
     plan.mask_union = layout.red_mask | layout.green_mask | layout.blue_mask | layout.alpha_mask;
-    plan.plain_32 = plan.bits == 32 && layout.red_mask == 0x00FF0000 &&
-                    layout.green_mask == 0x0000FF00 && layout.blue_mask == 0x000000FF &&
+    plan.unused_fourth_byte = plan.bits == 32 && layout.mask_source == MaskSource::defaults;
+    const MaskSet colour{layout.red_mask, layout.green_mask, layout.blue_mask, 0};
+    plan.plain_32 = plan.bits == 32 && colour == kDefaultMasks32 &&
                     (layout.alpha_mask == 0 || layout.alpha_mask == 0xFF000000);
     // A table of every 16-bit value's colour pays off only for larger pictures.
     constexpr std::int64_t kPixelsWorthATable = 0x10000;
@@ -134,128 +105,114 @@ void set_masks(const BmpLayout& layout, Plan& plan) {
     }
 }
 
-// The plan for the file, or nothing with the report's description saying why.
+// Why the headers alone leave no picture, or nothing when they do not.
+std::optional<DecodeOutcome> header_refusal(const BmpLayout& layout) {
+    if (layout.kind == HeaderKind::unknown) {
+        return layout.header_size == 0 && !layout.file_header_complete
+                   ? DecodeOutcome::no_headers
+                   : DecodeOutcome::unknown_header_size;
+    }
+    if (!layout.header_complete) return DecodeOutcome::header_cut_short;
+    // OS/2's own two compressions.
+    if (layout.is_os2_huffman() || layout.is_os2_rle24()) {
+        return DecodeOutcome::compression_not_decoded;
+    }
+    return std::nullopt;
+}
+
+// Notes where an embedded JPEG or PNG stream lies; false for other files.
+bool note_embedded(const BmpLayout& layout, std::int64_t file_size, DecodeReport& report) {
+    const bool jpeg = layout.compression_is(Compression::jpeg);
+    if (!jpeg && !layout.compression_is(Compression::png)) return false;
+    report.embedded = jpeg ? EmbeddedKind::jpeg : EmbeddedKind::png;
+    report.embedded_offset = std::min(layout.pixel_offset, file_size);
+    const std::int64_t there = file_size - report.embedded_offset;
+    // biSizeImage gives the stream's length when it fits in the file.
+    report.embedded_length = layout.size_image != 0 && layout.size_image <= there
+                                 ? std::int64_t{layout.size_image}
+                                 : there;
+    report.width = std::max<std::int64_t>(layout.width, 0);
+    report.height = layout.rows;
+    return true;
+}
+
+PixelForm uncompressed_form(int bits) {
+    switch (bits) {
+        case 16: return PixelForm::masked16;
+        case 24: return PixelForm::bgr24;
+        case 32: return PixelForm::masked32;
+        default: return PixelForm::indexed;
+    }
+}
+
+// How the pixels of a file of these headers become colours, or why they cannot.
+// Past OS/2's own two codes (refused before) codes mean what they mean to Windows.
+DecodeOutcome choose_form(const BmpLayout& layout, std::int64_t file_size, PixelForm& form) {
+    const int bits = layout.bit_count;
+    const CompressionRule* rule = compression_rule(layout.compression, HeaderKind::info);
+    const bool rle = layout.is_rle();
+    const bool masked = layout.compression_is(Compression::bitfields) ||
+                        layout.compression_is(Compression::alpha_bitfields);
+    if (layout.compression_is(Compression::rgb)) {
+        if (!allows(rule->bits, bits)) return DecodeOutcome::bit_count_not_decoded;
+        form = uncompressed_form(bits);
+    } else if (rle || masked) {
+        if (!allows(rule->bits, bits)) return DecodeOutcome::bit_count_mismatch;
+        if (masked && layout.mask_source == MaskSource::after_header &&
+            layout.masks_offset + layout.masks_size > file_size) {
+            return DecodeOutcome::masks_cut_short;
+        }
+        if (rle) {
+            form = layout.compression_is(Compression::rle8) ? PixelForm::rle8 : PixelForm::rle4;
+        } else {
+            form = bits == 16 ? PixelForm::masked16 : PixelForm::masked32;
+        }
+    } else {
+        return DecodeOutcome::compression_not_decoded;
+    }
+    const bool needs_masks = form == PixelForm::masked16 || form == PixelForm::masked32;
+    if (needs_masks && layout.mask_source == MaskSource::none) return DecodeOutcome::masks_missing;
+    return DecodeOutcome::decoded;
+}
+
+// Whether the file can justify a picture this large, checked before anything is allocated.
+bool fits_in_file(const Plan& plan, const BmpLayout& layout, std::int64_t file_size) {
+    const std::int64_t pixel_bytes =
+        std::clamp<std::int64_t>(file_size - layout.pixel_offset, 0, file_size);
+    if (plan.rle()) {
+        // width < 2^31 and rows <= 2^31: the product stays below 2^62.
+        return plan.width * plan.rows <= kPixelsPerRlePair * (pixel_bytes / 2) + kRleSlackPixels;
+    }
+    // uncompressed_pixel_bytes saturates rather than overflows.
+    return layout.uncompressed_pixel_bytes <= 2 * pixel_bytes + kUncompressedSlackBytes;
+}
+
+// The outcome of the headers alone: decoded when a plan can be made.
+DecodeOutcome headers_outcome(const BmpLayout& layout, std::int64_t file_size,
+                              DecodeReport& report, PixelForm& form) {
+    if (const std::optional<DecodeOutcome> refusal = header_refusal(layout)) return *refusal;
+    if (note_embedded(layout, file_size, report)) return DecodeOutcome::embedded_stream;
+    if (layout.width <= 0 || layout.rows == 0) return DecodeOutcome::no_pixels;
+    return choose_form(layout, file_size, form);
+}
+
+// The plan for the file, or nothing with the report's outcome saying why.
 std::optional<Plan> plan_decoding(ByteSource& source, DecodeReport& report) {
     const BmpLayout& layout = report.layout;
-    if (layout.kind == HeaderKind::unknown) {
-        report.description = layout.header_size == 0 && !layout.file_header_complete
-                                 ? "no BMP headers"
-                                 : "information header of " + std::to_string(layout.header_size) +
-                                       " bytes not known";
-        return std::nullopt;
-    }
-    if (!layout.header_complete) {
-        report.description = std::string(header_kind_name(layout.kind)) + " cut short";
-        return std::nullopt;
-    }
-    if (layout.is_os2_huffman()) {
-        report.description = "OS/2 Huffman 1D not decoded";
-        return std::nullopt;
-    }
-    if (layout.is_os2_rle24()) {
-        report.description = "OS/2 RLE24 not decoded";
-        return std::nullopt;
-    }
     const std::int64_t file_size = source.size();
-    const bool jpeg = layout.compression_is(Compression::jpeg);
-    if (jpeg || layout.compression_is(Compression::png)) {
-        report.embedded = jpeg ? EmbeddedKind::jpeg : EmbeddedKind::png;
-        report.embedded_offset = std::min(layout.pixel_offset, file_size);
-        const std::int64_t there = file_size - report.embedded_offset;
-        // biSizeImage gives the stream's length when it fits in the file.
-        report.embedded_length = layout.size_image != 0 && layout.size_image <= there
-                                     ? std::int64_t{layout.size_image}
-                                     : there;
-        report.width = std::max<std::int64_t>(layout.width, 0);
-        report.height = layout.rows;
-        report.description = jpeg ? "embedded JPEG" : "embedded PNG";
-        return std::nullopt;
-    }
-    if (layout.width <= 0 || layout.rows == 0) {
-        report.description = "no pixels: width " + std::to_string(layout.width) + ", height " +
-                             std::to_string(layout.height);
-        return std::nullopt;
-    }
-
     Plan plan;
+    report.outcome = headers_outcome(layout, file_size, report, plan.form);
+    if (report.outcome != DecodeOutcome::decoded) return std::nullopt;
     plan.width = layout.width;
     plan.rows = layout.rows;
     plan.top_down = layout.top_down;
     plan.bits = layout.bit_count;
     plan.pixel_offset = layout.pixel_offset;
     plan.stride = layout.stride;
-    const int bits = layout.bit_count;
-    const std::string bits_text = std::to_string(bits) + "-bit pixels";
-    if (layout.compression_is(Compression::rgb)) {
-        switch (bits) {
-            case 1:
-            case 2:
-            case 4:
-            case 8:
-                plan.form = PixelForm::indexed;
-                break;
-            case 16:
-                plan.form = PixelForm::masked16;
-                break;
-            case 24:
-                plan.form = PixelForm::bgr24;
-                break;
-            case 32:
-                plan.form = PixelForm::masked32;
-                break;
-            default:
-                report.description = bits_text + " not decoded";
-                return std::nullopt;
-        }
-    } else if (layout.compression_is(Compression::rle8) ||
-               layout.compression_is(Compression::rle4)) {
-        const bool eight = layout.compression_is(Compression::rle8);
-        if (bits != (eight ? 8 : 4)) {
-            report.description =
-                compression_name(layout.compression) + " with " + bits_text + " not decoded";
-            return std::nullopt;
-        }
-        plan.form = eight ? PixelForm::rle8 : PixelForm::rle4;
-    } else if (layout.compression_is(Compression::bitfields) ||
-               layout.compression_is(Compression::alpha_bitfields)) {
-        if (bits != 16 && bits != 32) {
-            report.description =
-                compression_name(layout.compression) + " with " + bits_text + " not decoded";
-            return std::nullopt;
-        }
-        if (layout.mask_source == MaskSource::after_header &&
-            layout.masks_offset + layout.masks_size > file_size) {
-            report.description = "bit masks cut short";
-            return std::nullopt;
-        }
-        plan.form = bits == 16 ? PixelForm::masked16 : PixelForm::masked32;
-    } else {
-        report.description = compression_name(layout.compression) + " not decoded";
+    if (!fits_in_file(plan, layout, file_size)) {
+        report.outcome = DecodeOutcome::larger_than_file;
         return std::nullopt;
     }
-    if ((plan.form == PixelForm::masked16 || plan.form == PixelForm::masked32) &&
-        layout.mask_source == MaskSource::none) {
-        report.description = bits_text + " without bit masks not decoded";
-        return std::nullopt;
-    }
-
-    // What the file can justify, checked before anything is allocated.
-    const std::int64_t pixel_bytes =
-        std::clamp<std::int64_t>(file_size - layout.pixel_offset, 0, file_size);
-    bool fits = false;
-    if (plan.rle()) {
-        // width < 2^31 and rows <= 2^31: the product stays below 2^62.
-        fits = plan.width * plan.rows <= kPixelsPerRlePair * (pixel_bytes / 2) + kRleSlackPixels;
-    } else {
-        // uncompressed_pixel_bytes saturates rather than overflows.
-        fits = layout.uncompressed_pixel_bytes <= 2 * pixel_bytes + kUncompressedSlackBytes;
-    }
-    if (!fits) {
-        report.description = "picture of " + std::to_string(plan.width) + " x " +
-                             std::to_string(plan.rows) + " pixels larger than the file can hold";
-        return std::nullopt;
-    }
-
     if (plan.indexed()) fill_palette(source, layout, plan);
     if (plan.form == PixelForm::masked16 || plan.form == PixelForm::masked32) {
         set_masks(layout, plan);
@@ -297,6 +254,7 @@ class RowDecoder final : public RleRowSink {
                 source_, plan_.pixel_offset, plan_.form == PixelForm::rle4, plan_.width, plan_.rows,
                 RleRow{indices_.data(), defined_.data(), origins_.data()}, *this);
             report_.rle_overrun_offset = faults.overrun_offset;
+            report_.rle_padding_run_offset = faults.padding_offset;
             report_.rle_end_missing = faults.end_missing;
             return;
         }
@@ -352,6 +310,7 @@ class RowDecoder final : public RleRowSink {
             case PixelForm::masked32:
                 masked32_row(src, n, start);
                 break;
+            case PixelForm::none:
             case PixelForm::rle8:
             case PixelForm::rle4:
                 break;
@@ -442,6 +401,19 @@ class RowDecoder final : public RleRowSink {
         }
     }
 
+    // Uncompressed 32-bit pixels leave their fourth byte unused; writers
+    // often keep alpha there.
+    void note_unused_byte_set(std::uint32_t set, std::int64_t start, std::size_t n,
+                              const std::uint8_t* src) {
+        if (set == 0 || report_.first_unused_byte_set_offset >= 0) return;
+        for (std::size_t x = 0; x < n; ++x) {
+            if (src[4 * x + 3] != 0) {
+                report_.first_unused_byte_set_offset = start + static_cast<std::int64_t>(4 * x + 3);
+                return;
+            }
+        }
+    }
+
     static std::uint32_t little_16(const std::uint8_t* p) {
         return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8);
     }
@@ -482,6 +454,10 @@ class RowDecoder final : public RleRowSink {
                 stray |= std::uint32_t{src[3]};
             }
             stray = alpha ? 0 : stray << 24;
+            if (plan_.unused_fourth_byte) {
+                note_unused_byte_set(stray, start, n, src - 4 * n);
+                stray = 0;
+            }
         } else {
             const bool alpha = plan_.alpha.present();
             for (std::size_t x = 0; x < n; ++x, src += 4, out += 4) {
@@ -527,56 +503,22 @@ class RowDecoder final : public RleRowSink {
     std::int64_t defined_prefix_ = -1;  // uncompressed rows: defined_ holds this many 1s, then 0s
 };
 
-std::string form_text(const Plan& plan, const DecodeReport& report) {
-    std::string text = std::to_string(plan.bits) + "-bit ";
-    switch (plan.form) {
-        case PixelForm::indexed:
-            text += "palette";
-            break;
-        case PixelForm::rle8:
-            text += "palette, RLE8";
-            break;
-        case PixelForm::rle4:
-            text += "palette, RLE4";
-            break;
-        case PixelForm::bgr24:
-            text += "RGB";
-            break;
-        case PixelForm::masked16:
-        case PixelForm::masked32:
-            text += report.layout.mask_source == MaskSource::defaults ? "RGB" : "bit fields";
-            if (report.has_alpha) text += " with alpha";
-            break;
-    }
-    if (plan.top_down) text += ", top-down";
-    return text;
-}
-
-void finish_description(const Plan& plan, DecodeReport& report) {
-    report.description = form_text(plan, report);
-    if (report.undefined_pixels > 0) {
-        report.description += ", " + count_text(report.undefined_pixels, "undefined");
-    }
-    if (report.out_of_range_pixels > 0) {
-        report.description +=
-            ", " + count_text(report.out_of_range_pixels, "past the colour table");
-    }
-}
-
 // Plans, runs the rows into `target`, and finishes the report.
 template <typename Prepare>
 void decode_into(ByteSource& source, DecodeReport& report, RowTarget& target, Prepare prepare,
                  RowColours colours = RowColours::rgba) {
     report.layout = read_bmp_layout(source.read(0, kLayoutHeadSize), source.size());
     const std::optional<Plan> plan = plan_decoding(source, report);
-    if (!plan) return;
-    report.decoded = true;
-    report.width = plan->width;
-    report.height = plan->rows;
-    prepare(*plan);
-    RowDecoder decoder(source, *plan, report, target, colours);
-    decoder.run();
-    finish_description(*plan, report);
+    if (plan) {
+        report.decoded = true;
+        report.form = plan->form;
+        report.width = plan->width;
+        report.height = plan->rows;
+        prepare(*plan);
+        RowDecoder decoder(source, *plan, report, target, colours);
+        decoder.run();
+    }
+    report.description = decode_outcome_text(report);
 }
 
 class CallbackTarget final : public RowTarget {

@@ -21,9 +21,33 @@ struct PixelOrigin {
     int bits = 0;              // bits of the pixel (0 for a run-length code or no origin)
 };
 
+// Whether decoding gave a picture, and if not, why not. The facts behind
+// each (bit count, compression, header size, width and height) are in the
+// report's layout; decode_outcome_text puts them into words.
+enum class DecodeOutcome {
+    not_run,                  // a report no decoding has filled
+    decoded,                  // a picture, see form
+    no_headers,               // the file is too short for any header
+    unknown_header_size,      // biSize names no header
+    header_cut_short,         // the file ends inside the information header
+    embedded_stream,          // the pixels are a JPEG or PNG stream (see embedded)
+    no_pixels,                // width 0 or negative, or height 0
+    bit_count_not_decoded,    // uncompressed pixels of a bit count no picture has
+    bit_count_mismatch,       // a compression whose bit count does not go with it
+    masks_cut_short,          // bit masks stored after the header run past the end
+    masks_missing,            // 16 or 32 bits with no masks to read them by
+    compression_not_decoded,  // a compression this program does not decode (CMYK, OS/2 Huffman 1D, ...)
+    larger_than_file,         // more pixels than the file could hold
+};
+
+// How the stored pixels become colours.
+enum class PixelForm { none, indexed, bgr24, masked16, masked32, rle8, rle4 };
+
 // What decoding found, without the pixels themselves.
 struct DecodeReport {
-    bool decoded = false;      // false: no picture (see description)
+    bool decoded = false;      // false: no picture (see outcome)
+    DecodeOutcome outcome = DecodeOutcome::not_run;
+    PixelForm form = PixelForm::none;  // decoded pictures
     BmpLayout layout;
     std::int64_t width = 0;
     std::int64_t height = 0;   // rows of the picture
@@ -35,13 +59,16 @@ struct DecodeReport {
     std::int64_t embedded_offset = 0;
     std::int64_t embedded_length = 0;
     // Faults met on the way, for the check report; -1 where there was none.
-    std::int64_t rle_overrun_offset = -1;  // first code that writes past the picture's rows or columns
+    std::int64_t rle_overrun_offset = -1;  // first code that writes past a row's stride or the last row
+    std::int64_t rle_padding_run_offset = -1;  // first code that writes into a row's padding columns
     bool rle_end_missing = false;          // the stream ends without an end-of-bitmap code
     std::int64_t pixels_cut_at = -1;       // the pixels stop at the end of the file here (file size)
     std::int64_t first_out_of_range_offset = -1;  // byte of the first index past the colour table
     std::int64_t first_bits_outside_masks_offset = -1;  // 16/32-bit pixel with bits no mask covers
-    // A short English description of what was decoded and what was not, such
-    // as "8-bit palette, RLE8, 3 pixels undefined" or "OS/2 Huffman 1D not decoded".
+    // Uncompressed 32-bit pixels: the first fourth byte (unused, often alpha) that is not 0.
+    std::int64_t first_unused_byte_set_offset = -1;
+    // decode_outcome_text(*this), for the window's captions; the same words
+    // wherever they are shown.
     std::string description;
 };
 

@@ -39,15 +39,10 @@ void set_masks(BmpLayout& layout, std::span<const std::uint8_t> bytes) {
                             layout.compression_is(Compression::alpha_bitfields));
     if (layout.compression_is(Compression::rgb) && !bitfields) {
         layout.mask_source = MaskSource::defaults;
-        if (layout.bit_count == 16) {
-            layout.red_mask = 0x7C00;
-            layout.green_mask = 0x03E0;
-            layout.blue_mask = 0x001F;
-        } else {
-            layout.red_mask = 0x00FF0000;
-            layout.green_mask = 0x0000FF00;
-            layout.blue_mask = 0x000000FF;
-        }
+        const MaskSet& masks = layout.bit_count == 16 ? kDefaultMasks16 : kDefaultMasks32;
+        layout.red_mask = masks.red;
+        layout.green_mask = masks.green;
+        layout.blue_mask = masks.blue;
         return;
     }
     if (!bitfields) return;
@@ -134,35 +129,6 @@ void read_header_fields(BmpLayout& layout, std::span<const std::uint8_t> bytes) 
 }
 
 }  // namespace
-
-HeaderKind header_kind_for_size(std::uint32_t size) {
-    switch (size) {
-        case bmp::kCoreHeaderSize: return HeaderKind::core;
-        case bmp::kInfoHeaderSize: return HeaderKind::info;
-        case bmp::kV2HeaderSize: return HeaderKind::v2;
-        case bmp::kV3HeaderSize: return HeaderKind::v3;
-        case bmp::kV4HeaderSize: return HeaderKind::v4;
-        case bmp::kV5HeaderSize: return HeaderKind::v5;
-        default: break;
-    }
-    if (size > bmp::kV5HeaderSize) return HeaderKind::v5;
-    if (size >= bmp::kOs2MinHeaderSize && size <= bmp::kOs2MaxHeaderSize) return HeaderKind::os2;
-    return HeaderKind::unknown;
-}
-
-std::string_view header_kind_name(HeaderKind kind) {
-    switch (kind) {
-        case HeaderKind::core: return "BITMAPCOREHEADER";
-        case HeaderKind::os2: return "OS/2 BITMAPINFOHEADER2";
-        case HeaderKind::info: return "BITMAPINFOHEADER";
-        case HeaderKind::v2: return "BITMAPV2INFOHEADER";
-        case HeaderKind::v3: return "BITMAPV3INFOHEADER";
-        case HeaderKind::v4: return "BITMAPV4HEADER";
-        case HeaderKind::v5: return "BITMAPV5HEADER";
-        case HeaderKind::unknown: break;
-    }
-    return "unknown";
-}
 
 BmpLayout read_bmp_layout(std::span<const std::uint8_t> bytes) {
     return read_bmp_layout(bytes, static_cast<std::int64_t>(bytes.size()));

@@ -6,23 +6,9 @@
 #include <string_view>
 
 #include "bitmap/bmp_format.hpp"
+#include "bitmap/bmp_rules.hpp"
 
 namespace pelscan {
-
-// Which information header a file carries, from its size field.
-enum class HeaderKind {
-    unknown,  // a size no layout has, or no size field at all
-    core,     // 12 bytes, OS/2 1.x
-    os2,      // 16 to 64 bytes other than 40, 52 and 56: OS/2 2.x
-    info,     // 40
-    v2,       // 52
-    v3,       // 56
-    v4,       // 108
-    v5,       // 124, and any larger size
-};
-
-// "BITMAPINFOHEADER", "BITMAPCOREHEADER", "OS/2 BITMAPINFOHEADER2", ...
-std::string_view header_kind_name(HeaderKind kind);
 
 // Where the bit masks of a 16- or 32-bit picture come from.
 enum class MaskSource {
@@ -129,8 +115,5 @@ BmpLayout read_bmp_layout(std::span<const std::uint8_t> bytes);
 // The same from the first bytes of a file of `file_size` bytes: `head` holds
 // at least its first kLayoutHeadSize bytes, or all of it.
 BmpLayout read_bmp_layout(std::span<const std::uint8_t> head, std::int64_t file_size);
-
-// The information-header layout for a biSize value.
-HeaderKind header_kind_for_size(std::uint32_t header_size);
 
 }  // namespace pelscan

@@ -23,7 +23,7 @@ PictureSize fit_into_box(std::int64_t width, std::int64_t height, std::int64_t b
 
 // A decoded picture at its reduced size: RGBA, top row first.
 struct ReducedPicture {
-    DecodeReport report;  // report.decoded false: no picture (see report.description)
+    DecodeReport report;  // report.decoded false: no picture (see decode_outcome_text)
     std::int64_t width = 0;
     std::int64_t height = 0;
     std::vector<std::uint8_t> rgba;  // width x height x 4

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "bitmap/bmp_format.hpp"
+
 namespace pelscan {
 
 namespace {
@@ -25,6 +27,7 @@ class Walker {
           four_bit_(four_bit),
           width_(width),
           rows_(rows),
+          padded_width_(bmp::row_stride(width, four_bit ? 4 : 8) * (four_bit ? 2 : 1)),
           row_(row),
           sink_(sink) {}
 
@@ -103,8 +106,16 @@ class Walker {
     // notes an overrun when not all of them do.
     std::int64_t inside(std::int64_t code_at, std::int64_t n) {
         const std::int64_t in = y_ < rows_ ? std::clamp<std::int64_t>(width_ - x_, 0, n) : 0;
-        if (in < n && faults_.overrun_offset < 0) faults_.overrun_offset = code_at;
+        if (in < n) note_past_width(code_at, n);
         return in;
+    }
+
+    // Some writers encode every row up to its 4-byte stride, into the
+    // padding columns: a lesser fault than writing past the stride or the rows.
+    void note_past_width(std::int64_t code_at, std::int64_t n) {
+        const bool in_padding = y_ < rows_ && x_ + n <= padded_width_;
+        std::int64_t& first = in_padding ? faults_.padding_offset : faults_.overrun_offset;
+        if (first < 0) first = code_at;
     }
 
     void run(std::int64_t code_at, std::int64_t n, std::uint8_t value) {
@@ -159,6 +170,7 @@ class Walker {
     bool four_bit_;
     std::int64_t width_;
     std::int64_t rows_;
+    std::int64_t padded_width_;  // pixels a row's stride could hold
     RleRow row_;
     RleRowSink& sink_;
     std::int64_t x_ = 0;

@@ -30,7 +30,8 @@ class RleRowSink {
 
 // What was wrong with the codes; -1 / false where nothing was.
 struct RleFaults {
-    std::int64_t overrun_offset = -1;  // first code that writes outside the picture
+    std::int64_t overrun_offset = -1;  // first code that writes past a row's stride or the last row
+    std::int64_t padding_offset = -1;  // first code that writes into a row's padding columns only
     bool end_missing = false;          // the stream ran out before an end-of-bitmap code
 };
 

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "bitmap/byte_source.hpp"
+#include "bitmap/decode_outcome_text.hpp"
 #include "bitmap/file_access.hpp"
 #include "bitmap/file_error.hpp"
 #include "cli/cli_run.hpp"
@@ -44,7 +45,7 @@ bool same_file(const std::string& a, const std::string& b) {
 }
 
 void refuse(std::ostream& err, const DecodeReport& report) {
-    err << console_lines(messages::kCliCannotRender) << console_lines(report.description);
+    err << console_lines(messages::kCliCannotRender) << console_lines(decode_outcome_text(report));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "bitmap/byte_source.hpp"
+#include "bitmap/decode_outcome_text.hpp"
 #include "bitmap/text_format.hpp"
 #include "cli/console_view.hpp"
 #include "cli/json_line.hpp"
@@ -116,8 +117,8 @@ int run_stats(const StatsCall& call, const Terminal& terminal) {
     const PictureStatistics stats = picture_statistics(source);
     if (!stats.report.decoded) {
         terminal.err << console_lines(messages::kCannotReadPixels);
-        if (!stats.report.description.empty())
-            terminal.err << console_lines(stats.report.description);
+        const std::string why = decode_outcome_text(stats.report);
+        if (!why.empty()) terminal.err << console_lines(why);
         terminal.err << std::flush;
         return kExitRefused;
     }

@@ -1,10 +1,10 @@
 #include "reports/check_report.hpp"
 
 #include <algorithm>
-#include <bit>
 
 #include "bitmap/bmp_decoder.hpp"
 #include "bitmap/bmp_layout.hpp"
+#include "bitmap/bmp_rules.hpp"
 #include "bitmap/file_access.hpp"
 #include "bitmap/file_error.hpp"
 #include "reports/byte_map.hpp"
@@ -24,7 +24,6 @@ bool CheckReport::has_at_least(Severity severity) const {
 
 namespace {
 
-using bmp::Compression;
 namespace ih = bmp::info_header;
 namespace ch = bmp::core_header;
 
@@ -36,11 +35,6 @@ constexpr std::int64_t kMaxPixelBytes = 0xFFFFFFFF;
 // the file: run-length codes can announce huge pictures in a few bytes.
 constexpr std::int64_t kMinPixelsChecked = std::int64_t{1} << 24;
 constexpr std::int64_t kPixelsCheckedPerByte = 256;
-
-bool contiguous(std::uint32_t mask) {
-    const std::uint32_t shifted = mask >> std::countr_zero(mask);
-    return (shifted & (shifted + 1)) == 0;
-}
 
 class Checker {
   public:
@@ -65,16 +59,19 @@ class Checker {
         return spot.offset + spot.size <= static_cast<std::int64_t>(layout_.header_size);
     }
     bool compressed_data() const { return !has_uncompressed_rows(layout_); }
-    bool embedded() const {
-        return !os2() && (layout_.compression_is(Compression::jpeg) ||
-                          layout_.compression_is(Compression::png));
+    const CompressionRule* compression() const {
+        return compression_rule(layout_.compression, layout_.kind);
     }
+    bool embedded() const { return !core() && compression() != nullptr && compression()->embedded; }
 
     bool check_headers_present();
     void check_geometry();
     void check_bit_count();
     void check_resolution();
     void check_masks();
+    bool stored_alpha_mask() const;
+    std::int64_t mask_at(int i) const;
+    void check_each_mask(const std::uint32_t (&masks)[4], int count);
     void check_colour_space();
     void check_pixel_offset();
     void check_colour_table();
@@ -91,7 +88,7 @@ class Checker {
 };
 
 CheckReport Checker::run() {
-    if (size_ < 2 || bytes_[0] != 'B' || bytes_[1] != 'M') add(FindingCode::bad_signature, 0);
+    if (!has_bmp_signature(bytes_)) add(FindingCode::bad_signature, 0);
     if (layout_.file_header_complete && layout_.bf_size != size_) {
         add(FindingCode::file_size_mismatch, bmp::file_header::bfSize.offset);
     }
@@ -159,32 +156,15 @@ void Checker::check_bit_count() {
     const int bits = layout_.bit_count;
     const std::int64_t at = field(core() ? ch::bcBitCount : ih::biBitCount);
     if (core()) {
-        if (bits != 1 && bits != 4 && bits != 8 && bits != 24) add(FindingCode::bad_bit_count, at);
+        if (!allows(kCoreBitCounts, bits)) add(FindingCode::bad_bit_count, at);
         return;
     }
-    const std::uint32_t c = layout_.compression;
-    const bool known =
-        os2() ? c <= bmp::kOs2Rle24 : c <= static_cast<std::uint32_t>(Compression::alpha_bitfields);
-    if (!known) {
+    const CompressionRule* rule = compression();
+    if (rule == nullptr) {
         add(FindingCode::unknown_compression, field(ih::biCompression));
-        return;
-    }
-    const bool valid = bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16 ||
-                       bits == 24 || bits == 32 || (bits == 0 && embedded());
-    if (!valid) {
+    } else if (!bit_count_is_valid(*rule, bits)) {
         add(FindingCode::bad_bit_count, at);
-        return;
-    }
-    bool fits = true;
-    if (layout_.compression_is(Compression::rle8)) fits = bits == 8;
-    if (layout_.compression_is(Compression::rle4)) fits = bits == 4;
-    if (layout_.is_os2_huffman()) fits = bits == 1;
-    if (layout_.is_os2_rle24()) fits = bits == 24;
-    if (!os2() && (layout_.compression_is(Compression::bitfields) ||
-                   layout_.compression_is(Compression::alpha_bitfields))) {
-        fits = bits == 16 || bits == 32;
-    }
-    if (!fits) {
+    } else if (!allows(rule->bits, bits)) {
         add(FindingCode::bit_count_mismatch, at);
     } else if (bits == 2) {
         add(FindingCode::unusual_bit_count, at);
@@ -202,63 +182,61 @@ void Checker::check_resolution() {
     }
 }
 
+bool Checker::stored_alpha_mask() const {
+    return layout_.mask_source == MaskSource::after_header
+               ? layout_.masks_size == bmp::kAlphaBitfieldsMasksSize
+               : header_has(ih::bV4AlphaMask);
+}
+
+// Where mask i (red, green, blue, alpha) is stored.
+std::int64_t Checker::mask_at(int i) const {
+    const std::int64_t first = layout_.mask_source == MaskSource::after_header
+                                   ? layout_.masks_offset
+                                   : field(ih::bV4RedMask);
+    return first + i * bmp::kMaskSize;
+}
+
+void Checker::check_each_mask(const std::uint32_t (&masks)[4], int count) {
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t mask = masks[i];
+        if (mask == 0) {
+            if (i < 3) add(FindingCode::mask_zero, mask_at(i));  // a zero alpha mask means no alpha
+            continue;
+        }
+        if (mask_exceeds_bit_count(mask, layout_.bit_count)) {
+            add(FindingCode::mask_exceeds_bit_count, mask_at(i));
+        }
+        if (!mask_is_contiguous(mask)) add(FindingCode::mask_not_contiguous, mask_at(i));
+        for (int j = 0; j < i; ++j) {
+            if (masks_overlap(masks[j], mask)) {
+                add(FindingCode::masks_overlap, mask_at(i));
+                break;
+            }
+        }
+    }
+}
+
 void Checker::check_masks() {
     if (layout_.mask_source != MaskSource::after_header &&
         layout_.mask_source != MaskSource::in_header) {
         return;
     }
+    const bool stored_alpha = stored_alpha_mask();
+    const std::uint32_t alpha = stored_alpha ? layout_.alpha_mask : 0;
     const std::uint32_t masks[4] = {layout_.red_mask, layout_.green_mask, layout_.blue_mask,
-                                    layout_.alpha_mask};
-    const bool stored_alpha = layout_.mask_source == MaskSource::after_header
-                                  ? layout_.masks_size == bmp::kAlphaBitfieldsMasksSize
-                                  : header_has(ih::bV4AlphaMask);
-    const int count = stored_alpha ? 4 : 3;
-    auto at = [&](int i) {
-        return layout_.mask_source == MaskSource::after_header
-                   ? layout_.masks_offset + i * bmp::kMaskSize
-                   : field(ih::bV4RedMask) + i * bmp::kMaskSize;
-    };
+                                    alpha};
     const std::size_t before = report_.findings.size();
-    for (int i = 0; i < count; ++i) {
-        const std::uint32_t mask = masks[i];
-        if (mask == 0) {
-            if (i < 3) add(FindingCode::mask_zero, at(i));  // a zero alpha mask means no alpha
-            continue;
-        }
-        if (layout_.bit_count == 16 && (mask >> 16) != 0) {
-            add(FindingCode::mask_exceeds_bit_count, at(i));
-        }
-        if (!contiguous(mask)) add(FindingCode::mask_not_contiguous, at(i));
-        for (int j = 0; j < i; ++j) {
-            if ((masks[j] & mask) != 0) {
-                add(FindingCode::masks_overlap, at(i));
-                break;
-            }
-        }
-    }
-    if (stored_alpha && layout_.alpha_mask != 0) add(FindingCode::alpha_channel, at(3));
+    check_each_mask(masks, stored_alpha ? 4 : 3);
+    if (alpha != 0) add(FindingCode::alpha_channel, mask_at(3));
     if (report_.findings.size() != before) {
         // Faults already say the masks are out of the ordinary; alpha is only noted.
         const bool only_alpha = report_.findings.size() == before + 1 &&
                                 report_.findings.back().code == FindingCode::alpha_channel;
         if (!only_alpha) return;
     }
-    // The sets every reader knows: 5-5-5 (with 1 bit alpha), 5-6-5, 8-8-8 (with 8 bits alpha).
-    struct MaskSet {
-        std::uint32_t red, green, blue, alpha;
-    };
-    constexpr MaskSet kCommon[] = {
-        {0x7C00, 0x03E0, 0x001F, 0},
-        {0x7C00, 0x03E0, 0x001F, 0x8000},
-        {0xF800, 0x07E0, 0x001F, 0},
-        {0x00FF0000, 0x0000FF00, 0x000000FF, 0},
-        {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000},
-    };
-    const std::uint32_t alpha = stored_alpha ? layout_.alpha_mask : 0;
-    const bool common = std::any_of(std::begin(kCommon), std::end(kCommon), [&](const MaskSet& s) {
-        return s.red == masks[0] && s.green == masks[1] && s.blue == masks[2] && s.alpha == alpha;
-    });
-    if (!common) add(FindingCode::unusual_masks, at(0));
+    if (!is_common_mask_set({masks[0], masks[1], masks[2], alpha})) {
+        add(FindingCode::unusual_masks, mask_at(0));
+    }
 }
 
 void Checker::check_colour_space() {
@@ -387,11 +365,15 @@ void Checker::check_pixels() {
     }
     if (!pixels_can_be_faulty()) return;
     const DecodeReport decoded = decode_bmp_rows(bytes_, [](const DecodedRow&) {});
-    if (layout_.is_os2_huffman() || layout_.is_os2_rle24()) {
-        if (!decoded.decoded) add(FindingCode::pixels_not_decoded, field(ih::biCompression));
+    if (decoded.outcome == DecodeOutcome::compression_not_decoded) {
+        // A known method this program does not decode (OS/2 Huffman 1D and RLE24, CMYK).
+        add(FindingCode::pixels_not_decoded, field(ih::biCompression));
         return;
     }
     if (decoded.rle_overrun_offset >= 0) add(FindingCode::rle_overrun, decoded.rle_overrun_offset);
+    if (decoded.rle_padding_run_offset >= 0) {
+        add(FindingCode::rle_run_into_padding, decoded.rle_padding_run_offset);
+    }
     if (decoded.rle_end_missing) add(FindingCode::rle_missing_end);
     if (decoded.pixels_cut_at >= 0 && !decoded.rle_end_missing) {
         add(FindingCode::pixels_past_end, decoded.pixels_cut_at);
@@ -401,6 +383,9 @@ void Checker::check_pixels() {
     }
     if (decoded.first_bits_outside_masks_offset >= 0) {
         add(FindingCode::bits_outside_masks, decoded.first_bits_outside_masks_offset);
+    }
+    if (decoded.first_unused_byte_set_offset >= 0) {
+        add(FindingCode::unused_byte_set, decoded.first_unused_byte_set_offset);
     }
     if (layout_.is_rle() && decoded.undefined_pixels > 0 && !decoded.rle_end_missing) {
         add(FindingCode::rle_undefined_pixels, layout_.pixel_offset);

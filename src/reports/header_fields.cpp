@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "bitmap/bmp_format.hpp"
+#include "bitmap/bmp_rules.hpp"
 
 namespace pelscan {
 
@@ -169,50 +170,6 @@ std::string integer(std::int64_t value) {
     return std::to_string(value);
 }
 
-std::string_view compression_name(std::int64_t code) {
-    switch (code) {
-        case 0:
-            return "BI_RGB";
-        case 1:
-            return "BI_RLE8";
-        case 2:
-            return "BI_RLE4";
-        case 3:
-            return "BI_BITFIELDS";
-        case 4:
-            return "BI_JPEG";
-        case 5:
-            return "BI_PNG";
-        case 6:
-            return "BI_ALPHABITFIELDS";
-        case 11:
-            return "BI_CMYK";
-        case 12:
-            return "BI_CMYKRLE8";
-        case 13:
-            return "BI_CMYKRLE4";
-        default:
-            return "unknown";
-    }
-}
-
-std::string_view os2_compression_name(std::int64_t code) {
-    switch (code) {
-        case 0:
-            return "none";
-        case 1:
-            return "RLE8";
-        case 2:
-            return "RLE4";
-        case bmp::kOs2Huffman1D:
-            return "Huffman 1D";
-        case bmp::kOs2Rle24:
-            return "RLE24";
-        default:
-            return "unknown";
-    }
-}
-
 std::string_view colour_space_name(std::int64_t code) {
     switch (code) {
         case bmp::kCsCalibratedRgb:
@@ -255,8 +212,7 @@ std::string mask_meaning(std::uint32_t mask) {
     int count = 0;
     for (std::uint32_t m = mask; m != 0; m &= m - 1) ++count;
     const int high = low + count - 1;
-    const std::uint64_t run = ((std::uint64_t{1} << count) - 1) << low;
-    if (run != mask) return integer(count) + " bits, not contiguous";
+    if (!mask_is_contiguous(mask)) return integer(count) + " bits, not contiguous";
     return "bits " + integer(low) + "-" + integer(high) + " (" + integer(count) +
            (count == 1 ? " bit)" : " bits)");
 }
@@ -266,7 +222,7 @@ std::optional<std::string> meaning_of(Meaning meaning, std::int64_t value, std::
         case M::none:
             break;
         case M::signature:
-            if (text == "BM") return "Windows bitmap";
+            if (text == bmp::kSignature) return "Windows bitmap";
             if (text == "BA") return "OS/2 bitmap array";
             if (text == "CI") return "OS/2 colour icon";
             if (text == "CP") return "OS/2 colour pointer";
@@ -279,9 +235,9 @@ std::optional<std::string> meaning_of(Meaning meaning, std::int64_t value, std::
         case M::height:
             return value < 0 ? "top-down rows" : "bottom-up rows";
         case M::compression:
-            return std::string(compression_name(value));
+            return std::string(compression_constant(static_cast<std::uint32_t>(value), HeaderKind::info));
         case M::os2_compression:
-            return std::string(os2_compression_name(value));
+            return std::string(compression_constant(static_cast<std::uint32_t>(value), HeaderKind::os2));
         case M::resolution:
             // 0.0254 metres to the inch.
             return decimal(static_cast<double>(value) * 0.0254, 1) + " dpi";

@@ -64,6 +64,8 @@ inline constexpr std::string_view kCheckColourTableCutShort =
     "カラーテーブルが画素データかファイルの終わりにかかっています。";
 inline constexpr std::string_view kCheckIndexPastTable =
     "カラーテーブルにないパレット番号の画素があります。";
+inline constexpr std::string_view kCheckRleRunIntoPadding =
+    "ランレングス符号が行の最後の画素を越えて、行の詰め物の列まで書いています。";
 inline constexpr std::string_view kCheckMaskZero = "ビットマスクが 0 です。";
 inline constexpr std::string_view kCheckMasksOverlap = "ビットマスクどうしが重なっています。";
 inline constexpr std::string_view kCheckMaskNotContiguous = "ビットマスクのビットが連続していません。";
@@ -91,6 +93,8 @@ inline constexpr std::string_view kCheckOs2Header =
 inline constexpr std::string_view kCheckUnusualMasks = "ビットマスクがよく使われる組み合わせではありません。";
 inline constexpr std::string_view kCheckAlphaChannel =
     "画素にアルファ（不透明度）があります。無視するプログラムがあります。";
+inline constexpr std::string_view kCheckUnusedByteSet =
+    "32 ビット画素の使われない 4 バイト目に値があります（多くはアルファ）。";
 inline constexpr std::string_view kCheckEmbeddedImage = "画素データは埋め込まれた JPEG か PNG です。";
 inline constexpr std::string_view kCheckProfileEmbedded = "ICC プロファイルが埋め込まれています。";
 inline constexpr std::string_view kCheckProfileLinked = "ICC プロファイルとして別のファイルを指しています。";

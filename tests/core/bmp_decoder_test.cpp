@@ -1,5 +1,6 @@
 // The decoder on small hand-made files, one per edge of each variant.
 #include "bitmap/bmp_decoder.hpp"
+#include "bitmap/decode_outcome_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -207,29 +208,30 @@ TEST(BmpDecoder, BitMasksOfAnyWidthScaleToEightBits) {
 }
 
 TEST(BmpDecoder, AlphaOnlyFromAnAlphaMask) {
+    // Without bit fields the fourth byte is unused: set, it is noted as such,
+    // not as bits outside the masks.
+    enum class Stray { none, outside_masks, unused_byte };
     struct Case {
         const char* name;
         std::int32_t header_size;
         std::int32_t compression;
         std::vector<std::uint32_t> masks;
-        Rgba expected;                       // of the pixel 0x80102030
-        std::int64_t bits_outside_at_pixel;  // -1: none
+        Rgba expected;  // of the pixel 0x80102030
+        Stray stray;    // how its top byte is noted
     };
     const std::vector<std::uint32_t> rgb = {0x00FF0000, 0x0000FF00, 0x000000FF};
     const std::vector<std::uint32_t> rgba = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
     for (const Case& c : {
-             Case{"plain 32 bits", 40, 0, {}, {0x10, 0x20, 0x30, 255}, 0},
-             Case{"V5 header, no bit fields", 124, 0, rgba, {0x10, 0x20, 0x30, 255}, 0},
-             Case{"bit fields after a 40-byte header", 40, 3, rgb, {0x10, 0x20, 0x30, 255}, 0},
-             Case{"52-byte header", 52, 3, rgb, {0x10, 0x20, 0x30, 255}, 0},
-             Case{"56-byte header", 56, 3, rgba, {0x10, 0x20, 0x30, 0x80}, -1},
-             Case{"alpha bit fields after a 40-byte header",
-                  40,
-                  6,
-                  rgba,
-                  {0x10, 0x20, 0x30, 0x80},
-                  -1},
-             Case{"V4 header", 108, 3, rgba, {0x10, 0x20, 0x30, 0x80}, -1},
+             Case{"plain 32 bits", 40, 0, {}, {0x10, 0x20, 0x30, 255}, Stray::unused_byte},
+             Case{"V5 header, no bit fields", 124, 0, rgba, {0x10, 0x20, 0x30, 255},
+                  Stray::unused_byte},
+             Case{"bit fields after a 40-byte header", 40, 3, rgb, {0x10, 0x20, 0x30, 255},
+                  Stray::outside_masks},
+             Case{"52-byte header", 52, 3, rgb, {0x10, 0x20, 0x30, 255}, Stray::outside_masks},
+             Case{"56-byte header", 56, 3, rgba, {0x10, 0x20, 0x30, 0x80}, Stray::none},
+             Case{"alpha bit fields after a 40-byte header", 40, 6, rgba,
+                  {0x10, 0x20, 0x30, 0x80}, Stray::none},
+             Case{"V4 header", 108, 3, rgba, {0x10, 0x20, 0x30, 0x80}, Stray::none},
          }) {
         SCOPED_TRACE(c.name);
         BmpFields bmp = direct(32, 2, words_32({0x00000000, 0x80102030}));
@@ -242,7 +244,10 @@ TEST(BmpDecoder, AlphaOnlyFromAnAlphaMask) {
         EXPECT_EQ(rgba_at(image, 1, 0), c.expected);
         EXPECT_EQ(image.has_alpha, c.expected[3] != 255);
         const std::int64_t pixel = image.layout.pixel_offset + 4;
-        EXPECT_EQ(image.first_bits_outside_masks_offset, c.bits_outside_at_pixel < 0 ? -1 : pixel);
+        EXPECT_EQ(image.first_bits_outside_masks_offset,
+                  c.stray == Stray::outside_masks ? pixel : -1);
+        EXPECT_EQ(image.first_unused_byte_set_offset,
+                  c.stray == Stray::unused_byte ? pixel + 3 : -1);
     }
 }
 
@@ -408,6 +413,38 @@ TEST(BmpDecoder, RunLengthCodes) {
     }
 }
 
+// Some writers encode each row up to its 4-byte stride: such runs reach the
+// padding columns, which is told apart from writing past the stride.
+TEST(BmpDecoder, RunsIntoThePaddingColumns) {
+    struct Case {
+        const char* name;
+        std::int32_t width;
+        int bits;
+        Bytes codes;  // two rows
+        std::string picture;
+        std::int64_t padding_at;  // code offsets from the pixels' start; -1: none
+        std::int64_t overrun_at;
+    };
+    // clang-format off
+    for (const Case& c : {
+             Case{"8 bits: a run to the stride", 3, 8, {4, 7, 0, 0, 4, 9, 0, 1}, "999|777", 0, -1},
+             Case{"8 bits: a literal run to the stride", 3, 8, {0, 4, 1, 2, 3, 4, 0, 0, 0, 1},
+                  "...|123", 0, -1},
+             Case{"8 bits: a run past the stride", 3, 8, {5, 7, 0, 0, 4, 9, 0, 1}, "999|777", 4, 0},
+             Case{"4 bits: a run to the stride", 5, 4, {8, 0x12, 0, 0, 0, 1}, ".....|12121", 0, -1},
+             Case{"4 bits: a run past the stride", 5, 4, {9, 0x12, 0, 0, 0, 1}, ".....|12121", -1, 0},
+         }) {
+        // clang-format on
+        SCOPED_TRACE(c.name);
+        const DecodedImage image = decode_bmp(rle_bmp(c.width, 2, c.bits, c.codes));
+        ASSERT_TRUE(image.decoded) << image.description;
+        EXPECT_EQ(index_picture(image), c.picture);
+        const std::int64_t start = image.layout.pixel_offset;
+        EXPECT_EQ(image.rle_padding_run_offset, c.padding_at < 0 ? -1 : start + c.padding_at);
+        EXPECT_EQ(image.rle_overrun_offset, c.overrun_at < 0 ? -1 : start + c.overrun_at);
+    }
+}
+
 TEST(BmpDecoder, RunLengthFourBitCodes) {
     // A run of 5 alternating nibbles 1, 2; a literal run of 3 nibbles 3, 4, 5.
     const Bytes codes = {5, 0x12, 0, 0, 0, 3, 0x34, 0x50, 0, 1};
@@ -528,35 +565,39 @@ TEST(BmpDecoder, FilesItCannotDecodeSaySo) {
     huge.palette = testing::sample_palette(256);
     Bytes huge_bytes = testing::make_bmp(huge);
     huge_bytes.resize(2048, 0x5A);
+    using O = DecodeOutcome;
     struct Case {
         const char* name;
         Bytes bytes;
         const char* description;
+        DecodeOutcome outcome;
     };
     // clang-format off
     for (const Case& c : {
-             Case{"empty", {}, "no BMP headers"},
-             Case{"header size 8", with_i32(sound, 14, 8), "information header of 8 bytes not known"},
-             Case{"header cut", Bytes(sound.begin(), sound.begin() + 40), "BITMAPINFOHEADER cut short"},
-             Case{"width 0", with_i32(sound, 18, 0), "no pixels: width 0, height 2"},
-             Case{"height 0", with_i32(sound, 22, 0), "no pixels: width 4, height 0"},
-             Case{"7 bits", with_i16(sound, 28, 7), "7-bit pixels not decoded"},
+             Case{"empty", {}, "no BMP headers", O::no_headers},
+             Case{"header size 8", with_i32(sound, 14, 8), "information header of 8 bytes not known", O::unknown_header_size},
+             Case{"header cut", Bytes(sound.begin(), sound.begin() + 40), "BITMAPINFOHEADER cut short", O::header_cut_short},
+             Case{"width 0", with_i32(sound, 18, 0), "no pixels: width 0, height 2", O::no_pixels},
+             Case{"height 0", with_i32(sound, 22, 0), "no pixels: width 4, height 0", O::no_pixels},
+             Case{"7 bits", with_i16(sound, 28, 7), "7-bit pixels not decoded", O::bit_count_not_decoded},
              Case{"RLE8 with 4 bits", with_i16(with_i32(sound, 30, 1), 28, 4),
-                  "RLE8 with 4-bit pixels not decoded"},
+                  "RLE8 with 4-bit pixels not decoded", O::bit_count_mismatch},
              Case{"bit fields of 24 bits", with_i16(with_i32(sound, 30, 3), 28, 24),
-                  "BITFIELDS with 24-bit pixels not decoded"},
-             Case{"CMYK", with_i32(sound, 30, 11), "CMYK not decoded"},
-             Case{"compression 99", with_i32(sound, 30, 99), "compression 99 not decoded"},
-             Case{"masks cut", masks_cut_bytes, "bit masks cut short"},
+                  "BITFIELDS with 24-bit pixels not decoded", O::bit_count_mismatch},
+             Case{"CMYK", with_i32(sound, 30, 11), "CMYK not decoded", O::compression_not_decoded},
+             Case{"compression 99", with_i32(sound, 30, 99), "compression 99 not decoded", O::compression_not_decoded},
+             Case{"masks cut", masks_cut_bytes, "bit masks cut short", O::masks_cut_short},
              Case{"huge in a small file", huge_bytes,
-                  "picture of 100000 x 100000 pixels larger than the file can hold"},
+                  "picture of 100000 x 100000 pixels larger than the file can hold", O::larger_than_file},
              Case{"huge run-length picture", rle_bmp(4096, 4096, 8, {0, 1}),
-                  "picture of 4096 x 4096 pixels larger than the file can hold"},
+                  "picture of 4096 x 4096 pixels larger than the file can hold", O::larger_than_file},
          }) {
         // clang-format on
         SCOPED_TRACE(c.name);
         const DecodedImage image = decode_bmp(c.bytes);
         EXPECT_FALSE(image.decoded);
+        EXPECT_EQ(image.outcome, c.outcome);
+        EXPECT_EQ(decode_outcome_text(image), c.description);
         EXPECT_EQ(image.description, c.description);
         EXPECT_TRUE(image.rgba.empty());
         EXPECT_EQ(image.width, 0);

@@ -64,6 +64,9 @@ struct CodeCase {
     FindingCode code;
     std::int64_t offset;  // where the finding must point; kNone: nowhere
     std::function<Bytes()> file;
+    // Every other finding the file gives, as code@offset: the report holds
+    // these and the one above, and nothing else.
+    std::vector<std::string> also = {};
 };
 
 // One file per finding that the headers and the byte map give.
@@ -82,13 +85,15 @@ std::vector<CodeCase> header_cases() {
              Bytes b = make_bmp(clean_8bit());
              b.resize(40);
              return b;
-         }},
+         },
+         {"file-size-mismatch@2"}},
         {FindingCode::truncated_headers, kNone,  // the stored masks cut off
          [] {
              Bytes b = make_bmp(testing::bitfields_16bit({0xF800, 0x07E0, 0x001F}));
              b.resize(60);
              return b;
-         }},
+         },
+         {"file-size-mismatch@2"}},
         {FindingCode::unknown_header_size, 14,
          [] { return with(clean_8bit(), [](BmpFields& b) { b.header_size = 66; }); }},
         {FindingCode::bad_planes, 26,
@@ -109,13 +114,16 @@ std::vector<CodeCase> header_cases() {
         {FindingCode::bad_width, 18,
          [] { return with(clean_8bit(), [](BmpFields& b) { b.width = -4; }); }},
         {FindingCode::zero_height, 22,
-         [] { return with(clean_8bit(), [](BmpFields& b) { b.height = 0; }); }},
+         [] { return with(clean_8bit(), [](BmpFields& b) { b.height = 0; }); },
+         {"size-image-mismatch@34", "trailing-bytes@70"}},
         {FindingCode::rle_top_down, 22,
          [] { return with(testing::rle8_picture(), [](BmpFields& b) { b.height = -2; }); }},
         {FindingCode::pixel_offset_in_headers, 10,
-         [] { return with(clean_8bit(), [](BmpFields& b) { b.off_bits = 50; }); }},
+         [] { return with(clean_8bit(), [](BmpFields& b) { b.off_bits = 50; }); },
+         {"trailing-bytes@70"}},
         {FindingCode::pixel_offset_past_end, 10,
-         [] { return with(clean_8bit(), [](BmpFields& b) { b.off_bits = 5000; }); }},
+         [] { return with(clean_8bit(), [](BmpFields& b) { b.off_bits = 5000; }); },
+         {"trailing-bytes@70"}},
         {FindingCode::pixels_past_end, kPixels8 + 4,  // the second row is cut
          [] {
              Bytes b = make_bmp(clean_8bit());
@@ -132,7 +140,8 @@ std::vector<CodeCase> header_cases() {
                  b.width = 70000;
                  b.height = 70000;
              });
-         }},
+         },
+         {"pixels-past-end@54", "size-image-mismatch@34"}},
         {FindingCode::unusual_bit_count, 28,
          [] {
              return with(clean_8bit(), [](BmpFields& b) {
@@ -163,7 +172,8 @@ std::vector<CodeCase> header_cases() {
                  b.off_bits = kTableStart + 8;
                  b.pixels.insert(b.pixels.end(), 8, 0);
              });
-         }},
+         },
+         {"size-image-mismatch@34", "index-past-table@62", "trailing-bytes@70"}},
         {FindingCode::mask_zero, kTableStart + 8,
          [] {
              return make_bmp(testing::bitfields_16bit({0xF800, 0x07E0, 0}));
@@ -192,7 +202,8 @@ std::vector<CodeCase> header_cases() {
              Bytes b = v5_with_profile(bmp::kCsProfileEmbedded, Bytes(16, 1));
              return poked(b, info_field(ih::bV5ProfileData),
                           static_cast<std::uint32_t>(pixels_in_v5 + 4 - 14));
-         }},
+         },
+         {"profile-embedded@158", "trailing-bytes@174"}},
         {FindingCode::unknown_colour_space, info_field(ih::bV4CSType),
          [] {
              return poked(testing::with_header_size(108), info_field(ih::bV4CSType), 0x12345678);
@@ -274,7 +285,8 @@ std::vector<CodeCase> pixel_cases() {
         {FindingCode::rle_overrun, kPixels8 + 2,  // a run of 9 in a row of 4
          [] {
              return make_bmp(rle8_with({4, 1, 9, 2, 0, 1}));
-         }},
+         },
+         {"rle-undefined-pixels@70"}},
         {FindingCode::rle_missing_end, kNone,
          [] {
              return make_bmp(rle8_with({4, 1, 0, 0, 4, 2}));
@@ -300,7 +312,28 @@ std::vector<CodeCase> pixel_cases() {
              bmp.clr_used = 2;
              bmp.palette.resize(2);
              return make_bmp(bmp);
+         },
+         {"os2-header@14"}},
+        // The first row's last pixels are a run of 5 (at byte 10 of the
+        // codes), then a run of 3 in the padding columns.
+        {FindingCode::rle_run_into_padding, kPixels8 + 12,
+         [] { return make_bmp(testing::rle8_to_the_stride()); }},
+        {FindingCode::rle_overrun, kPixels8 + 12,  // past the stride: still an overrun
+         [] {
+             BmpFields bmp = testing::rle8_to_the_stride();
+             bmp.pixels[12] = 4;
+             return make_bmp(bmp);
+         },
+         {"rle-run-into-padding@98"}},  // the next row's
+        {FindingCode::unused_byte_set, 54 + 3, [] { return make_bmp(testing::bgra_32bit()); }},
+        {FindingCode::unused_byte_set, 54 + 4 + 3,  // the first pixel's fourth byte is 0
+         [] {
+             BmpFields bmp = testing::bgra_32bit();
+             bmp.pixels[3] = 0;
+             return make_bmp(bmp);
          }},
+        {FindingCode::pixels_not_decoded, 30,  // CMYK: a known method, not decoded
+         [] { return with(clean_8bit(), [](BmpFields& b) { b.compression = 11; }); }},
         {FindingCode::single_entry_colour_table, 46,
          [] {
              return with(clean_8bit(), [](BmpFields& b) {
@@ -313,12 +346,19 @@ std::vector<CodeCase> pixel_cases() {
     };
 }
 
+std::multiset<std::string> finding_set(const CheckReport& report) {
+    std::multiset<std::string> set;
+    for (const Finding& f : report.findings) {
+        set.insert(std::string(f.kind().name) + "@" + std::to_string(f.offset));
+    }
+    return set;
+}
+
 void expect_case(const CodeCase& c, const Bytes& bytes) {
     const CheckReport report = check_bmp(bytes);
-    const auto found = std::find_if(report.findings.begin(), report.findings.end(),
-                                    [&](const Finding& f) { return f.code == c.code; });
-    ASSERT_NE(found, report.findings.end()) << "found: " << findings_text(report);
-    EXPECT_EQ(found->offset, c.offset) << "found: " << findings_text(report);
+    std::multiset<std::string> expected(c.also.begin(), c.also.end());
+    expected.insert(std::string(finding_kind(c.code).name) + "@" + std::to_string(c.offset));
+    EXPECT_EQ(finding_set(report), expected) << "found: " << findings_text(report);
     expect_inside(report, bytes);
 }
 

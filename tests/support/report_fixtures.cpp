@@ -38,6 +38,41 @@ BmpFields rle8_picture() {
     return bmp;
 }
 
+BmpFields rle8_to_the_stride() {
+    constexpr int kWidth = 45;
+    constexpr int kHeight = 29;
+    constexpr int kStride = 48;
+    BmpFields bmp;
+    bmp.width = kWidth;
+    bmp.height = kHeight;
+    bmp.bits = 8;
+    bmp.compression = 1;
+    bmp.clr_used = 4;
+    bmp.palette = sample_palette(4);
+    for (int y = 0; y < kHeight; ++y) {
+        Bytes row(kStride, 0);
+        for (int x = 0; x < kWidth; ++x) row[x] = static_cast<std::uint8_t>((x / 8 + y) % 4);
+        for (int x = 0; x < kStride;) {
+            int n = 1;
+            while (x + n < kStride && n < 255 && row[x + n] == row[x]) ++n;
+            bmp.pixels.insert(bmp.pixels.end(), {static_cast<std::uint8_t>(n), row[x]});
+            x += n;
+        }
+        bmp.pixels.insert(bmp.pixels.end(), {0, 0});
+    }
+    bmp.pixels.insert(bmp.pixels.end(), {0, 1});
+    return bmp;
+}
+
+BmpFields bgra_32bit() {
+    BmpFields bmp;
+    bmp.width = 2;
+    bmp.height = 2;
+    bmp.bits = 32;
+    bmp.pixels = {10, 20, 30, 255, 40, 50, 60, 255, 70, 80, 90, 255, 100, 110, 120, 255};
+    return bmp;
+}
+
 Bytes with_header_size(std::int32_t header_size) {
     BmpFields bmp = clean_8bit();
     bmp.header_size = header_size;

@@ -18,6 +18,14 @@ BmpFields clean_8bit();
 BmpFields bitfields_16bit(std::initializer_list<std::uint32_t> masks);
 // clean_8bit as RLE8: every pixel defined, ending with the end-of-bitmap code.
 BmpFields rle8_picture();
+// A 45 x 29 8-bit RLE8 picture of 4 colours coded as ImageMagick codes it: each
+// row runs to its 4-byte stride (48 pixels), the padding columns 0, with
+// runs only, each row ended by an end-of-line code and the picture by an
+// end-of-bitmap code. Pixel (x, y), y counted from the bottom, is (x / 8 + y) % 4.
+BmpFields rle8_to_the_stride();
+// 2 x 2, 32 bits without bit fields, the fourth byte of every pixel holding
+// alpha 255, as OpenCV writes BGRA pictures.
+BmpFields bgra_32bit();
 // clean_8bit with a header of `header_size` bytes (52, 56, 108, 124, 64).
 // For 108 and 124 bytes the colour space is sRGB and the intent perceptual.
 Bytes with_header_size(std::int32_t header_size);

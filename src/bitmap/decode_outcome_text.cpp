@@ -1,0 +1,100 @@
+#include "bitmap/decode_outcome_text.hpp"
+
+#include "bitmap/bmp_rules.hpp"
+
+namespace pelscan {
+
+namespace {
+
+std::string count_text(std::int64_t n, const char* what) {
+    return std::to_string(n) + (n == 1 ? " pixel " : " pixels ") + what;
+}
+
+std::string bits_text(const BmpLayout& layout) {
+    return std::to_string(layout.bit_count) + "-bit pixels";
+}
+
+// OS/2's own two codes by their OS/2 names, every other code as Windows reads it.
+std::string compression_words(const BmpLayout& layout) {
+    if (layout.is_os2_huffman() || layout.is_os2_rle24()) {
+        return std::string(compression_rule(layout.compression, layout.kind)->english);
+    }
+    return compression_text(layout.compression);
+}
+
+std::string form_text(const DecodeReport& report) {
+    std::string text = std::to_string(report.layout.bit_count) + "-bit ";
+    switch (report.form) {
+        case PixelForm::none:
+        case PixelForm::indexed:
+            text += "palette";
+            break;
+        case PixelForm::rle8:
+            text += "palette, RLE8";
+            break;
+        case PixelForm::rle4:
+            text += "palette, RLE4";
+            break;
+        case PixelForm::bgr24:
+            text += "RGB";
+            break;
+        case PixelForm::masked16:
+        case PixelForm::masked32:
+            text += report.layout.mask_source == MaskSource::defaults ? "RGB" : "bit fields";
+            if (report.has_alpha) text += " with alpha";
+            break;
+    }
+    if (report.layout.top_down) text += ", top-down";
+    return text;
+}
+
+std::string decoded_text(const DecodeReport& report) {
+    std::string text = form_text(report);
+    if (report.undefined_pixels > 0) {
+        text += ", " + count_text(report.undefined_pixels, "undefined");
+    }
+    if (report.out_of_range_pixels > 0) {
+        text += ", " + count_text(report.out_of_range_pixels, "past the colour table");
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string decode_outcome_text(const DecodeReport& report) {
+    const BmpLayout& layout = report.layout;
+    switch (report.outcome) {
+        case DecodeOutcome::not_run:
+            break;
+        case DecodeOutcome::decoded:
+            return decoded_text(report);
+        case DecodeOutcome::no_headers:
+            return "no BMP headers";
+        case DecodeOutcome::unknown_header_size:
+            return "information header of " + std::to_string(layout.header_size) +
+                   " bytes not known";
+        case DecodeOutcome::header_cut_short:
+            return std::string(header_kind_name(layout.kind)) + " cut short";
+        case DecodeOutcome::embedded_stream:
+            return report.embedded == EmbeddedKind::jpeg ? "embedded JPEG" : "embedded PNG";
+        case DecodeOutcome::no_pixels:
+            return "no pixels: width " + std::to_string(layout.width) + ", height " +
+                   std::to_string(layout.height);
+        case DecodeOutcome::bit_count_not_decoded:
+            return bits_text(layout) + " not decoded";
+        case DecodeOutcome::bit_count_mismatch:
+            return compression_words(layout) + " with " + bits_text(layout) + " not decoded";
+        case DecodeOutcome::masks_cut_short:
+            return "bit masks cut short";
+        case DecodeOutcome::masks_missing:
+            return bits_text(layout) + " without bit masks not decoded";
+        case DecodeOutcome::compression_not_decoded:
+            return compression_words(layout) + " not decoded";
+        case DecodeOutcome::larger_than_file:
+            return "picture of " + std::to_string(layout.width) + " x " +
+                   std::to_string(layout.rows) + " pixels larger than the file can hold";
+    }
+    return {};
+}
+
+}  // namespace pelscan
