@@ -8,7 +8,6 @@
 #include <functional>
 #include <set>
 
-#include "bitmap/bmp_format.hpp"
 #include "support/bmp_writer.hpp"
 #include "support/report_fixtures.hpp"
 #include "support/temp_folder.hpp"
@@ -18,15 +17,18 @@ namespace {
 
 using testing::BmpFields;
 using testing::Bytes;
-namespace ih = bmp::info_header;
 
 constexpr std::int64_t kNone = -1;
 constexpr std::int64_t kTableStart = 54;       // after a 40-byte header
 constexpr std::int64_t kPixels8 = 54 + 4 * 4;  // clean_8bit's pixels
 
-std::int64_t info_field(bmp::FieldSpot spot) {
-    return bmp::kFileHeaderSize + spot.offset;
-}
+// Fields of the V4 and V5 headers, counted from the start of the file.
+constexpr std::int64_t kCsTypeAt = 14 + 56;
+constexpr std::int64_t kIntentAt = 14 + 108;
+constexpr std::int64_t kProfileDataAt = 14 + 112;
+// bV4CSType values.
+constexpr std::uint32_t kProfileLinked = 0x4C494E4B;    // 'LINK'
+constexpr std::uint32_t kProfileEmbedded = 0x4D424544;  // 'MBED'
 
 std::string findings_text(const CheckReport& report) {
     std::string text;
@@ -190,26 +192,26 @@ std::vector<CodeCase> header_cases() {
          [] {
              return make_bmp(testing::bitfields_16bit({0x1F0000, 0x07E0, 0x001F}));
          }},
-        {FindingCode::profile_outside_file, info_field(ih::bV5ProfileData),
+        {FindingCode::profile_outside_file, kProfileDataAt,
          [] {
-             Bytes b = v5_with_profile(bmp::kCsProfileEmbedded, Bytes(16, 1));
+             Bytes b = v5_with_profile(kProfileEmbedded, Bytes(16, 1));
              b.resize(b.size() - 4);
              testing::put_i32(b, 2, static_cast<std::int32_t>(b.size()));
              return b;
          }},
         {FindingCode::profile_overlaps, pixels_in_v5 + 4,  // the profile starts inside the pixels
          [pixels_in_v5] {
-             Bytes b = v5_with_profile(bmp::kCsProfileEmbedded, Bytes(16, 1));
-             return poked(b, info_field(ih::bV5ProfileData),
+             Bytes b = v5_with_profile(kProfileEmbedded, Bytes(16, 1));
+             return poked(b, kProfileDataAt,
                           static_cast<std::uint32_t>(pixels_in_v5 + 4 - 14));
          },
          {"profile-embedded@158", "trailing-bytes@174"}},
-        {FindingCode::unknown_colour_space, info_field(ih::bV4CSType),
+        {FindingCode::unknown_colour_space, kCsTypeAt,
          [] {
-             return poked(testing::with_header_size(108), info_field(ih::bV4CSType), 0x12345678);
+             return poked(testing::with_header_size(108), kCsTypeAt, 0x12345678);
          }},
-        {FindingCode::unknown_rendering_intent, info_field(ih::bV5Intent),
-         [] { return poked(testing::with_header_size(124), info_field(ih::bV5Intent), 3); }},
+        {FindingCode::unknown_rendering_intent, kIntentAt,
+         [] { return poked(testing::with_header_size(124), kIntentAt, 3); }},
         {FindingCode::bad_resolution, 38,
          [] { return with(clean_8bit(), [](BmpFields& b) { b.x_pels = -2835; }); }},
         {FindingCode::bad_resolution, 42,
@@ -255,11 +257,11 @@ std::vector<CodeCase> header_cases() {
              return b;
          }},
         {FindingCode::profile_embedded, pixels_in_v5 + 8,
-         [] { return v5_with_profile(bmp::kCsProfileEmbedded, Bytes(16, 1)); }},
+         [] { return v5_with_profile(kProfileEmbedded, Bytes(16, 1)); }},
         {FindingCode::profile_linked, pixels_in_v5 + 8,
          [] {
              const std::string name = "C:\\sRGB.icc";
-             return v5_with_profile(bmp::kCsProfileLinked, Bytes(name.begin(), name.end() + 1));
+             return v5_with_profile(kProfileLinked, Bytes(name.begin(), name.end() + 1));
          }},
         {FindingCode::pixels_not_checked, kNone,
          [] {

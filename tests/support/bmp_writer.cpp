@@ -27,10 +27,18 @@ void put_field(Bytes& bytes, bmp::FieldSpot spot, std::int64_t value) {
     }
 }
 
+std::int64_t row_stride(std::int64_t width, std::int64_t bits) {
+    return (width * bits + 31) / 32 * 4;
+}
+
+std::int64_t row_pixel_bytes(std::int64_t width, std::int64_t bits) {
+    return (width * bits + 7) / 8;
+}
+
 Bytes pad_rows(const Bytes& rows, std::int64_t width, std::int64_t height, int bits,
                std::uint8_t pad) {
-    const std::int64_t row_bytes = bmp::row_pixel_bytes(width, bits);
-    const std::int64_t stride = bmp::row_stride(width, bits);
+    const std::int64_t row_bytes = row_pixel_bytes(width, bits);
+    const std::int64_t stride = row_stride(width, bits);
     Bytes out;
     for (std::int64_t y = 0; y < height; ++y) {
         out.insert(out.end(), rows.begin() + y * row_bytes, rows.begin() + (y + 1) * row_bytes);

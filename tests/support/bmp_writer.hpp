@@ -44,7 +44,11 @@ struct BmpFields {
 
 Bytes make_bmp(const BmpFields& bmp);
 
-using bmp::row_stride;
+// Bytes of a stored row, padded to a multiple of 4, and of its pixels alone;
+// written out here rather than taken from the program, so that a fault there
+// shows in the tests.
+std::int64_t row_stride(std::int64_t width, std::int64_t bits);
+std::int64_t row_pixel_bytes(std::int64_t width, std::int64_t bits);
 
 // Pixel rows given without padding, padded with `pad` to the 4-byte stride.
 Bytes pad_rows(const Bytes& rows, std::int64_t width, std::int64_t height, int bits,

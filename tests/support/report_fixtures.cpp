@@ -1,7 +1,5 @@
 #include "support/report_fixtures.hpp"
 
-#include "bitmap/bmp_format.hpp"
-
 namespace pelscan::testing {
 
 void put_u32(Bytes& bytes, std::size_t offset, std::uint32_t value) {
@@ -77,12 +75,8 @@ Bytes with_header_size(std::int32_t header_size) {
     BmpFields bmp = clean_8bit();
     bmp.header_size = header_size;
     Bytes bytes = make_bmp(bmp);
-    if (header_size >= bmp::kV4HeaderSize) {
-        put_u32(bytes, bmp::kFileHeaderSize + bmp::info_header::bV4CSType.offset, bmp::kCsSrgb);
-    }
-    if (header_size >= bmp::kV5HeaderSize) {
-        put_u32(bytes, bmp::kFileHeaderSize + bmp::info_header::bV5Intent.offset, bmp::kGmImages);
-    }
+    if (header_size >= 108) put_u32(bytes, 14 + 56, 0x73524742);  // bV4CSType: 'sRGB'
+    if (header_size >= 124) put_u32(bytes, 14 + 108, 4);          // bV5Intent: perceptual
     return bytes;
 }
 
@@ -99,12 +93,10 @@ Bytes os2_layout_picture(std::int32_t header_size) {
 }
 
 void append_profile(Bytes& bmp, const Bytes& profile, std::uint32_t cs_type) {
-    namespace ih = bmp::info_header;
-    const std::size_t header = bmp::kFileHeaderSize;
-    put_u32(bmp, header + ih::bV4CSType.offset, cs_type);
-    put_u32(bmp, header + ih::bV5ProfileData.offset,
-            static_cast<std::uint32_t>(bmp.size() - header));
-    put_u32(bmp, header + ih::bV5ProfileSize.offset, static_cast<std::uint32_t>(profile.size()));
+    // bV4CSType, bV5ProfileData (from the information header's start), bV5ProfileSize.
+    put_u32(bmp, 14 + 56, cs_type);
+    put_u32(bmp, 14 + 112, static_cast<std::uint32_t>(bmp.size() - 14));
+    put_u32(bmp, 14 + 116, static_cast<std::uint32_t>(profile.size()));
     bmp.insert(bmp.end(), profile.begin(), profile.end());
     put_i32(bmp, 2, static_cast<std::int32_t>(bmp.size()));
 }
