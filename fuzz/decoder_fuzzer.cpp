@@ -60,6 +60,10 @@ void check_picture(const DecodedImage& image, std::size_t size) {
     require(image.rle_overrun_offset < static_cast<std::int64_t>(size), "overrun inside the input");
     require(image.first_bits_outside_masks_offset < static_cast<std::int64_t>(size),
             "stray bits inside the input");
+    require(image.rle_padding_run_offset < static_cast<std::int64_t>(size),
+            "padding run inside the input");
+    require(image.first_unused_byte_set_offset < static_cast<std::int64_t>(size),
+            "unused byte inside the input");
 }
 
 }  // namespace
