@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <set>
 
@@ -391,6 +392,21 @@ TEST(CheckReport, EveryCodeOfTheCatalogueHasAFileThatShowsIt) {
             EXPECT_TRUE((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-') << kind.name;
         }
     }
+}
+
+// ImageMagick's own RLE8 output, where it is installed: every row runs to its stride.
+TEST(CheckReport, ImageMagicksRunLengthOutputIsOnlyWarnedAbout) {
+    if (std::system("command -v convert >/dev/null 2>&1") != 0) GTEST_SKIP() << "no convert";
+    const testing::TempFolder folder;
+    const std::string path = folder.file("magick.bmp");
+    const std::string command = "convert -size 45x29 gradient:red-blue -colors 16 -type Palette "
+                                "-compress RLE 'BMP3:" + path + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "convert made no file";
+    const CheckReport report = check_bmp_file(path);
+    std::set<FindingCode> codes;
+    for (const Finding& f : report.findings) codes.insert(f.code);
+    EXPECT_EQ(codes, std::set<FindingCode>{FindingCode::rle_run_into_padding})
+        << findings_text(report);
 }
 
 TEST(CheckReport, AFileThatCannotBeReadGivesOneError) {
