@@ -30,10 +30,8 @@ std::string form_text(const DecodeReport& report) {
             text += "palette";
             break;
         case PixelForm::rle8:
-            text += "palette, RLE8";
-            break;
         case PixelForm::rle4:
-            text += "palette, RLE4";
+            text += "palette, " + compression_text(report.layout.compression);
             break;
         case PixelForm::bgr24:
             text += "RGB";
