@@ -71,9 +71,10 @@ int memory_figures(const char* picture, const char* small) {
     window.findChild<QAction*>(QStringLiteral("mnu_file_open"))->trigger();
     QApplication::processEvents();
     const double after = status_mib("VmRSS");
-    std::printf("memory above the start (%.1f MiB): peak %.1f MiB, with the structure window "
-                "open %.1f MiB, after closing it and opening a small picture %.1f MiB\n",
-                at_start, peak - at_start, open_rss - at_start, after - at_start);
+    std::printf(
+        "memory above the start (%.1f MiB): peak %.1f MiB, with the structure window "
+        "open %.1f MiB, after closing it and opening a small picture %.1f MiB\n",
+        at_start, peak - at_start, open_rss - at_start, after - at_start);
     return 0;
 }
 

@@ -147,9 +147,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "reduced plane size");
     if (image.decoded) {
         const ReducedPicture whole = decode_reduced(bytes, image.width, image.height);
-        require(whole.rgba.size() == 4 * image.pixel_count() &&
-                    same_pixels(image, 0, whole.rgba, {}),
-                "an unreduced picture is the decoded picture");
+        require(
+            whole.rgba.size() == 4 * image.pixel_count() && same_pixels(image, 0, whole.rgba, {}),
+            "an unreduced picture is the decoded picture");
     }
     return 0;
 }

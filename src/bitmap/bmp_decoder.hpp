@@ -73,7 +73,9 @@ struct DecodedImage : DecodeReport {
     std::size_t pixel_index(std::int64_t x, std::int64_t y) const {
         return static_cast<std::size_t>(y * width + x);
     }
-    std::size_t pixel_count() const { return decoded ? static_cast<std::size_t>(width * height) : 0; }
+    std::size_t pixel_count() const {
+        return decoded ? static_cast<std::size_t>(width * height) : 0;
+    }
     bool indexed() const { return !indices.empty(); }
     bool defined(std::size_t i) const {
         return undefined.empty() || ((undefined[i / 64] >> (i % 64)) & 1) == 0;

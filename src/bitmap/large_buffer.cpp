@@ -59,7 +59,9 @@ MappedBytes::MappedBytes(std::size_t size) : size_(size) {
 #endif
 }
 
-MappedBytes::~MappedBytes() { release(); }
+MappedBytes::~MappedBytes() {
+    release();
+}
 
 MappedBytes::MappedBytes(MappedBytes&& other) noexcept
     : mapping_(std::exchange(other.mapping_, nullptr)),

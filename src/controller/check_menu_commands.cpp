@@ -43,7 +43,8 @@ void ViewerController::analyse_opened_file() {
     }
     const std::string name = std::filesystem::path(current_path_).filename().string();
     auto analysis = std::make_shared<const FileAnalysis>(analyse_file(bytes));
-    structure_ = std::make_shared<const StructureModel>(build_structure_model(bytes, *analysis, name));
+    structure_ =
+        std::make_shared<const StructureModel>(build_structure_model(bytes, *analysis, name));
     analysis_ = std::move(analysis);
 }
 

@@ -146,7 +146,8 @@ void ByteMapBar::paintEvent(QPaintEvent*) {
     for (const KindColour& k : kKindColours) {
         const QPoint p = legend_at(slot++);
         painter.fillRect(QRect(p, QSize(kLegendSwatch, kLegendSwatch)), QColor::fromRgb(k.colour));
-        painter.drawText(p + QPoint(kLegendSwatch + 4, kLegendSwatch - 1), to_qstring(region_kind_name(k.kind)));
+        painter.drawText(p + QPoint(kLegendSwatch + 4, kLegendSwatch - 1),
+                         to_qstring(region_kind_name(k.kind)));
     }
     if (!overlaps_.empty()) {
         const QPoint p = legend_at(slot);

@@ -175,8 +175,9 @@ void StructureWindow::fill_regions(const StructureModel& model) {
         ++row;
     }
     for (const StructureOverlap& o : model.overlaps) {
-        put(row, kKind, to_qstring(region_kind_name(o.first)) + QStringLiteral(" + ") +
-                            to_qstring(region_kind_name(o.second)));
+        put(row, kKind,
+            to_qstring(region_kind_name(o.first)) + QStringLiteral(" + ") +
+                to_qstring(region_kind_name(o.second)));
         put(row, kStart, offset_text(o.start));
         put(row, kEnd, offset_text(o.end));
         put(row, kBytes, to_qstring(decimal_text(o.end - o.start)));

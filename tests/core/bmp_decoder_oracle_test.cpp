@@ -255,9 +255,9 @@ TEST_P(OracleTest, DefinedPixelsMatchAnIndependentDecoder) {
             }
             bool same = true;
             for (int c = 0; c < (oracle->alpha ? 4 : 3); ++c) {
-                same = same && channel_agrees(compare, ours[static_cast<std::size_t>(c)],
-                                              oracle->rgba[4 * i + c],
-                                              widths[static_cast<std::size_t>(c)]);
+                same = same &&
+                       channel_agrees(compare, ours[static_cast<std::size_t>(c)],
+                                      oracle->rgba[4 * i + c], widths[static_cast<std::size_t>(c)]);
             }
             if (!oracle->alpha && !image.has_alpha) same = same && ours[3] == 255;
             if (!same && differing++ == 0) {

@@ -47,11 +47,11 @@ std::string index_picture(const DecodedImage& image) {
 void expect_undefined_pixels_blank(const DecodedImage& image) {
     for (std::size_t i = 0; i < image.pixel_count(); ++i) {
         if (image.defined(i)) continue;
-        for (int c = 0; c < 4; ++c) EXPECT_EQ(image.colour(i)[static_cast<std::size_t>(c)], 0) << i;
+        for (const std::uint8_t channel : image.colour(i)) EXPECT_EQ(channel, 0) << i;
         if (image.indexed()) {
             EXPECT_EQ(image.indices[i], 0) << i;
         } else {
-            for (int c = 0; c < 4; ++c) EXPECT_EQ(image.rgba[4 * i + static_cast<std::size_t>(c)], 0) << i;
+            for (std::size_t c = 0; c < 4; ++c) EXPECT_EQ(image.rgba[4 * i + c], 0) << i;
         }
     }
 }
@@ -614,7 +614,8 @@ TEST(BmpDecoder, UndefinedPixelsAreOneBitEachAcrossRowEdges) {
     for (const std::int32_t width : {1, 7, 9, 63, 64, 65, 130}) {
         // 8-bit, 3 rows, cut a few pixels into the middle row.
         const std::int64_t stride = (width + 3) / 4 * 4;
-        Bytes bytes = testing::make_8bit_bmp(width, 3, Bytes(static_cast<std::size_t>(3 * width), 7));
+        Bytes bytes =
+            testing::make_8bit_bmp(width, 3, Bytes(static_cast<std::size_t>(3 * width), 7));
         bytes.resize(bytes.size() - static_cast<std::size_t>(stride + stride - width / 2));
         cases.push_back({"cut 8-bit", bytes});
     }

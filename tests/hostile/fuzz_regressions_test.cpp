@@ -1,7 +1,8 @@
 // Inputs the fuzz targets found wrong answers for (the files themselves are in
 // fuzz/regressions/ and are replayed through the targets by the test script).
-#include <array>
 #include <gtest/gtest.h>
+
+#include <array>
 
 #include "bitmap/bmp_decoder.hpp"
 #include "support/bmp_writer.hpp"
