@@ -1,9 +1,13 @@
 // What the structure window costs: from the command to its first paint (the
 // controller gathers fields, byte map, statistics and the decoded picture,
 // then the window fills its tabs and paints), and one frame of the 画素 tab
-// at several zooms (only the visible part is sampled).
+// at several zooms (only the visible part is sampled). With --memory, in a
+// process of its own: how much more the process holds at its peak with the
+// window open than before Open, and how much stays once the window is closed
+// and a small picture opened.
 //
 //   xvfb-run -a build-bench/bench/pelscan_structure_window_cost PICTURE.bmp [RUNS]
+//   xvfb-run -a build-bench/bench/pelscan_structure_window_cost --memory PICTURE.bmp SMALL.bmp
 #include <QAction>
 #include <QApplication>
 #include <QImage>
@@ -12,7 +16,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ui/form1.hpp"
@@ -30,12 +37,56 @@ double ms_since(std::chrono::steady_clock::time_point start) {
         .count();
 }
 
+// A line of /proc/self/status ("VmRSS", "VmHWM") in MiB.
+double status_mib(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::size_t n = std::strlen(key);
+    while (std::getline(status, line)) {
+        if (line.compare(0, n, key) == 0 && line.size() > n && line[n] == ':') {
+            return std::stod(line.substr(n + 1)) / 1024.0;  // kB
+        }
+    }
+    return -1;
+}
+
+int memory_figures(const char* picture, const char* small) {
+    QTemporaryDir work;
+    auto dialogs = std::make_unique<OpenOnly>(QString::fromLocal8Bit(picture));
+    OpenOnly* chooser = dialogs.get();
+    pelscan::ui::Form1 window(std::move(dialogs), work.path().toStdString());
+    window.show();
+    QApplication::processEvents();
+    const double at_start = status_mib("VmRSS");
+    window.findChild<QAction*>(QStringLiteral("mnu_file_open"))->trigger();
+    window.findChild<QAction*>(QStringLiteral("mnu_chk_struct"))->trigger();
+    if (window.structure_window() == nullptr) return 1;
+    window.structure_window()->tabs()->setCurrentIndex(3);
+    window.structure_window()->repaint();
+    QApplication::processEvents();
+    const double open_rss = status_mib("VmRSS");
+    const double peak = status_mib("VmHWM");
+    window.structure_window()->close();
+    chooser->set_path(QString::fromLocal8Bit(small));
+    window.findChild<QAction*>(QStringLiteral("mnu_file_open"))->trigger();
+    QApplication::processEvents();
+    const double after = status_mib("VmRSS");
+    std::printf(
+        "memory above the start (%.1f MiB): peak %.1f MiB, with the structure window "
+        "open %.1f MiB, after closing it and opening a small picture %.1f MiB\n",
+        at_start, peak - at_start, open_rss - at_start, after - at_start);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    if (argc >= 4 && std::strcmp(argv[1], "--memory") == 0) return memory_figures(argv[2], argv[3]);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s PICTURE.bmp [RUNS]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s PICTURE.bmp [RUNS]\n       %s --memory PICTURE.bmp SMALL.bmp\n",
+                     argv[0], argv[0]);
         return 2;
     }
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;

@@ -15,6 +15,8 @@ namespace pelscan::bench {
 class OpenOnly : public ui::DialogProvider {
 public:
     explicit OpenOnly(QString path) : path_(std::move(path)) {}
+    // The picture the next Open takes.
+    void set_path(QString path) { path_ = std::move(path); }
     QString ask_open_path(QWidget*) override { return path_; }
     QString ask_save_path(QWidget*) override { return {}; }
     QString ask_export_path(QWidget*, const QStringList&, int&) override { return {}; }

@@ -4,6 +4,7 @@
 // index 0, every defined pixel traced to a byte of the input, embedded streams
 // inside the input, and the same answer from every form.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,18 +28,34 @@ void require(bool condition, const char* what) {
     }
 }
 
+// Pixels [at, at + n) of the kept picture as RGBA bytes and defined marks.
+bool same_pixels(const DecodedImage& image, std::size_t at, std::span<const std::uint8_t> rgba,
+                 std::span<const std::uint8_t> defined) {
+    for (std::size_t x = 0; 4 * x < rgba.size(); ++x) {
+        const std::array<std::uint8_t, 4> kept = image.colour(at + x);
+        if (!std::equal(kept.begin(), kept.end(), rgba.begin() + 4 * x)) return false;
+        if (!defined.empty() && (defined[x] != 0) != image.defined(at + x)) return false;
+    }
+    return true;
+}
+
 void check_picture(const DecodedImage& image, std::size_t size) {
     const auto pixels = static_cast<std::size_t>(image.width * image.height);
     require(image.width > 0 && image.height > 0, "a decoded picture has pixels");
-    require(image.rgba.size() == 4 * pixels && image.defined.size() == pixels, "plane sizes");
+    require(image.pixel_count() == pixels, "pixel count");
+    require(image.indices.empty() != image.rgba.empty(), "indices or RGBA, never both");
     require(image.indices.empty() || image.indices.size() == pixels, "index plane size");
+    require(image.rgba.empty() || image.rgba.size() == 4 * pixels, "RGBA plane size");
+    require(image.undefined.empty() || image.undefined.size() == (pixels + 63) / 64,
+            "undefined bits size");
     require(image.rle_origins.empty() || image.rle_origins.size() == pixels, "origin plane size");
     std::int64_t undefined = 0;
     for (std::size_t i = 0; i < pixels; ++i) {
-        if (!image.defined[i]) {
+        if (!image.defined(i)) {
             ++undefined;
-            require(std::all_of(image.rgba.begin() + 4 * i, image.rgba.begin() + 4 * i + 4,
-                                [](std::uint8_t v) { return v == 0; }),
+            require(image.rgba.empty() ||
+                        std::all_of(image.rgba.begin() + 4 * i, image.rgba.begin() + 4 * i + 4,
+                                    [](std::uint8_t v) { return v == 0; }),
                     "undefined pixels are transparent black");
             require(image.indices.empty() || image.indices[i] == 0, "undefined pixels are index 0");
             continue;
@@ -48,7 +65,7 @@ void check_picture(const DecodedImage& image, std::size_t size) {
         const PixelOrigin origin = pixel_origin(image, x, y);
         require(origin.offset >= 0 && origin.offset < static_cast<std::int64_t>(size),
                 "a defined pixel comes from a byte of the input");
-        if (!image.has_alpha) require(image.rgba[4 * i + 3] == 255, "opaque without alpha");
+        if (!image.has_alpha) require(image.colour(i)[3] == 255, "opaque without alpha");
     }
     require(undefined == image.undefined_pixels, "undefined pixels counted");
     require(image.out_of_range_pixels <= static_cast<std::int64_t>(pixels) - undefined,
@@ -75,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (image.decoded) {
         check_picture(image, size);
     } else {
-        require(image.rgba.empty() && image.defined.empty(), "no picture, no planes");
+        require(image.rgba.empty() && image.indices.empty() && image.undefined.empty(),
+                "no picture, no planes");
         if (image.embedded != EmbeddedKind::none) {
             require(image.embedded_offset >= 0 && image.embedded_length >= 0 &&
                         image.embedded_offset + image.embedded_length <=
@@ -94,8 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         previous = row.y;
         ++rows;
         const auto at = static_cast<std::size_t>(row.y * image.width);
-        require(std::equal(row.rgba.begin(), row.rgba.end(), image.rgba.begin() + 4 * at),
-                "rows and whole picture agree");
+        require(same_pixels(image, at, row.rgba, row.defined), "rows and whole picture agree");
     });
     require(rows == (image.decoded ? image.height : 0), "every row handed over");
     require(report.description == image.description &&
@@ -118,10 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         [&](const DecodedRow& row) {
             ++file_rows;
             const auto at = static_cast<std::size_t>(row.y * image.width);
-            require(
-                std::equal(row.rgba.begin(), row.rgba.end(), image.rgba.begin() + 4 * at) &&
-                    std::equal(row.defined.begin(), row.defined.end(), image.defined.begin() + at),
-                "rows from the file and from memory agree");
+            require(same_pixels(image, at, row.rgba, row.defined),
+                    "rows from the file and from memory agree");
         });
     require(file_rows == rows && from_file.description == image.description &&
                 from_file.rle_overrun_offset == image.rle_overrun_offset &&
@@ -136,7 +151,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "reduced plane size");
     if (image.decoded) {
         const ReducedPicture whole = decode_reduced(bytes, image.width, image.height);
-        require(whole.rgba == image.rgba, "an unreduced picture is the decoded picture");
+        require(
+            whole.rgba.size() == 4 * image.pixel_count() && same_pixels(image, 0, whole.rgba, {}),
+            "an unreduced picture is the decoded picture");
     }
     return 0;
 }

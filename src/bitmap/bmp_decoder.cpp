@@ -531,47 +531,80 @@ class CallbackTarget final : public RowTarget {
     const std::function<void(const DecodedRow&)>& callback_;
 };
 
+// Keeps the rows: indices (and the palette) of indexed pictures, RGBA of
+// others, undefined pixels as bits, run-length origins.
 class ImageTarget final : public RowTarget {
   public:
-    explicit ImageTarget(DecodedImage& image) : image_(image) {}
+    ImageTarget(DecodedImage& image, const std::function<void(const DecodedRow&)>* also)
+        : image_(image), also_(also) {}
     void take(const DecodedRow& row) override {
         const auto at = static_cast<std::size_t>(row.y * image_.width);
-        std::copy(row.rgba.begin(), row.rgba.end(), image_.rgba.begin() + 4 * at);
-        std::copy(row.defined.begin(), row.defined.end(), image_.defined.begin() + at);
         if (!row.indices.empty()) {
             std::copy(row.indices.begin(), row.indices.end(), image_.indices.begin() + at);
+            if (!palette_kept_) {
+                std::memcpy(image_.palette.data(), row.palette.data(),
+                            std::min(row.palette.size(), sizeof image_.palette));
+                palette_kept_ = true;
+            }
+        } else {
+            std::copy(row.rgba.begin(), row.rgba.end(), image_.rgba.begin() + 4 * at);
         }
+        if (row.undefined > 0) mark_undefined(row.defined, at);
         if (!row.rle_origins.empty()) {
             std::copy(row.rle_origins.begin(), row.rle_origins.end(),
                       image_.rle_origins.begin() + at);
         }
+        if (also_ != nullptr) (*also_)(row);
     }
 
   private:
+    void mark_undefined(std::span<const std::uint8_t> defined, std::size_t at) {
+        // The bits are made only for a picture that has undefined pixels.
+        if (image_.undefined.empty()) {
+            image_.undefined = LargeArray<std::uint64_t>((image_.pixel_count() + 63) / 64);
+        }
+        std::uint64_t* words = image_.undefined.data();
+        for (std::size_t x = 0; x < defined.size(); ++x) {
+            const std::size_t i = at + x;
+            if (defined[x] == 0) words[i / 64] |= std::uint64_t{1} << (i % 64);
+        }
+    }
+
     DecodedImage& image_;
+    const std::function<void(const DecodedRow&)>* also_;
+    bool palette_kept_ = false;
 };
+
+DecodedImage decode_kept(std::span<const std::uint8_t> bytes,
+                         const std::function<void(const DecodedRow&)>* also) {
+    DecodedImage image;
+    ImageTarget target(image, also);
+    SpanSource source(bytes);
+    decode_into(
+        source, image, target,
+        [&](const Plan& plan) {
+            // The plan keeps width x rows within what the file justifies.
+            const auto pixels = static_cast<std::size_t>(plan.width * plan.rows);
+            if (plan.indexed()) {
+                image.indices = LargeArray<std::uint8_t>(pixels);
+            } else {
+                image.rgba = LargeArray<std::uint8_t>(4 * pixels);
+            }
+            if (plan.rle()) image.rle_origins = LargeArray<std::int64_t>(pixels);
+        },
+        RowColours::indices_if_indexed);
+    return image;
+}
 
 }  // namespace
 
 DecodedImage decode_bmp(std::span<const std::uint8_t> bytes) {
-    DecodedImage image;
-    ImageTarget target(image);
-    SpanSource source(bytes);
-    decode_into(source, image, target, [&](const Plan& plan) {
-        // The plan keeps width x rows within what the file justifies.
-        const auto pixels = static_cast<std::size_t>(plan.width * plan.rows);
-        // Planes of tens of MiB: on huge pages, first touching them costs far less.
-        reserve_large_buffer(image.rgba, 4 * pixels);
-        image.rgba.resize(4 * pixels);
-        reserve_large_buffer(image.defined, pixels);
-        image.defined.resize(pixels);
-        if (plan.indexed()) {
-            reserve_large_buffer(image.indices, pixels);
-            image.indices.resize(pixels);
-        }
-        if (plan.rle()) image.rle_origins.resize(pixels);
-    });
-    return image;
+    return decode_kept(bytes, nullptr);
+}
+
+DecodedImage decode_bmp(std::span<const std::uint8_t> bytes,
+                        const std::function<void(const DecodedRow&)>& also) {
+    return decode_kept(bytes, &also);
 }
 
 DecodeReport decode_bmp_rows(std::span<const std::uint8_t> bytes,
@@ -603,7 +636,7 @@ DecodeReport decode_bmp_rows(ByteSource& source,
 PixelOrigin pixel_origin(const DecodedImage& image, std::int64_t x, std::int64_t y) {
     if (!image.decoded || x < 0 || y < 0 || x >= image.width || y >= image.height) return {};
     const std::size_t i = image.pixel_index(x, y);
-    if (i >= image.defined.size() || !image.defined[i]) return {};
+    if (!image.defined(i)) return {};
     if (!image.rle_origins.empty()) return {image.rle_origins[i], 0, 0};
     const BmpLayout& layout = image.layout;
     const std::int64_t stored = layout.top_down ? y : image.height - 1 - y;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <span>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "bitmap/bmp_layout.hpp"
 #include "bitmap/byte_source.hpp"
+#include "bitmap/large_buffer.hpp"
 
 namespace pelscan {
 
@@ -72,19 +75,48 @@ struct DecodeReport {
     std::string description;
 };
 
-// The decoded picture of a BMP file. Pixels are stored top row first,
-// whatever order the file keeps its rows in.
+// The decoded picture of a BMP file, kept as small as it can be: an indexed
+// picture as its indices and colour table, a direct-colour picture as RGBA,
+// the undefined pixels as one bit each. Pixels are stored top row first,
+// whatever order the file keeps its rows in; pixel (x, y) is pixel_index(x, y).
 struct DecodedImage : DecodeReport {
-    std::vector<std::uint8_t> rgba;     // width x height x 4; undefined pixels are 0,0,0,0
-    std::vector<std::uint8_t> indices;  // width x height palette indices (1- to 8-bit pictures); else empty
-    std::vector<std::uint8_t> defined;  // width x height: 1 where the file defines the pixel
+    // Indexed pictures (1- to 8-bit, run-length): one palette index per pixel,
+    // 0 for undefined pixels; empty for direct colour.
+    LargeArray<std::uint8_t> indices;
+    // Indexed pictures: the colour of every index as an RGBA word (its bytes
+    // in memory red, green, blue, alpha), black past the colour table.
+    std::array<std::uint32_t, 256> palette{};
+    // Direct-colour pictures: 4 bytes per pixel, red, green, blue, alpha;
+    // undefined pixels 0,0,0,0. Empty for indexed pictures.
+    LargeArray<std::uint8_t> rgba;
+    // Bit i % 64 of word i / 64 set where pixel i is undefined; empty when
+    // the file defines every pixel.
+    LargeArray<std::uint64_t> undefined;
     // For run-length pictures: file offset of the code that produced each pixel,
-    // or for a pixel of a literal run the byte that holds it (width x height,
-    // -1 for undefined pixels). Empty for other pictures.
-    std::vector<std::int64_t> rle_origins;
+    // or for a pixel of a literal run the byte that holds it (-1 for undefined
+    // pixels). Empty for other pictures.
+    LargeArray<std::int64_t> rle_origins;
 
     std::size_t pixel_index(std::int64_t x, std::int64_t y) const {
         return static_cast<std::size_t>(y * width + x);
+    }
+    std::size_t pixel_count() const {
+        return decoded ? static_cast<std::size_t>(width * height) : 0;
+    }
+    bool indexed() const { return !indices.empty(); }
+    bool defined(std::size_t i) const {
+        return undefined.empty() || ((undefined[i / 64] >> (i % 64)) & 1) == 0;
+    }
+    // The RGBA colour of pixel i (from the table for indexed pictures); 0,0,0,0 where undefined.
+    std::array<std::uint8_t, 4> colour(std::size_t i) const {
+        std::array<std::uint8_t, 4> c{};
+        if (!defined(i)) return c;
+        if (indexed()) {
+            std::memcpy(c.data(), &palette[indices[i]], 4);
+        } else {
+            std::memcpy(c.data(), &rgba[4 * i], 4);
+        }
+        return c;
     }
 };
 
@@ -117,6 +149,12 @@ enum class RowColours {
 // Decodes a whole BMP file. Never reads outside `bytes`; sizes are checked in
 // 64 bits against the file before anything is allocated.
 DecodedImage decode_bmp(std::span<const std::uint8_t> bytes);
+
+// The same, handing every row to `also` on the way (indexed rows as their
+// indices and palette, without RGBA), so that counts made from the pixels
+// need no second decode.
+DecodedImage decode_bmp(std::span<const std::uint8_t> bytes,
+                        const std::function<void(const DecodedRow&)>& also);
 
 // Decodes row by row, each picture row once, in the order the file stores them.
 DecodeReport decode_bmp_rows(std::span<const std::uint8_t> bytes,

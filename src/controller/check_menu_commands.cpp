@@ -5,7 +5,6 @@
 #include "texts/messages.hpp"
 #include "controller/structure_model_builder.hpp"
 #include "controller/viewer_controller.hpp"
-#include "reports/check_report.hpp"
 #include "reports/check_report_text.hpp"
 #include "reports/model_colour_table.hpp"
 #include "reports/palette_file.hpp"
@@ -20,24 +19,33 @@ void ViewerController::check_file_command() {
         if (current_path_.empty()) return refuse(Refusal::no_file);
         view_.set_listing_text("");
         view_.repaint_listing();
-        const CheckReport report = check_bmp(read_whole_file(current_path_));
-        view_.set_listing_text(check_report_text(report.findings, Language::japanese));
+        analyse_opened_file();
+        view_.set_listing_text(check_report_text(analysis_->check.findings, Language::japanese));
     });
 }
 
 void ViewerController::show_structure_command() {
     run_command([this] {
         if (current_path_.empty()) return refuse(Refusal::no_file);
-        // Until a conversion replaces it, the preview holds the bytes Open read.
-        if (!structure_ && preview_is_opened_file_) refresh_structure(preview_.bytes);
-        if (!structure_) refresh_structure(read_whole_file(current_path_));
+        analyse_opened_file();
         view_.show_structure(*structure_);
     });
 }
 
-void ViewerController::refresh_structure(std::span<const std::uint8_t> bytes) {
+void ViewerController::analyse_opened_file() {
+    if (analysis_ && structure_) return;
+    // Until a conversion replaces it, the preview holds the bytes Open read.
+    std::vector<std::uint8_t> read;
+    std::span<const std::uint8_t> bytes = preview_.bytes;
+    if (!preview_is_opened_file_ || preview_.empty()) {
+        read = read_whole_file(current_path_);
+        bytes = read;
+    }
     const std::string name = std::filesystem::path(current_path_).filename().string();
-    structure_ = std::make_shared<const StructureModel>(build_structure_model(bytes, name));
+    auto analysis = std::make_shared<const FileAnalysis>(analyse_file(bytes));
+    structure_ =
+        std::make_shared<const StructureModel>(build_structure_model(bytes, *analysis, name));
+    analysis_ = std::move(analysis);
 }
 
 void ViewerController::export_palette_command() {

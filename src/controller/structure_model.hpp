@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bitmap/bmp_decoder.hpp"
+#include "reports/byte_map.hpp"
 
 namespace pelscan {
 
@@ -29,17 +30,10 @@ struct StructureGroup {
     std::vector<StructureField> fields;
 };
 
-struct StructureRegion {
-    std::string kind;  // file_header, info_header, bit_masks, colour_table, gap, pixels, icc_profile, trailing
-    std::int64_t start = 0;
-    std::int64_t end = 0;  // exclusive
-};
-
-struct StructureOverlap {
-    std::vector<std::string> kinds;
-    std::int64_t start = 0;
-    std::int64_t end = 0;
-};
+// The byte map's regions and the bytes two structures both claim, their kinds
+// kept as RegionKind all the way to the window.
+using StructureRegion = Region;
+using StructureOverlap = Overlap;
 
 struct StructureSwatch {
     int index = 0;  // table index, or rank among the most used colours
@@ -58,8 +52,8 @@ struct StructureModel {
     // The colour table's entries, or the most used colours of a picture without one.
     std::vector<StructureSwatch> swatches;
     bool swatches_from_table = false;
-    // The whole picture as the decoder gives it; shared so that reopening the
-    // window for the same file costs nothing.
+    // The whole picture as the decoder gives it, the one decode of the opened
+    // file; shared so that reopening the window for the same file costs nothing.
     std::shared_ptr<const DecodedImage> image;
 };
 

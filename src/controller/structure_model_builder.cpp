@@ -6,10 +6,7 @@
 #include "bitmap/bmp_layout.hpp"
 #include "bitmap/text_format.hpp"
 #include "texts/messages.hpp"
-#include "reports/byte_map.hpp"
-#include "reports/check_report.hpp"
 #include "reports/header_fields.hpp"
-#include "reports/picture_statistics.hpp"
 
 namespace pelscan {
 
@@ -134,36 +131,26 @@ void add_most_used_colours(StructureModel& model, const PictureStatistics& stats
     }
 }
 
-void add_byte_map(StructureModel& model, std::span<const std::uint8_t> bytes,
-                  const BmpLayout& layout) {
-    const ByteMap map = map_bytes(bytes, layout);
-    for (const Region& region : map.regions) {
-        model.regions.push_back(
-            {std::string(region_kind_name(region.kind)), region.start, region.end});
-    }
-    for (const Overlap& overlap : map.overlaps) {
-        model.overlaps.push_back({{std::string(region_kind_name(overlap.first)),
-                                   std::string(region_kind_name(overlap.second))},
-                                  overlap.start,
-                                  overlap.end});
-    }
-}
-
 }  // namespace
 
 StructureModel build_structure_model(std::span<const std::uint8_t> bytes, std::string file_name) {
+    return build_structure_model(bytes, analyse_file(bytes), std::move(file_name));
+}
+
+StructureModel build_structure_model(std::span<const std::uint8_t> bytes,
+                                     const FileAnalysis& analysis, std::string file_name) {
     StructureModel model;
     model.file_name = std::move(file_name);
     model.file_size = static_cast<std::int64_t>(bytes.size());
     const BmpLayout layout = read_bmp_layout(bytes);
-    const CheckReport report = check_bmp(bytes);
-    const PictureStatistics stats = picture_statistics(bytes);
+    const PictureStatistics& stats = analysis.statistics;
 
-    add_header_groups(model, bytes, layout, report);
-    add_colour_table(model, bytes, layout, stats, report);
+    add_header_groups(model, bytes, layout, analysis.check);
+    add_colour_table(model, bytes, layout, stats, analysis.check);
     if (model.swatches.empty() && stats.kind == PictureKind::direct) add_most_used_colours(model, stats);
-    add_byte_map(model, bytes, layout);
-    model.image = std::make_shared<const DecodedImage>(decode_bmp(bytes));
+    model.regions = analysis.byte_map.regions;
+    model.overlaps = analysis.byte_map.overlaps;
+    model.image = analysis.image;
     return model;
 }
 

@@ -1,5 +1,6 @@
 #include "controller/structure_texts.hpp"
 
+#include <array>
 #include <cstdio>
 
 #include "bitmap/text_format.hpp"
@@ -62,17 +63,18 @@ std::string pixel_probe_text(const DecodedImage& image, std::int64_t x, std::int
     if (x < 0 || y < 0 || x >= image.width || y >= image.height) return {};
     const std::size_t i = image.pixel_index(x, y);
     std::string text = "x " + decimal_text(x) + ", y " + decimal_text(y);
-    if (!image.indices.empty()) {
+    if (image.indexed()) {
         text += "  ";
         text += messages::kProbeIndex;
         text += " " + decimal_text(image.indices[i]);
     }
     text += "  ";
-    if (!image.defined.empty() && image.defined[i] == 0) {
+    if (!image.defined(i)) {
         text += messages::kProbeUndefined;
     } else {
-        text += hex_colour(image.rgba[4 * i], image.rgba[4 * i + 1], image.rgba[4 * i + 2]);
-        if (image.has_alpha) text += " α" + decimal_text(image.rgba[4 * i + 3]);
+        const std::array<std::uint8_t, 4> c = image.colour(i);
+        text += hex_colour(c[0], c[1], c[2]);
+        if (image.has_alpha) text += " α" + decimal_text(c[3]);
     }
     const PixelOrigin origin = pixel_origin(image, x, y);
     if (origin.offset >= 0) {

@@ -96,8 +96,9 @@ void ViewerController::open_file() {
 
         // The structure window, when open, follows the newly opened file.
         structure_.reset();
+        analysis_.reset();
         if (view_.structure_shown()) {
-            refresh_structure(preview_.bytes);
+            analyse_opened_file();
             view_.show_structure(*structure_);
         }
     });

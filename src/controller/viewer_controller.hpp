@@ -15,6 +15,7 @@
 #include "controller/refusal.hpp"
 #include "controller/structure_model.hpp"
 #include "controller/viewer_view.hpp"
+#include "reports/file_analysis.hpp"
 
 namespace pelscan {
 
@@ -69,8 +70,11 @@ class ViewerController {
     std::optional<PixelRows> previewed_index_rows() const;
     // Ends a command with the refusal's beep and message; `path` for those that name a file.
     void refuse(Refusal refusal, std::string_view path = {});
-    // Makes the structure window's content for the opened file's bytes.
-    void refresh_structure(std::span<const std::uint8_t> bytes);
+    // Makes the one decode of the opened file that the structure window and
+    // the check share, and the structure window's content from it, when they
+    // are not made yet: from the bytes Open read, or once a conversion has
+    // replaced them, from the file read again.
+    void analyse_opened_file();
 
     ViewerView& view_;
     std::string working_dir_;
@@ -83,6 +87,11 @@ class ViewerController {
     std::shared_ptr<const StructureModel> structure_;
     // Whether preview_ still holds the opened file's bytes, as read by Open.
     bool preview_is_opened_file_ = false;
+    std::shared_ptr<const FileAnalysis> analysis_;
+
+  public:
+    // The shared decode of the opened file, or null before one was needed.
+    const std::shared_ptr<const FileAnalysis>& analysis() const { return analysis_; }
 };
 
 }  // namespace pelscan

@@ -38,8 +38,13 @@ constexpr std::int64_t kPixelsCheckedPerByte = 256;
 
 class Checker {
   public:
-    explicit Checker(std::span<const std::uint8_t> bytes)
-        : bytes_(bytes), layout_(read_bmp_layout(bytes)), size_(layout_.file_size) {}
+    // `decoded` and `map`, when given, are of these bytes: made once and shared.
+    Checker(std::span<const std::uint8_t> bytes, const DecodeReport* decoded, const ByteMap* map)
+        : bytes_(bytes),
+          layout_(read_bmp_layout(bytes)),
+          size_(layout_.file_size),
+          decoded_(decoded),
+          map_(map) {}
 
     CheckReport run();
 
@@ -84,6 +89,8 @@ class Checker {
     std::span<const std::uint8_t> bytes_;
     BmpLayout layout_;
     std::int64_t size_;
+    const DecodeReport* decoded_;
+    const ByteMap* map_;
     CheckReport report_;
 };
 
@@ -329,7 +336,8 @@ void Checker::check_rows_in_file() {
 }
 
 void Checker::check_byte_map() {
-    const ByteMap map = map_bytes(bytes_, layout_);
+    const ByteMap made = map_ != nullptr ? ByteMap{} : map_bytes(bytes_, layout_);
+    const ByteMap& map = map_ != nullptr ? *map_ : made;
     for (const Region& region : map.regions) {
         if (region.kind == RegionKind::gap) add(FindingCode::gap, region.start);
         if (region.kind == RegionKind::trailing) add(FindingCode::trailing_bytes, region.start);
@@ -364,7 +372,8 @@ void Checker::check_pixels() {
         return;
     }
     if (!pixels_can_be_faulty()) return;
-    const DecodeReport decoded = decode_bmp_rows(bytes_, [](const DecodedRow&) {});
+    const DecodeReport decoded =
+        decoded_ != nullptr ? *decoded_ : decode_bmp_rows(bytes_, [](const DecodedRow&) {});
     if (decoded.outcome == DecodeOutcome::compression_not_decoded) {
         // A known method this program does not decode (OS/2 Huffman 1D and RLE24, CMYK).
         add(FindingCode::pixels_not_decoded, field(ih::biCompression));
@@ -395,7 +404,12 @@ void Checker::check_pixels() {
 }  // namespace
 
 CheckReport check_bmp(std::span<const std::uint8_t> bytes) {
-    return Checker(bytes).run();
+    return Checker(bytes, nullptr, nullptr).run();
+}
+
+CheckReport check_bmp(std::span<const std::uint8_t> bytes, const DecodeReport& decoded,
+                      const ByteMap& map) {
+    return Checker(bytes, &decoded, &map).run();
 }
 
 CheckReport check_bmp_file(const std::string& path) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "bitmap/bmp_decoder.hpp"
+#include "reports/byte_map.hpp"
 #include "reports/finding_catalogue.hpp"
 
 namespace pelscan {
@@ -31,6 +33,11 @@ struct CheckReport {
 // profile and the bytes between them, down to the pixels when the headers
 // leave them readable. Never reads outside `bytes`.
 CheckReport check_bmp(std::span<const std::uint8_t> bytes);
+
+// The same with the decoder's report and the byte map of these very bytes
+// already made (by decode_bmp and map_bytes), so that neither is made twice.
+CheckReport check_bmp(std::span<const std::uint8_t> bytes, const DecodeReport& decoded,
+                      const ByteMap& map);
 
 // The same for the file at `path`; a file that cannot be read gives the one
 // finding cannot-read.

@@ -1,9 +1,6 @@
 #include "reports/picture_statistics.hpp"
 
 #include <algorithm>
-#include <optional>
-
-#include "reports/index_tally.hpp"
 
 namespace pelscan {
 
@@ -50,33 +47,37 @@ PictureStatistics picture_statistics(std::span<const std::uint8_t> bytes) {
 }
 
 PictureStatistics picture_statistics(ByteSource& source) {
+    PictureCounter counter;
+    const DecodeReport report = decode_bmp_rows(
+        source, [](const DecodeReport&) {}, [&](const DecodedRow& row) { counter.take(row); },
+        RowColours::indices_if_indexed);
+    return counter.finish(report);
+}
+
+void PictureCounter::take(const DecodedRow& row) {
+    if (!row.indices.empty()) {
+        if (!indexed_) indexed_.emplace();
+        count_indices(*indexed_, row, kept_, undefined_);
+        return;
+    }
+    if (!direct_) direct_.emplace();
+    undefined_ += direct_->add_row(row);
+}
+
+PictureStatistics PictureCounter::finish(const DecodeReport& report) {
     PictureStatistics stats;
-    std::optional<IndexTally<>> indexed;
-    std::optional<DirectColourTally> direct;
-    std::vector<std::uint8_t> kept;
-    std::int64_t undefined = 0;
-    const auto take_row = [&](const DecodedRow& row) {
-        if (!row.indices.empty()) {
-            if (!indexed) indexed.emplace();
-            count_indices(*indexed, row, kept, undefined);
-            return;
-        }
-        if (!direct) direct.emplace();
-        undefined += direct->add_row(row);
-    };
-    stats.report = decode_bmp_rows(
-        source, [](const DecodeReport&) {}, take_row, RowColours::indices_if_indexed);
+    stats.report = report;
     if (!stats.report.decoded) return stats;
     stats.pixels = stats.report.width * stats.report.height;
-    stats.undefined = undefined;
+    stats.undefined = undefined_;
 
-    if (indexed || (!direct && stats.report.layout.indexed())) {
+    if (indexed_ || (!direct_ && stats.report.layout.indexed())) {
         stats.kind = PictureKind::indexed;
-        finish_indexed(stats, indexed ? indexed->totals() : IndexCounts{});
+        finish_indexed(stats, indexed_ ? indexed_->totals() : IndexCounts{});
         return stats;
     }
     stats.kind = PictureKind::direct;
-    if (direct) stats.direct = direct->summary();
+    if (direct_) stats.direct = direct_->summary();
     return stats;
 }
 

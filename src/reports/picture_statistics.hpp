@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "bitmap/bmp_decoder.hpp"
 #include "bitmap/byte_source.hpp"
 #include "reports/direct_colour_tally.hpp"
+#include "reports/index_tally.hpp"
 
 namespace pelscan {
 
@@ -34,5 +36,20 @@ struct PictureStatistics {
 // rows are taken as their indices alone.
 PictureStatistics picture_statistics(ByteSource& source);
 PictureStatistics picture_statistics(std::span<const std::uint8_t> bytes);
+
+// The same counts from rows handed over by a decode made for something else
+// (with RowColours::indices_if_indexed), so that the pixels are decoded once.
+class PictureCounter {
+  public:
+    void take(const DecodedRow& row);
+    // The statistics once the decode that made `report` has handed over every row.
+    PictureStatistics finish(const DecodeReport& report);
+
+  private:
+    std::optional<IndexTally<>> indexed_;
+    std::optional<DirectColourTally> direct_;
+    std::vector<std::uint8_t> kept_;
+    std::int64_t undefined_ = 0;
+};
 
 }  // namespace pelscan

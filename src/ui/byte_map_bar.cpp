@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <string_view>
 
 #include "ui/qt_text.hpp"
 
@@ -14,20 +13,20 @@ namespace pelscan::ui {
 namespace {
 
 struct KindColour {
-    std::string_view kind;
+    RegionKind kind;
     QRgb colour;
 };
 
 // Neighbouring kinds get clearly different hues so a thin region stands out.
 constexpr std::array<KindColour, 8> kKindColours{{
-    {"file_header", 0xFF1F4E9A},
-    {"info_header", 0xFF3C8DDE},
-    {"bit_masks", 0xFF8E44AD},
-    {"colour_table", 0xFFE6A118},
-    {"gap", 0xFFB0B0B0},
-    {"pixels", 0xFF2E9E5B},
-    {"icc_profile", 0xFFD35400},
-    {"trailing", 0xFF6D6D6D},
+    {RegionKind::file_header, 0xFF1F4E9A},
+    {RegionKind::info_header, 0xFF3C8DDE},
+    {RegionKind::bit_masks, 0xFF8E44AD},
+    {RegionKind::colour_table, 0xFFE6A118},
+    {RegionKind::gap, 0xFFB0B0B0},
+    {RegionKind::pixels, 0xFF2E9E5B},
+    {RegionKind::icc_profile, 0xFFD35400},
+    {RegionKind::trailing, 0xFF6D6D6D},
 }};
 
 constexpr int kLegendRow = 18;
@@ -41,7 +40,7 @@ ByteMapBar::ByteMapBar(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
 }
 
-QColor ByteMapBar::kind_colour(const std::string& kind) {
+QColor ByteMapBar::kind_colour(RegionKind kind) {
     for (const KindColour& k : kKindColours) {
         if (k.kind == kind) return QColor::fromRgb(k.colour);
     }
@@ -147,7 +146,8 @@ void ByteMapBar::paintEvent(QPaintEvent*) {
     for (const KindColour& k : kKindColours) {
         const QPoint p = legend_at(slot++);
         painter.fillRect(QRect(p, QSize(kLegendSwatch, kLegendSwatch)), QColor::fromRgb(k.colour));
-        painter.drawText(p + QPoint(kLegendSwatch + 4, kLegendSwatch - 1), to_qstring(k.kind));
+        painter.drawText(p + QPoint(kLegendSwatch + 4, kLegendSwatch - 1),
+                         to_qstring(region_kind_name(k.kind)));
     }
     if (!overlaps_.empty()) {
         const QPoint p = legend_at(slot);

@@ -30,7 +30,7 @@ public:
     // The region under a widget position, or -1.
     int region_at(QPoint position) const;
 
-    static QColor kind_colour(const std::string& kind);
+    static QColor kind_colour(RegionKind kind);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

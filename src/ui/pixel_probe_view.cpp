@@ -4,7 +4,9 @@
 #include <QPainter>
 #include <QWheelEvent>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "controller/structure_texts.hpp"
@@ -97,7 +99,7 @@ void PixelProbeView::render_visible(QImage& target) const {
     const int w = target.width();
     const int h = target.height();
     const QRgb outside = palette().window().color().rgb();
-    if (!image_ || !image_->decoded || image_->rgba.empty()) {
+    if (!image_ || !image_->decoded || image_->pixel_count() == 0) {
         target.fill(outside);
         return;
     }
@@ -109,7 +111,18 @@ void PixelProbeView::render_visible(QImage& target) const {
         column[static_cast<std::size_t>(x)] =
             px < 0 || px >= static_cast<double>(image.width) ? -1 : static_cast<std::int64_t>(px);
     }
-    const bool highlight = highlight_ >= 0 && !image.indices.empty();
+    // Indexed pictures: the screen colour of every index, once per frame, dimmed
+    // but for the highlighted index (the table's colours are opaque).
+    std::array<QRgb, 256> colours{};
+    const bool highlight = highlight_ >= 0 && image.indexed();
+    if (image.indexed()) {
+        for (std::size_t i = 0; i < colours.size(); ++i) {
+            std::uint8_t c[4];
+            std::memcpy(c, &image.palette[i], 4);
+            colours[i] = qRgb(c[0], c[1], c[2]);
+            if (highlight && static_cast<int>(i) != highlight_) colours[i] = dimmed(colours[i]);
+        }
+    }
     for (int y = 0; y < h; ++y) {
         auto* line = reinterpret_cast<QRgb*>(target.scanLine(y));
         const double py = std::floor((y + 0.5 - origin_.y()) / zoom_);
@@ -117,18 +130,21 @@ void PixelProbeView::render_visible(QImage& target) const {
             std::fill(line, line + w, outside);
             continue;
         }
-        const auto row = static_cast<std::int64_t>(py);
+        const std::size_t row_start = image.pixel_index(0, static_cast<std::int64_t>(py));
         for (int x = 0; x < w; ++x) {
             const std::int64_t px = column[static_cast<std::size_t>(x)];
             if (px < 0) {
                 line[x] = outside;
                 continue;
             }
-            const std::size_t i = image.pixel_index(px, row);
-            const bool undefined = !image.defined.empty() && image.defined[i] == 0;
-            QRgb c = undefined ? checker(x, y) : over(&image.rgba[4 * i], checker(x, y));
-            if (highlight && (undefined || image.indices[i] != highlight_)) c = dimmed(c);
-            line[x] = c;
+            const std::size_t i = row_start + static_cast<std::size_t>(px);
+            if (!image.defined(i)) {
+                line[x] = highlight ? dimmed(checker(x, y)) : checker(x, y);
+            } else if (image.indexed()) {
+                line[x] = colours[image.indices[i]];
+            } else {
+                line[x] = over(&image.rgba[4 * i], checker(x, y));
+            }
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "ui/structure_window.hpp"
 
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -166,7 +167,7 @@ void StructureWindow::fill_regions(const StructureModel& model) {
         regions_->setItem(r, c, new QTableWidgetItem(text));
     };
     for (const StructureRegion& r : model.regions) {
-        put(row, kKind, to_qstring(r.kind));
+        put(row, kKind, to_qstring(region_kind_name(r.kind)));
         put(row, kStart, offset_text(r.start));
         put(row, kEnd, offset_text(r.end));
         put(row, kBytes, to_qstring(decimal_text(r.end - r.start)));
@@ -174,12 +175,9 @@ void StructureWindow::fill_regions(const StructureModel& model) {
         ++row;
     }
     for (const StructureOverlap& o : model.overlaps) {
-        QString kinds;
-        for (const std::string& k : o.kinds) {
-            if (!kinds.isEmpty()) kinds += QStringLiteral(" + ");
-            kinds += to_qstring(k);
-        }
-        put(row, kKind, kinds);
+        put(row, kKind,
+            to_qstring(region_kind_name(o.first)) + QStringLiteral(" + ") +
+                to_qstring(region_kind_name(o.second)));
         put(row, kStart, offset_text(o.start));
         put(row, kEnd, offset_text(o.end));
         put(row, kBytes, to_qstring(decimal_text(o.end - o.start)));
@@ -204,6 +202,11 @@ void StructureWindow::select_field_of_region(int region) {
             }
         }
     }
+}
+
+void StructureWindow::closeEvent(QCloseEvent* event) {
+    pixels_->set_image(nullptr);
+    QWidget::closeEvent(event);
 }
 
 void StructureWindow::keyPressEvent(QKeyEvent* event) {

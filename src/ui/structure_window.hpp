@@ -35,6 +35,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Lets go of the picture: a closed window holds none of a large file's
+    // memory (the controller still has the model, until another file is opened).
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QWidget* build_fields_tab();

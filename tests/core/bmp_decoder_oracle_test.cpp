@@ -239,7 +239,7 @@ TEST_P(OracleTest, DefinedPixelsMatchAnIndependentDecoder) {
     ASSERT_TRUE(image.decoded);
     ASSERT_EQ(image.width, oracle->width);
     ASSERT_EQ(image.height, oracle->height);
-    ASSERT_EQ(oracle->rgba.size(), image.rgba.size());
+    ASSERT_EQ(oracle->rgba.size(), 4 * image.pixel_count());
 
     const Compare compare = known != nullptr ? known->compare : Compare::exact;
     const std::array<int, 4> widths = channel_widths(image.layout);
@@ -248,20 +248,23 @@ TEST_P(OracleTest, DefinedPixelsMatchAnIndependentDecoder) {
     for (std::int64_t y = 0; y < image.height; ++y) {
         for (std::int64_t x = 0; x < image.width; ++x) {
             const std::size_t i = image.pixel_index(x, y);
-            if (!image.defined[i]) {
-                for (int c = 0; c < 4; ++c) ASSERT_EQ(image.rgba[4 * i + c], 0);
+            const std::array<std::uint8_t, 4> ours = image.colour(i);
+            if (!image.defined(i)) {
+                for (int c = 0; c < 4; ++c) ASSERT_EQ(ours[static_cast<std::size_t>(c)], 0);
                 continue;
             }
             bool same = true;
             for (int c = 0; c < (oracle->alpha ? 4 : 3); ++c) {
-                same =
-                    same && channel_agrees(compare, image.rgba[4 * i + c], oracle->rgba[4 * i + c],
-                                           widths[static_cast<std::size_t>(c)]);
+                same = same &&
+                       channel_agrees(compare, ours[static_cast<std::size_t>(c)],
+                                      oracle->rgba[4 * i + c], widths[static_cast<std::size_t>(c)]);
             }
-            if (!oracle->alpha && !image.has_alpha) same = same && image.rgba[4 * i + 3] == 255;
+            if (!oracle->alpha && !image.has_alpha) same = same && ours[3] == 255;
             if (!same && differing++ == 0) {
                 first = "(" + std::to_string(x) + ", " + std::to_string(y) + "): ours";
-                for (int c = 0; c < 4; ++c) first += " " + std::to_string(image.rgba[4 * i + c]);
+                for (int c = 0; c < 4; ++c) {
+                    first += " " + std::to_string(ours[static_cast<std::size_t>(c)]);
+                }
                 first += ", oracle's";
                 for (int c = 0; c < 4; ++c) first += " " + std::to_string(oracle->rgba[4 * i + c]);
             }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,8 +21,8 @@ using testing::Bytes;
 using Rgba = std::array<int, 4>;
 
 Rgba rgba_at(const DecodedImage& image, std::int64_t x, std::int64_t y) {
-    const std::size_t i = 4 * image.pixel_index(x, y);
-    return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2], image.rgba[i + 3]};
+    const std::array<std::uint8_t, 4> c = image.colour(image.pixel_index(x, y));
+    return {c[0], c[1], c[2], c[3]};
 }
 
 // Entry i of testing::sample_palette as RGBA.
@@ -37,19 +38,21 @@ std::string index_picture(const DecodedImage& image) {
         if (y > 0) text += '|';
         for (std::int64_t x = 0; x < image.width; ++x) {
             const std::size_t i = image.pixel_index(x, y);
-            text += image.defined[i] ? "0123456789abcdef"[image.indices[i] & 15] : '.';
+            text += image.defined(i) ? "0123456789abcdef"[image.indices[i] & 15] : '.';
         }
     }
     return text;
 }
 
-// Undefined pixels must be transparent black with index 0.
+// Undefined pixels must be transparent black with index 0, in the planes as kept.
 void expect_undefined_pixels_blank(const DecodedImage& image) {
-    for (std::size_t i = 0; i < image.defined.size(); ++i) {
-        if (image.defined[i]) continue;
-        for (int c = 0; c < 4; ++c) EXPECT_EQ(image.rgba[4 * i + c], 0) << i;
-        if (!image.indices.empty()) {
+    for (std::size_t i = 0; i < image.pixel_count(); ++i) {
+        if (image.defined(i)) continue;
+        for (const std::uint8_t channel : image.colour(i)) EXPECT_EQ(channel, 0) << i;
+        if (image.indexed()) {
             EXPECT_EQ(image.indices[i], 0) << i;
+        } else {
+            for (std::size_t c = 0; c < 4; ++c) EXPECT_EQ(image.rgba[4 * i + c], 0) << i;
         }
     }
 }
@@ -621,9 +624,12 @@ TEST(BmpDecoder, RowsComeInTheFilesOrder) {
             const auto w = static_cast<std::size_t>(whole.width);
             const std::size_t at = whole.pixel_index(0, row.y);
             ASSERT_EQ(row.rgba.size(), 4 * w);
-            EXPECT_TRUE(std::equal(row.rgba.begin(), row.rgba.end(), whole.rgba.begin() + 4 * at));
-            EXPECT_TRUE(
-                std::equal(row.defined.begin(), row.defined.end(), whole.defined.begin() + at));
+            ASSERT_EQ(row.defined.size(), w);
+            for (std::size_t x = 0; x < w; ++x) {
+                const std::array<std::uint8_t, 4> kept = whole.colour(at + x);
+                EXPECT_TRUE(std::equal(kept.begin(), kept.end(), row.rgba.begin() + 4 * x)) << x;
+                EXPECT_EQ(row.defined[x] != 0, whole.defined(at + x)) << x;
+            }
             EXPECT_EQ(row.indices.size(), whole.indices.empty() ? 0 : w);
             EXPECT_EQ(row.rle_origins.size(), whole.rle_origins.empty() ? 0 : w);
         });
@@ -635,6 +641,54 @@ TEST(BmpDecoder, RowsComeInTheFilesOrder) {
         EXPECT_EQ(report.description, whole.description);
         EXPECT_EQ(report.undefined_pixels, whole.undefined_pixels);
     }
+}
+
+// The undefined pixels are kept as one bit each, counted across rows: widths
+// that are not a multiple of 8 (or of 64) put a row's first pixel inside a
+// word, and the bits must still fall on the pixels the rows name.
+TEST(BmpDecoder, UndefinedPixelsAreOneBitEachAcrossRowEdges) {
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    };
+    std::vector<Case> cases;
+    for (const std::int32_t width : {1, 7, 9, 63, 64, 65, 130}) {
+        // 8-bit, 3 rows, cut a few pixels into the middle row.
+        const std::int64_t stride = (width + 3) / 4 * 4;
+        Bytes bytes =
+            testing::make_8bit_bmp(width, 3, Bytes(static_cast<std::size_t>(3 * width), 7));
+        bytes.resize(bytes.size() - static_cast<std::size_t>(stride + stride - width / 2));
+        cases.push_back({"cut 8-bit", bytes});
+    }
+    // Run-length: a delta skips from the middle of the bottom row into the next.
+    cases.push_back({"RLE delta", rle_bmp(13, 3, 8, {5, 4, 0, 2, 3, 1, 2, 9, 0, 1})});
+    for (const Case& c : cases) {
+        const DecodedImage image = decode_bmp(c.bytes);
+        SCOPED_TRACE(std::string(c.name) + " width " + std::to_string(image.width));
+        ASSERT_TRUE(image.decoded) << image.description;
+        ASSERT_GT(image.undefined_pixels, 0);
+        ASSERT_EQ(image.undefined.size(), (image.pixel_count() + 63) / 64);
+        std::int64_t rows = 0;
+        decode_bmp_rows(c.bytes, [&](const DecodedRow& row) {
+            ++rows;
+            for (std::size_t x = 0; x < row.defined.size(); ++x) {
+                EXPECT_EQ(image.defined(image.pixel_index(static_cast<std::int64_t>(x), row.y)),
+                          row.defined[x] != 0)
+                    << "(" << x << ", " << row.y << ")";
+            }
+        });
+        EXPECT_EQ(rows, image.height);
+        // No bit is set past the last pixel.
+        std::int64_t set = 0;
+        for (const std::uint64_t word : image.undefined) set += std::popcount(word);
+        EXPECT_EQ(set, image.undefined_pixels);
+    }
+    // A picture whose every pixel is in the file has no bits at all, and an
+    // indexed picture keeps no RGBA.
+    const DecodedImage whole = decode_bmp(testing::make_8bit_bmp(9, 2, Bytes(18, 1)));
+    EXPECT_TRUE(whole.undefined.empty());
+    EXPECT_TRUE(whole.rgba.empty());
+    EXPECT_EQ(whole.indices.size(), 18u);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST_F(ControllerTest, StructureShowsFieldsMapPaletteCountsAndPicture) {
     // The byte map covers the file from 0 to its end without a hole.
     std::int64_t at = 0;
     for (const StructureRegion& region : model.regions) {
-        EXPECT_EQ(region.start, at) << region.kind;
+        EXPECT_EQ(region.start, at) << region_kind_name(region.kind);
         at = region.end;
     }
     EXPECT_EQ(at, model.file_size);
@@ -89,6 +89,36 @@ TEST_F(ControllerTest, StructureShowsFieldsMapPaletteCountsAndPicture) {
     const DecodedImage* first = model.image.get();
     controller.show_structure_command();
     EXPECT_EQ(view.structure.image.get(), first);
+}
+
+// Open's bytes are decoded once for the structure window and the check
+// together: both come from the same analysis, the window's picture is its
+// picture, and the file need not be read again.
+TEST_F(ControllerTest, StructureAndCheckShareOneDecodeOfOpensBytes) {
+    const std::string path = open_bytes(four_bit_picture());
+    EXPECT_FALSE(controller.analysis());  // nothing decoded until asked for
+    std::filesystem::remove(path);        // only Open's bytes are left
+    controller.show_structure_command();
+    ASSERT_EQ(view.count("show_structure"), 1);
+    const std::shared_ptr<const FileAnalysis> analysis = controller.analysis();
+    ASSERT_TRUE(analysis);
+    EXPECT_EQ(view.structure.image.get(), analysis->image.get());
+    // Kept as indices and the table, without an RGBA plane.
+    EXPECT_TRUE(view.structure.image->rgba.empty());
+    EXPECT_EQ(view.structure.image->indices.size(), 8u);
+
+    controller.check_file_command();
+    EXPECT_EQ(view.listing, "問題は見つかりませんでした。\r\n");
+    EXPECT_EQ(controller.analysis().get(), analysis.get());
+    EXPECT_EQ(analysis.use_count(), 2);  // this test and the controller: nothing decoded again
+
+    // Another file opened while the window shows: the window gets its one
+    // decode, and nothing but this test holds the first file's any more.
+    open_bytes(four_bit_picture(), "other.bmp");
+    ASSERT_TRUE(controller.analysis());
+    EXPECT_NE(controller.analysis().get(), analysis.get());
+    EXPECT_EQ(view.structure.image.get(), controller.analysis()->image.get());
+    EXPECT_EQ(analysis.use_count(), 1);
 }
 
 // The structure window shows the opened file, not the grey working copy that

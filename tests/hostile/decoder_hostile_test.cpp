@@ -24,7 +24,8 @@ void expect_consistent(std::span<const std::uint8_t> bytes) {
     EXPECT_FALSE(image.description.empty());
     if (!image.decoded) {
         EXPECT_TRUE(image.rgba.empty());
-        EXPECT_TRUE(image.defined.empty());
+        EXPECT_TRUE(image.indices.empty());
+        EXPECT_TRUE(image.undefined.empty());
         if (image.embedded != EmbeddedKind::none) {
             EXPECT_GE(image.embedded_offset, 0);
             EXPECT_LE(image.embedded_offset + image.embedded_length,
@@ -33,15 +34,19 @@ void expect_consistent(std::span<const std::uint8_t> bytes) {
         return;
     }
     const auto pixels = static_cast<std::size_t>(image.width * image.height);
-    ASSERT_EQ(image.rgba.size(), 4 * pixels);
-    ASSERT_EQ(image.defined.size(), pixels);
+    // An indexed picture keeps its indices, another its RGBA, never both.
+    ASSERT_EQ(image.pixel_count(), pixels);
+    ASSERT_NE(image.indices.empty(), image.rgba.empty());
     EXPECT_TRUE(image.indices.empty() || image.indices.size() == pixels);
+    EXPECT_TRUE(image.rgba.empty() || image.rgba.size() == 4 * pixels);
+    EXPECT_TRUE(image.undefined.empty() || image.undefined.size() == (pixels + 63) / 64);
     EXPECT_TRUE(image.rle_origins.empty() || image.rle_origins.size() == pixels);
-    const auto undefined = std::count(image.defined.begin(), image.defined.end(), 0);
+    std::int64_t undefined = 0;
+    for (std::size_t i = 0; i < pixels; ++i) undefined += image.defined(i) ? 0 : 1;
     EXPECT_EQ(image.undefined_pixels, undefined);
     EXPECT_LE(image.out_of_range_pixels, static_cast<std::int64_t>(pixels) - undefined);
     for (std::size_t i = 0; i < pixels; ++i) {
-        if (image.defined[i]) {
+        if (image.defined(i)) {
             // A defined pixel comes from a byte of the file.
             const PixelOrigin origin =
                 pixel_origin(image, static_cast<std::int64_t>(i) % image.width,
@@ -50,9 +55,11 @@ void expect_consistent(std::span<const std::uint8_t> bytes) {
             EXPECT_LT(origin.offset, static_cast<std::int64_t>(bytes.size()));
             continue;
         }
-        EXPECT_EQ(image.rgba[4 * i + 3], 0);
-        if (!image.indices.empty()) {
+        EXPECT_EQ(image.colour(i)[3], 0);
+        if (image.indexed()) {
             EXPECT_EQ(image.indices[i], 0);
+        } else {
+            EXPECT_EQ(image.rgba[4 * i + 3], 0);
         }
     }
 

@@ -2,6 +2,8 @@
 // fuzz/regressions/ and are replayed through the targets by the test script).
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "bitmap/bmp_decoder.hpp"
 #include "support/bmp_writer.hpp"
 
@@ -34,8 +36,9 @@ TEST(FuzzRegressions, RunLengthPictureWithoutRoomForATable) {
         EXPECT_EQ(image.undefined_pixels, 0);
         EXPECT_EQ(image.out_of_range_pixels, 64 * 32);
         EXPECT_EQ(image.indices[0], 5);
-        EXPECT_EQ(image.rgba[3], 255);
-        EXPECT_EQ(image.rgba[0] + image.rgba[1] + image.rgba[2], 0);
+        const std::array<std::uint8_t, 4> first = image.colour(0);
+        EXPECT_EQ(first[3], 255);
+        EXPECT_EQ(first[0] + first[1] + first[2], 0);
     }
 }
 

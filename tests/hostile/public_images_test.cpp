@@ -9,6 +9,7 @@
 
 #include "command_sequence.hpp"
 #include "controller/structure_model_builder.hpp"
+#include "reports/file_analysis.hpp"
 
 namespace pelscan::testing {
 namespace {
@@ -111,6 +112,28 @@ TEST_P(BmpsuiteTest, EveryCommandGivesADefinedAnswer) {
     EXPECT_EQ(answers.save, kResult) << answer_name(answers.save);
 }
 
+// The one decode that the window's reports share answers as each report does
+// on its own: the same findings and the same counts.
+TEST_P(BmpsuiteTest, SharedDecodeAnswersAsEachReportAlone) {
+    const Bytes bytes = read_bytes(GetParam().path);
+    const FileAnalysis analysis = analyse_file(bytes);
+    const CheckReport alone = check_bmp(bytes);
+    ASSERT_EQ(analysis.check.findings.size(), alone.findings.size());
+    for (std::size_t i = 0; i < alone.findings.size(); ++i) {
+        EXPECT_EQ(analysis.check.findings[i].code, alone.findings[i].code) << i;
+        EXPECT_EQ(analysis.check.findings[i].offset, alone.findings[i].offset) << i;
+    }
+    const PictureStatistics stats = picture_statistics(bytes);
+    EXPECT_EQ(analysis.statistics.report.decoded, stats.report.decoded);
+    EXPECT_EQ(analysis.statistics.kind, stats.kind);
+    EXPECT_EQ(analysis.statistics.undefined, stats.undefined);
+    EXPECT_EQ(analysis.statistics.counts, stats.counts);
+    EXPECT_EQ(analysis.statistics.unused, stats.unused);
+    EXPECT_EQ(analysis.statistics.direct.defined_pixels, stats.direct.defined_pixels);
+    EXPECT_EQ(analysis.statistics.direct.distinct, stats.direct.distinct);
+    EXPECT_EQ(analysis.statistics.direct.top.size(), stats.direct.top.size());
+}
+
 // The structure window's content: every byte mapped once from 0 to the end,
 // every field and region inside the file, a count for every swatch, and a
 // picture or the decoder's reason for none.
@@ -122,8 +145,8 @@ TEST_P(BmpsuiteTest, StructureModelStaysInsideTheFile) {
     const auto size = static_cast<std::int64_t>(bytes.size());
     std::int64_t covered = 0;
     for (const StructureRegion& region : model.regions) {
-        EXPECT_LE(region.start, covered) << region.kind;
-        EXPECT_LE(region.end, size) << region.kind;
+        EXPECT_LE(region.start, covered) << region_kind_name(region.kind);
+        EXPECT_LE(region.end, size) << region_kind_name(region.kind);
         covered = std::max(covered, region.end);
     }
     EXPECT_EQ(covered, size);
@@ -137,8 +160,14 @@ TEST_P(BmpsuiteTest, StructureModelStaysInsideTheFile) {
     for (const StructureSwatch& swatch : model.swatches) EXPECT_GE(swatch.count, 0);
     ASSERT_TRUE(model.image);
     if (model.image->decoded) {
-        EXPECT_EQ(model.image->rgba.size(),
-                  static_cast<std::size_t>(model.image->width * model.image->height * 4));
+        // Indices for an indexed picture, RGBA for another: one plane, whole.
+        const auto pixels = static_cast<std::size_t>(model.image->width * model.image->height);
+        if (model.image->indexed()) {
+            EXPECT_EQ(model.image->indices.size(), pixels);
+            EXPECT_TRUE(model.image->rgba.empty());
+        } else {
+            EXPECT_EQ(model.image->rgba.size(), 4 * pixels);
+        }
     } else {
         EXPECT_FALSE(model.image->description.empty());
     }

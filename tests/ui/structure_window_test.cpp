@@ -56,6 +56,7 @@ private slots:
     void structure_window_shows_the_opened_file();
     void byte_map_is_drawn_to_scale();
     void swatches_carry_their_counts_and_highlight_pixels();
+    void highlight_is_drawn_from_the_indices();
     void probe_names_the_pixel_under_the_pointer();
     void export_writes_the_chosen_format();
     void escape_closes_and_open_follows();
@@ -146,6 +147,43 @@ void StructureWindowTest::swatches_carry_their_counts_and_highlight_pixels() {
     QCOMPARE(window->pixel_view()->highlight(), 3);
     QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cell_rect(3).center());
     QCOMPARE(window->pixel_view()->highlight(), -1);
+}
+
+// The 画素 tab draws an indexed picture from its indices through the table:
+// the highlighted index keeps its colour, every other one is dimmed.
+void StructureWindowTest::highlight_is_drawn_from_the_indices() {
+    WindowFixture f;
+    auto* window = open_structure(f, picture_with_gap());
+    window->resize(640, 480);
+    window->tabs()->setCurrentIndex(3);
+    pelscan::ui::PixelProbeView* view = window->pixel_view();
+    view->resize(400, 300);
+    view->fit();  // 50 screen pixels to a picture pixel
+    // Where pixel (x, y) shows, and its colour in a rendered frame.
+    const auto shown = [view](int x, int y) {
+        QImage frame(view->size(), QImage::Format_RGB32);
+        view->render_visible(frame);
+        for (int v = 0; v < frame.height(); ++v) {
+            for (int u = 0; u < frame.width(); ++u) {
+                if (view->pixel_at(QPointF(u + 0.5, v + 0.5)) == QPoint(x, y)) {
+                    return frame.pixel(u, v);
+                }
+            }
+        }
+        return QRgb{0};
+    };
+    // Entry i of the sample table is red i / 2, green 255 - i, blue i; the
+    // bottom row holds indices 0 1 2 3 0 1 2 3, the top row index 3.
+    const auto entry = [](int i) { return qRgb(i / 2, 255 - i, i); };
+    const auto dim = [](QRgb c) {
+        return qRgb((qRed(c) + 765) / 4, (qGreen(c) + 765) / 4, (qBlue(c) + 765) / 4);
+    };
+    for (int x = 0; x < 4; ++x) QCOMPARE(shown(x, 1), entry(x));
+    view->set_highlight(2);
+    for (int x = 0; x < 8; ++x) QCOMPARE(shown(x, 1), x % 4 == 2 ? entry(2) : dim(entry(x % 4)));
+    QCOMPARE(shown(0, 0), dim(entry(3)));
+    view->set_highlight(-1);
+    QCOMPARE(shown(0, 0), entry(3));
 }
 
 void StructureWindowTest::probe_names_the_pixel_under_the_pointer() {
