@@ -1,19 +1,15 @@
 #include "cli/palette_export_command.hpp"
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
-#include <vector>
 
 #include "bitmap/bitmap_header.hpp"
-#include "bitmap/byte_source.hpp"
 #include "bitmap/file_access.hpp"
 #include "cli/console_view.hpp"
+#include "cli/out_is_input.hpp"
 #include "texts/messages.hpp"
 #include "reports/colour_table_listing.hpp"
-#include "reports/listed_colour_table.hpp"
-#include "reports/palette_export.hpp"
-#include "reports/palette_file.hpp"
+#include "reports/palette_export_flow.hpp"
 
 namespace pelscan::cli {
 
@@ -37,38 +33,34 @@ int run_palette_export(const PaletteExportCall& call, const Terminal& terminal) 
         terminal.err << console_lines(messages::kCliBinaryPaletteNeedsOut) << std::flush;
         return kExitUsage;
     }
-    std::error_code ignored;
-    if (!call.out.empty() && std::filesystem::equivalent(call.file, call.out, ignored)) {
-        return refuse(terminal, messages::file_message(messages::kCliOutIsInput, call.out));
-    }
+    if (refuse_out_is_input(call.file, call.out, terminal.err)) return kExitRefused;
 
-    ListedColourTable table;
+    BitmapHeaderInfo header;
     {
         const ReadOnlyFile file(call.file);
         const std::uint64_t header_bytes =
             std::min<std::uint64_t>(file.size(), static_cast<std::uint64_t>(bmp::kHeadersSize));
-        const BitmapHeaderInfo header = parse_bitmap_header(file.read_at(0, header_bytes)).info;
-        table = read_listed_colour_table(file, header);
+        header = parse_bitmap_header(file.read_at(0, header_bytes)).info;
     }
-    if (table.state != ListedTableState::listed)
-        return refuse(terminal, colour_table_listing(table));
-
-    FileSource picture(call.file);
-    const std::optional<std::vector<std::uint8_t>> bytes = palette_file(
-        *format, table, std::filesystem::path(call.file).filename().string(), picture);
-    if (!bytes) return refuse(terminal, messages::kCannotReadPixels);
-
-    if (!call.out.empty()) {
-        write_file_replacing(call.out, *bytes);
-        return kExitSuccess;
-    }
-    terminal.out.write(reinterpret_cast<const char*>(bytes->data()),
-                       static_cast<std::streamsize>(bytes->size()));
-    terminal.out.flush();
-    if (!terminal.out) {
-        return refuse(terminal, messages::file_message(messages::kCannotWrite, "stdout"));
-    }
-    return kExitSuccess;
+    int status = kExitSuccess;
+    PaletteExportSteps steps;
+    // A picture whose table the listing cannot show is refused with the listing's own text.
+    steps.no_palette = [&](const ListedColourTable& table) {
+        status = refuse(terminal, colour_table_listing(table));
+    };
+    steps.choose_format = [&] { return std::optional<PaletteFormat>(*format); };
+    steps.pixels_unreadable = [&] { status = refuse(terminal, messages::kCannotReadPixels); };
+    steps.deliver = [&](std::span<const std::uint8_t> bytes) {
+        if (!call.out.empty()) return write_file_replacing(call.out, bytes);
+        terminal.out.write(reinterpret_cast<const char*>(bytes.data()),
+                           static_cast<std::streamsize>(bytes.size()));
+        terminal.out.flush();
+        if (!terminal.out) {
+            status = refuse(terminal, messages::file_message(messages::kCannotWrite, "stdout"));
+        }
+    };
+    export_palette(call.file, header, steps);
+    return status;
 }
 
 }  // namespace pelscan::cli

@@ -11,8 +11,8 @@
 namespace pelscan {
 
 ViewerController::ViewerController(ViewerView& view, std::string working_dir,
-                                   Durability working_files)
-    : view_(view), working_dir_(std::move(working_dir)), working_files_(working_files) {}
+                                   WorkingCopies working_copies)
+    : view_(view), working_dir_(std::move(working_dir)), working_copies_(working_copies) {}
 
 void ViewerController::run_command(const std::function<void()>& command) {
     try {
@@ -81,11 +81,8 @@ void ViewerController::open_file() {
 
         current_path_ = path;
         view_.set_caption(current_path_ + std::string(messages::kCaptionSuffix));
-        BitmapHeader header = parse_bitmap_header(bytes);
-        for (std::size_t i = 0; i < kHeaderFields.size(); ++i) {
-            view_.set_field_text(std::string(kHeaderFields[i].box), header.texts[i]);
-        }
-        header_ = header.info;
+        view_.show_header(classic_header(read_bmp_layout(bytes)));
+        header_ = parse_bitmap_header(bytes).info;
         const PreviewBoxSize box = preview_box_size(box_header(header_, bytes));
         view_.set_preview_size(box.width, box.height);
         replace_preview(PreviewPicture{std::move(bytes)});

@@ -195,14 +195,13 @@ TEST_F(RenderTest, UsageErrorsExitWithTwo) {
     }
 }
 
-TEST(RenderCall, ParsesTheOperandsAndTheBox) {
-    const auto call = cli::parse_render({"--box", "300x20", "a.bmp", "b.png"});
-    ASSERT_TRUE(call);
-    EXPECT_EQ(call->file, "a.bmp");
-    EXPECT_EQ(call->out, "b.png");
-    ASSERT_TRUE(call->box);
-    EXPECT_EQ(*call->box, (PictureSize{300, 20}));
-    EXPECT_FALSE(cli::parse_render({"a.bmp", "b.png"})->box);
+TEST(RenderBox, ReadsWidthTimesHeightWithinTheSideLimits) {
+    EXPECT_EQ(cli::box_size("300x20"), (PictureSize{300, 20}));
+    EXPECT_EQ(cli::box_size("1x1000000"), (PictureSize{1, 1000000}));
+    for (const char* text : {"", "x", "300", "300x", "x20", "0x20", "300x1000001", "+3x2",
+                             "3x2x1", " 3x2", "3 x2", "-1x2"}) {
+        EXPECT_FALSE(cli::box_size(text)) << text;
+    }
 }
 
 }  // namespace

@@ -32,8 +32,8 @@ TEST_F(ControllerTest, CheckListsEachFindingInJapaneseOrSaysTheFileIsClean) {
     // The listing box is emptied and repainted first, as for the colour table.
     const std::vector<std::string> ops = view.ops();
     ASSERT_GE(ops.size(), 3u);
-    EXPECT_EQ(ops[0], "set_listing_text");
-    EXPECT_EQ(ops[1], "repaint_listing");
+    EXPECT_EQ(ops[0], "clear_listing");
+    EXPECT_EQ(ops[1], "show_check_report");
 
     BmpFields planes;
     planes.planes = 2;

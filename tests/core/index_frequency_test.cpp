@@ -49,7 +49,7 @@ TEST_F(ControllerTest, FrequencyCountsRealPixelsOnlyWithRowCaptions) {
     EXPECT_EQ(captions, (std::vector<std::string>{" 0/ 3", " 1/ 3", " 2/ 3", " 3/ 3"}));
     EXPECT_EQ(view.progress, " 3/ 3");  // the last caption stays
     // Captions all come before the listing.
-    EXPECT_EQ(view.ops().back(), "set_listing_text");
+    EXPECT_EQ(view.ops().back(), "show_index_frequency");
 }
 
 TEST(IndexFrequency, CountsAddUpToTheRealPixels) {
