@@ -7,6 +7,7 @@
 #include "cli/console_view.hpp"
 #include "cli/json_line.hpp"
 #include "cli/out_is_input.hpp"
+#include "cli/private_folder.hpp"
 #include "texts/messages.hpp"
 #include "controller/viewer_controller.hpp"
 #include "reports/colour_table_listing.hpp"
@@ -120,11 +121,13 @@ std::string printed_result(const WindowCall& call, const ConsoleView& view) {
 
 // Drives the controller as the window would: Open, then the one command. The
 // working copies stay in memory: the result the preview holds is written to
-// OUT once. Returns what to print, or nothing after a refusal (already
-// reported on err).
+// OUT once. Every run still takes a private folder as its working folder, so
+// a temporary folder that cannot give one stops every run alike. Returns what
+// to print, or nothing after a refusal (already reported on err).
 std::optional<std::string> run_controller(const WindowCall& call, const Terminal& terminal) {
+    const PrivateFolder folder;
     ConsoleView view(call.file, call.angle, terminal.progress ? &terminal.err : nullptr);
-    ViewerController controller(view, {}, WorkingCopies::in_memory);
+    ViewerController controller(view, folder.path(), WorkingCopies::in_memory);
 
     controller.open_file();
     if (!view.refused()) run_command(controller, call.command);
