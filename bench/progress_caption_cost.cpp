@@ -32,9 +32,11 @@ public:
     void beep() override {}
     std::string ask_open_path() override { return path_; }
     std::string ask_save_path() override { return {}; }
-    void set_field_text(const std::string&, const std::string&) override {}
-    void set_listing_text(const std::string&) override {}
-    void repaint_listing() override {}
+    void show_header(const pelscan::ClassicHeader&) override {}
+    void clear_listing() override {}
+    void show_colour_table(const pelscan::ListedColourTable&) override {}
+    void show_index_frequency(const pelscan::IndexCounts&) override {}
+    void show_check_report(const pelscan::CheckReport&) override {}
     void set_progress_text(const std::string&) override {}
     void set_caption(const std::string&) override {}
     void set_preview_size(double, double) override {}

@@ -112,22 +112,22 @@ Subcommand rotate_command(CLI::App& app) {
 // render FILE OUT [--box WxH]
 Subcommand render_subcommand(CLI::App& app) {
     struct Settings {
-        std::string file;
-        std::string out;
+        RenderCall call;
         std::string box;
     };
     auto settings = std::make_shared<Settings>();
     CLI::App* sub = add_subcommand(app, "render");
-    add_file_operand(*sub, settings->file);
-    sub->add_option("OUT", settings->out)->required();
-    CLI::Option* box = sub->add_option("--box", settings->box);
+    add_file_operand(*sub, settings->call.file);
+    sub->add_option("OUT", settings->call.out)->required();
+    // A box that is not WxH, or a second --box, is a usage error like any other.
+    const CLI::Validator box_check(
+        [](std::string& text) { return box_size(text) ? std::string() : "not WxH"; }, "WxH");
+    CLI::Option* box = sub->add_option("--box", settings->box)
+                           ->check(box_check)
+                           ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
     return {sub, [settings, box](const Terminal& terminal) {
-                // The render command's own reader checks the box's WxH.
-                std::vector<std::string> operands = {settings->file, settings->out};
-                if (box->count() > 0) operands.insert(operands.end(), {"--box", settings->box});
-                const std::optional<RenderCall> call = parse_render(operands);
-                if (!call) return usage_error(terminal);
-                return run_render(*call, terminal.err);
+                if (box->count() > 0) settings->call.box = box_size(settings->box);
+                return run_render(settings->call, terminal.err);
             }};
 }
 

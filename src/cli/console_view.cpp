@@ -32,22 +32,11 @@ std::string ConsoleView::ask_open_path() { return open_path_; }
 // No command of the console asks for a save path; answering "cancelled" keeps it so.
 std::string ConsoleView::ask_save_path() { return {}; }
 
-void ConsoleView::set_field_text(const std::string& box, const std::string& text) {
-    fields_[box] = text;
-}
-
-void ConsoleView::set_listing_text(const std::string& text) { listing_ = text; }
-
 void ConsoleView::set_progress_text(const std::string& text) { progress_.show(text); }
 
 void ConsoleView::end_progress() { progress_.end(); }
 
 std::string ConsoleView::angle_text() { return angle_; }
-
-std::string ConsoleView::field_text(std::string_view box) const {
-    const auto found = fields_.find(box);
-    return found == fields_.end() ? std::string() : found->second;
-}
 
 std::string ConsoleView::refusal_text() const {
     std::string text;

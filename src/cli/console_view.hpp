@@ -1,6 +1,6 @@
 #pragma once
 
-#include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -12,8 +12,8 @@
 namespace pelscan::cli {
 
 // The controller's view for a terminal run: dialogs are answered from the
-// command line, what the window would show is kept for printing, and every
-// message box or beep is kept as the refusal of the run.
+// command line, the values the window would show are kept for printing, and
+// every message box or beep is kept as the refusal of the run.
 class ConsoleView : public ViewerView {
 public:
     // `open_path` answers the Open dialog, `angle` is the text of the angle box.
@@ -24,9 +24,12 @@ public:
     void beep() override;
     std::string ask_open_path() override;
     std::string ask_save_path() override;
-    void set_field_text(const std::string& box, const std::string& text) override;
-    void set_listing_text(const std::string& text) override;
-    void repaint_listing() override {}
+    void show_header(const ClassicHeader& header) override { header_ = header; }
+    void clear_listing() override {}
+    void show_colour_table(const ListedColourTable& table) override { colour_table_ = table; }
+    void show_index_frequency(const IndexCounts& counts) override { counts_ = counts; }
+    // `pelscan-cli check` makes its report without the controller.
+    void show_check_report(const CheckReport&) override {}
     void set_progress_text(const std::string& text) override;
     void set_caption(const std::string&) override {}
     void set_preview_size(double, double) override {}
@@ -38,9 +41,10 @@ public:
     bool structure_shown() override { return false; }
     PaletteExportChoice ask_palette_export_path() override { return {}; }
 
-    // The text of a field box; empty if the box was never set.
-    std::string field_text(std::string_view box) const;
-    const std::string& listing() const { return listing_; }
+    // What the commands showed; nothing (or an empty header) when none did.
+    const ClassicHeader& header() const { return header_; }
+    const std::optional<ListedColourTable>& colour_table() const { return colour_table_; }
+    const std::optional<IndexCounts>& index_counts() const { return counts_; }
 
     bool refused() const { return beeped_ || !messages_.empty(); }
     // The messages shown, LF line breaks, each ending with LF; for a beep
@@ -54,8 +58,9 @@ private:
     std::string open_path_;
     std::string angle_;
     ProgressLine progress_;
-    std::map<std::string, std::string, std::less<>> fields_;
-    std::string listing_;
+    ClassicHeader header_;
+    std::optional<ListedColourTable> colour_table_;
+    std::optional<IndexCounts> counts_;
     std::vector<std::string> messages_;
     bool beeped_ = false;
 };

@@ -1,18 +1,14 @@
 #include "cli/palette_export_command.hpp"
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
-#include <vector>
 
-#include "bitmap/bmp_layout.hpp"
 #include "bitmap/file_access.hpp"
 #include "cli/console_view.hpp"
+#include "cli/out_is_input.hpp"
 #include "texts/messages.hpp"
 #include "reports/colour_table_listing.hpp"
-#include "reports/model_colour_table.hpp"
-#include "reports/palette_export.hpp"
-#include "reports/palette_file.hpp"
+#include "reports/palette_export_flow.hpp"
 
 namespace pelscan::cli {
 
@@ -36,30 +32,27 @@ int run_palette_export(const PaletteExportCall& call, const Terminal& terminal) 
         terminal.err << console_lines(messages::kCliBinaryPaletteNeedsOut) << std::flush;
         return kExitUsage;
     }
-    std::error_code ignored;
-    if (!call.out.empty() && std::filesystem::equivalent(call.file, call.out, ignored)) {
-        return refuse(terminal, messages::file_message(messages::kCliOutIsInput, call.out));
-    }
+    if (refuse_out_is_input(call.file, call.out, terminal.err)) return kExitRefused;
 
-    const std::vector<std::uint8_t> file = read_whole_file(call.file);
-    const ListedColourTable table = model_colour_table(file, read_bmp_layout(file));
-    if (table.state != ListedTableState::listed)
-        return refuse(terminal, colour_table_listing(table));
-    const std::optional<std::vector<std::uint8_t>> bytes = palette_file(
-        *format, table, std::filesystem::path(call.file).filename().string(), file);
-    if (!bytes) return refuse(terminal, messages::kCannotReadPixels);
-
-    if (!call.out.empty()) {
-        write_file_replacing(call.out, *bytes);
-        return kExitSuccess;
-    }
-    terminal.out.write(reinterpret_cast<const char*>(bytes->data()),
-                       static_cast<std::streamsize>(bytes->size()));
-    terminal.out.flush();
-    if (!terminal.out) {
-        return refuse(terminal, messages::file_message(messages::kCannotWrite, "stdout"));
-    }
-    return kExitSuccess;
+    int status = kExitSuccess;
+    PaletteExportSteps steps;
+    // A picture without a table to export is refused with the listing's own text for it.
+    steps.no_palette = [&](const ListedColourTable& table) {
+        status = refuse(terminal, colour_table_listing(table));
+    };
+    steps.choose_format = [&] { return std::optional<PaletteFormat>(*format); };
+    steps.pixels_unreadable = [&] { status = refuse(terminal, messages::kCannotReadPixels); };
+    steps.deliver = [&](std::span<const std::uint8_t> bytes) {
+        if (!call.out.empty()) return write_file_replacing(call.out, bytes);
+        terminal.out.write(reinterpret_cast<const char*>(bytes.data()),
+                           static_cast<std::streamsize>(bytes.size()));
+        terminal.out.flush();
+        if (!terminal.out) {
+            status = refuse(terminal, messages::file_message(messages::kCannotWrite, "stdout"));
+        }
+    };
+    export_palette(call.file, steps);
+    return status;
 }
 
 }  // namespace pelscan::cli

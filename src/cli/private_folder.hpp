@@ -4,8 +4,8 @@
 
 namespace pelscan::cli {
 
-// A fresh folder of this run's own under the system's temporary folder, where
-// the working copies go; removed with everything in it when the run ends.
+// A fresh folder of this run's own under the system's temporary folder, the
+// controller's working folder; removed with everything in it when the run ends.
 class PrivateFolder {
 public:
     PrivateFolder();  // throws FileError

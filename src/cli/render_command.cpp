@@ -1,7 +1,6 @@
 #include "cli/render_command.hpp"
 
 #include <charconv>
-#include <filesystem>
 #include <limits>
 #include <new>
 
@@ -11,6 +10,7 @@
 #include "bitmap/file_error.hpp"
 #include "cli/cli_run.hpp"
 #include "cli/console_view.hpp"
+#include "cli/out_is_input.hpp"
 #include "cli/png_writer.hpp"
 #include "texts/messages.hpp"
 
@@ -29,7 +29,8 @@ std::optional<std::int64_t> side(std::string_view text) {
     return value;
 }
 
-// "240x180".
+}  // namespace
+
 std::optional<PictureSize> box_size(std::string_view text) {
     const std::size_t x = text.find('x');
     if (x == std::string_view::npos) return std::nullopt;
@@ -39,10 +40,7 @@ std::optional<PictureSize> box_size(std::string_view text) {
     return PictureSize{*width, *height};
 }
 
-bool same_file(const std::string& a, const std::string& b) {
-    std::error_code ignored;
-    return std::filesystem::equivalent(a, b, ignored);
-}
+namespace {
 
 void refuse(std::ostream& err, const DecodeReport& report) {
     err << console_lines(messages::kCliCannotRender) << console_lines(decode_outcome_text(report));
@@ -50,37 +48,8 @@ void refuse(std::ostream& err, const DecodeReport& report) {
 
 }  // namespace
 
-std::optional<RenderCall> parse_render(const std::vector<std::string>& operands) {
-    RenderCall call;
-    std::vector<std::string> files;
-    constexpr std::string_view kBox = "--box";
-    for (std::size_t i = 0; i < operands.size(); ++i) {
-        const std::string& arg = operands[i];
-        std::optional<std::string_view> box_text;
-        if (arg == kBox) {
-            if (i + 1 == operands.size()) return std::nullopt;
-            box_text = operands[++i];
-        } else if (arg.rfind("--box=", 0) == 0) {
-            box_text = std::string_view(arg).substr(kBox.size() + 1);
-        } else {
-            files.push_back(arg);
-            continue;
-        }
-        if (call.box) return std::nullopt;
-        call.box = box_size(*box_text);
-        if (!call.box) return std::nullopt;
-    }
-    if (files.size() != 2) return std::nullopt;
-    call.file = files[0];
-    call.out = files[1];
-    return call;
-}
-
 int run_render(const RenderCall& call, std::ostream& err) {
-    if (same_file(call.file, call.out)) {
-        err << console_lines(messages::file_message(messages::kCliOutIsInput, call.out));
-        return kExitRefused;
-    }
+    if (refuse_out_is_input(call.file, call.out, err)) return kExitRefused;
     try {
         // Read a window at a time: the file is never held whole.
         FileSource source(call.file);
@@ -114,16 +83,6 @@ int run_render(const RenderCall& call, std::ostream& err) {
         err << console_lines(messages::kOutOfMemory);
     }
     return kExitRefused;
-}
-
-int render_command(const std::vector<std::string>& args, std::ostream& err) {
-    const std::optional<RenderCall> call =
-        parse_render(std::vector<std::string>(args.begin() + 1, args.end()));
-    if (!call) {
-        err << messages::kCliUsage << std::flush;
-        return kExitUsage;
-    }
-    return run_render(*call, err);
 }
 
 }  // namespace pelscan::cli

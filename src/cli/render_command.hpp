@@ -3,7 +3,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "bitmap/box_reduction.hpp"
 
@@ -17,16 +17,12 @@ struct RenderCall {
     std::optional<PictureSize> box;
 };
 
-// The call from the arguments after "render", or nothing for a usage error.
-// --box WxH (or --box=WxH) may stand anywhere among them.
-std::optional<RenderCall> parse_render(const std::vector<std::string>& operands);
+// The box of --box: "240x180", each side from 1 to 1,000,000 pixels; nothing
+// for any other text.
+std::optional<PictureSize> box_size(std::string_view text);
 
 // Writes OUT (through a temporary file renamed into place) and returns the exit
 // status; refusals and file errors go to `err`.
 int run_render(const RenderCall& call, std::ostream& err);
-
-// The whole command: `args` start with "render". Usage errors print the usage
-// to `err` and return the usage status.
-int render_command(const std::vector<std::string>& args, std::ostream& err);
 
 }  // namespace pelscan::cli

@@ -16,12 +16,6 @@ namespace {
 
 constexpr const char* kChannelKeys[4] = {"red", "green", "blue", "alpha"};
 
-std::string hex_colour(std::uint32_t rgb) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(rgb & 0xFFFFFF));
-    return text;
-}
-
 // Red, green and blue, and alpha when the file gives the pixels one.
 int channel_count(const PictureStatistics& stats) {
     return stats.report.has_alpha ? 4 : 3;
@@ -61,7 +55,7 @@ std::string stats_text(const PictureStatistics& stats) {
     text += line(messages::kStatsDistinct, decimal_text(direct.distinct));
     text += std::string(messages::kStatsTop) + '\n';
     for (const ColourCount& colour : direct.top) {
-        text += line(hex_colour(colour.rgb), decimal_text(colour.count));
+        text += line(colour_hex_text(colour.rgb), decimal_text(colour.count));
     }
     if (direct.defined_pixels == 0) return text;
     text += std::string(messages::kStatsChannels) + '\n';
@@ -93,7 +87,7 @@ Json stats_json(const std::string& file, const PictureStatistics& stats) {
     object["distinct"] = direct.distinct;
     Json top = Json::array();
     for (const ColourCount& colour : direct.top) {
-        top.push_back(Json{{"colour", hex_colour(colour.rgb)}, {"count", colour.count}});
+        top.push_back(Json{{"colour", colour_hex_text(colour.rgb)}, {"count", colour.count}});
     }
     object["top"] = std::move(top);
     if (direct.defined_pixels == 0) {

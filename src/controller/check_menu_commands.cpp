@@ -1,13 +1,11 @@
 #include <filesystem>
 
-#include "bitmap/bmp_layout.hpp"
 #include "bitmap/file_access.hpp"
 #include "texts/messages.hpp"
 #include "controller/structure_model_builder.hpp"
 #include "controller/viewer_controller.hpp"
-#include "reports/check_report_text.hpp"
-#include "reports/model_colour_table.hpp"
-#include "reports/palette_file.hpp"
+#include "reports/check_report.hpp"
+#include "reports/palette_export_flow.hpp"
 
 namespace pelscan {
 
@@ -17,10 +15,9 @@ namespace pelscan {
 void ViewerController::check_file_command() {
     run_command([this] {
         if (current_path_.empty()) return refuse(Refusal::no_file);
-        view_.set_listing_text("");
-        view_.repaint_listing();
+        view_.clear_listing();
         analyse_opened_file();
-        view_.set_listing_text(check_report_text(analysis_->check.findings, Language::japanese));
+        view_.show_check_report(analysis_->check);
     });
 }
 
@@ -51,17 +48,20 @@ void ViewerController::analyse_opened_file() {
 void ViewerController::export_palette_command() {
     run_command([this] {
         if (current_path_.empty()) return refuse(Refusal::no_file);
-        const std::vector<std::uint8_t> file = read_whole_file(current_path_);
-        const ListedColourTable table = model_colour_table(file, read_bmp_layout(file));
-        if (table.state != ListedTableState::listed) return refuse(Refusal::no_palette);
-
-        const ViewerView::PaletteExportChoice choice = view_.ask_palette_export_path();
-        if (choice.path.empty()) return;
-        const std::string name = std::filesystem::path(current_path_).filename().string();
-        const std::optional<std::vector<std::uint8_t>> bytes =
-            palette_file(choice.format, table, name, file);
-        if (!bytes) return refuse(Refusal::pixels_unreadable);
-        write_file_replacing(choice.path, *bytes);
+        std::string out;
+        PaletteExportSteps steps;
+        steps.no_palette = [this](const ListedColourTable&) { refuse(Refusal::no_palette); };
+        steps.choose_format = [this, &out]() -> std::optional<PaletteFormat> {
+            const ViewerView::PaletteExportChoice choice = view_.ask_palette_export_path();
+            if (choice.path.empty()) return std::nullopt;
+            out = choice.path;
+            return choice.format;
+        };
+        steps.pixels_unreadable = [this] { refuse(Refusal::pixels_unreadable); };
+        steps.deliver = [&out](std::span<const std::uint8_t> bytes) {
+            write_file_replacing(out, bytes);
+        };
+        export_palette(current_path_, steps);
     });
 }
 

@@ -17,7 +17,7 @@ void ViewerController::list_index_frequency_command() {
         const IndexCounts counts = count_index_frequency(
             view_pixel_rows(bytes, *rows),
             [this](const std::string& text) { view().set_progress_text(text); });
-        view().set_listing_text(format_frequency_listing(counts));
+        view().show_index_frequency(counts);
     });
 }
 

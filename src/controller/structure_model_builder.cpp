@@ -18,12 +18,6 @@ std::string hex_byte(std::uint8_t b) {
     return text;
 }
 
-std::string hex_colour(std::uint32_t rgb) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%06X", rgb & 0xFFFFFF);
-    return text;
-}
-
 std::string value_text(const std::variant<std::monostate, std::int64_t, std::string>& value) {
     if (const auto* number = std::get_if<std::int64_t>(&value)) return decimal_text(*number);
     if (const auto* text = std::get_if<std::string>(&value)) return *text;
@@ -105,7 +99,7 @@ void add_colour_table(StructureModel& model, std::span<const std::uint8_t> bytes
         }
         field.value = decimal_text(swatch.red) + " " + decimal_text(swatch.green) + " " +
                       decimal_text(swatch.blue);
-        field.meaning = hex_colour((std::uint32_t{swatch.red} << 16) |
+        field.meaning = colour_hex_text((std::uint32_t{swatch.red} << 16) |
                                    (std::uint32_t{swatch.green} << 8) | swatch.blue);
         field.finding = findings_in(report, at, at + layout.entry_size);
         table.fields.push_back(std::move(field));

@@ -10,18 +10,6 @@ namespace pelscan {
 
 namespace {
 
-std::string hex_colour(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X", r, g, b);
-    return text;
-}
-
-std::string hex_offset(std::int64_t offset) {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(offset));
-    return text;
-}
-
 // One decimal place, rounded half to even by printf's own rounding of the
 // exact binary value.
 std::string scaled(std::int64_t count, double unit, const char* suffix) {
@@ -44,7 +32,7 @@ std::string swatch_tooltip_text(const StructureSwatch& swatch, bool from_table) 
     text += " ";
     text += decimal_text(swatch.index);
     text += "  ";
-    text += hex_colour(swatch.red, swatch.green, swatch.blue);
+    text += colour_hex_text(swatch.red, swatch.green, swatch.blue);
     text += kCrLf;
     if (swatch.unused) {
         text += messages::kSwatchUnused;
@@ -73,14 +61,14 @@ std::string pixel_probe_text(const DecodedImage& image, std::int64_t x, std::int
         text += messages::kProbeUndefined;
     } else {
         const std::array<std::uint8_t, 4> c = image.colour(i);
-        text += hex_colour(c[0], c[1], c[2]);
+        text += colour_hex_text(c[0], c[1], c[2]);
         if (image.has_alpha) text += " α" + decimal_text(c[3]);
     }
     const PixelOrigin origin = pixel_origin(image, x, y);
     if (origin.offset >= 0) {
         text += "  ";
         text += messages::kProbeOffset;
-        text += " " + decimal_text(origin.offset) + " (" + hex_offset(origin.offset) + ")";
+        text += " " + decimal_text(origin.offset) + " (" + hex_offset_text(origin.offset) + ")";
         if (origin.bits > 0 && origin.bits < 8) {
             text += " ";
             text += messages::kProbeBit;

@@ -12,18 +12,9 @@
 
 namespace pelscan {
 
-namespace {
-
-// The field box of each of kClassicFields.
-constexpr std::array<std::string_view, kClassicFields.size()> kFieldBoxes = {
-    "Text10", "Text1", "Text8",  "Text9",  "Text2",  "Text3",  "Text4",  "Text5",
-    "Text12", "Text6", "Text13", "Text14", "Text16", "Text15", "Text17", "Text18"};
-
-}  // namespace
-
 ViewerController::ViewerController(ViewerView& view, std::string working_dir,
-                                   Durability working_files)
-    : view_(view), working_dir_(std::move(working_dir)), working_files_(working_files) {}
+                                   WorkingCopies working_copies)
+    : view_(view), working_dir_(std::move(working_dir)), working_copies_(working_copies) {}
 
 void ViewerController::run_command(const std::function<void()>& command) {
     try {
@@ -86,9 +77,7 @@ void ViewerController::open_file() {
         view_.set_caption(current_path_ + std::string(messages::kCaptionSuffix));
         layout_ = read_bmp_layout(bytes);
         header_ = classic_header(layout_);
-        for (std::size_t i = 0; i < kClassicFields.size(); ++i) {
-            view_.set_field_text(std::string(kFieldBoxes[i]), classic_field_text(header_, i));
-        }
+        view_.show_header(header_);
         const PreviewBoxSize box = preview_box_size(layout_);
         view_.set_preview_size(box.width, box.height);
         replace_preview(PreviewPicture{std::move(bytes)});

@@ -16,6 +16,7 @@
 #include "controller/structure_model.hpp"
 #include "controller/viewer_view.hpp"
 #include "reports/file_analysis.hpp"
+#include "controller/working_copy.hpp"
 
 namespace pelscan {
 
@@ -25,9 +26,8 @@ namespace pelscan {
 class ViewerController {
   public:
     // `working_dir` is where the working copies go; it does not end with a separator.
-    // A caller whose working folder is private scratch space may skip syncing them.
     ViewerController(ViewerView& view, std::string working_dir,
-                     Durability working_files = Durability::synced);
+                     WorkingCopies working_copies = WorkingCopies::files);
 
     // File menu and preview click.
     void open_file();
@@ -54,7 +54,7 @@ class ViewerController {
     const ClassicHeader& header() const { return header_; }
     const PreviewPicture& preview() const { return preview_; }
     const std::string& working_dir() const { return working_dir_; }
-    Durability working_file_durability() const { return working_files_; }
+    WorkingCopies working_copies() const { return working_copies_; }
     ViewerView& view() { return view_; }
 
     // Shows a new preview picture (the result of a conversion).
@@ -78,7 +78,7 @@ class ViewerController {
 
     ViewerView& view_;
     std::string working_dir_;
-    Durability working_files_;
+    WorkingCopies working_copies_;
     std::string current_path_;
     BmpLayout layout_;
     ClassicHeader header_;

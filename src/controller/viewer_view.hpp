@@ -2,14 +2,20 @@
 
 #include <string>
 
+#include "bitmap/classic_header.hpp"
 #include "controller/preview_picture.hpp"
 #include "controller/structure_model.hpp"
+#include "reports/check_report.hpp"
+#include "reports/index_tally.hpp"
+#include "reports/listed_colour_table.hpp"
 #include "reports/palette_export.hpp"
 
 namespace pelscan {
 
 // The window's side of the controller: the controller reaches the screen only
-// through these operations. Texts are UTF-8.
+// through these operations. Commands hand over values; each view formats them
+// its own way (the window into its boxes, pelscan-cli into text or JSON).
+// Texts are UTF-8.
 class ViewerView {
 public:
     virtual ~ViewerView() = default;
@@ -20,10 +26,15 @@ public:
     // Empty text when the user cancelled.
     virtual std::string ask_open_path() = 0;
     virtual std::string ask_save_path() = 0;
-    // `box` is the field box's window name, "Text1" ... "Text18" (not Text7 or Text11).
-    virtual void set_field_text(const std::string& box, const std::string& text) = 0;
-    virtual void set_listing_text(const std::string& text) = 0;
-    virtual void repaint_listing() = 0;
+    // The 16 header fields of the opened file.
+    virtual void show_header(const ClassicHeader& header) = 0;
+    // Empties the listing box and paints it empty at once, before a command
+    // fills it again.
+    virtual void clear_listing() = 0;
+    // The listing box shows a command's result.
+    virtual void show_colour_table(const ListedColourTable& table) = 0;
+    virtual void show_index_frequency(const IndexCounts& counts) = 0;
+    virtual void show_check_report(const CheckReport& report) = 0;
     // Sets Label9 and shows it while the command still runs.
     virtual void set_progress_text(const std::string& text) = 0;
     virtual void set_caption(const std::string& text) = 0;

@@ -15,7 +15,7 @@ std::string working_file_path(std::string_view working_dir, std::string_view nam
 std::string write_working_file(const ViewerController& controller, std::string_view name,
                                std::span<const std::uint8_t> bytes) {
     std::string path = working_file_path(controller.working_dir(), name);
-    write_file_replacing(path, bytes, controller.working_file_durability());
+    if (controller.working_copies() == WorkingCopies::files) write_file_replacing(path, bytes);
     return path;
 }
 

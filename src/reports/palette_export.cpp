@@ -30,13 +30,7 @@ void put_tag(std::vector<std::uint8_t>& out, std::string_view tag) {
 }
 
 std::string hex_colour(const ColourTableEntry& entry) {
-    constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text = "#";
-    for (const std::uint8_t v : {entry.red, entry.green, entry.blue}) {
-        text += kDigits[v >> 4];
-        text += kDigits[v & 0xF];
-    }
-    return text;
+    return colour_hex_text(entry.red, entry.green, entry.blue);
 }
 
 }  // namespace

@@ -16,6 +16,9 @@
 #include <cmath>
 #include <string_view>
 
+#include "reports/check_report_text.hpp"
+#include "reports/colour_table_listing.hpp"
+#include "reports/index_frequency.hpp"
 #include "texts/messages.hpp"
 #include "ui/form1_layout.hpp"
 #include "ui/preview_box.hpp"
@@ -341,18 +344,36 @@ ViewerView::PaletteExportChoice Form1::ask_palette_export_path() {
     return choice;
 }
 
-void Form1::set_field_text(const std::string& box, const std::string& text) {
-    const auto found = field_boxes_.find(box);
-    if (found == field_boxes_.end()) return;
-    found->second->setText(to_display_text(text));
-    found->second->setCursorPosition(0);  // show the start of a long text
+void Form1::show_header(const ClassicHeader& header) {
+    for (const FieldBox& place : kFieldBoxes) {
+        const auto found = field_boxes_.find(place.box);
+        if (found == field_boxes_.end()) continue;
+        const auto index = static_cast<std::size_t>(place.field);
+        found->second->setText(to_display_text(classic_field_text(header, index)));
+        found->second->setCursorPosition(0);  // show the start of a long text
+    }
 }
 
-void Form1::set_listing_text(const std::string& text) {
+void Form1::show_listing(const std::string& text) {
     text7_->setPlainText(to_display_text(text));
 }
 
-void Form1::repaint_listing() { text7_->repaint(); }
+void Form1::clear_listing() {
+    show_listing("");
+    text7_->repaint();
+}
+
+void Form1::show_colour_table(const ListedColourTable& table) {
+    show_listing(colour_table_listing(table));
+}
+
+void Form1::show_index_frequency(const IndexCounts& counts) {
+    show_listing(format_frequency_listing(counts));
+}
+
+void Form1::show_check_report(const CheckReport& report) {
+    show_listing(check_report_text(report.findings, Language::japanese));
+}
 
 void Form1::set_progress_text(const std::string& text) {
     // Captions come once per row; the label changes at most once per frame,

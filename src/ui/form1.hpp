@@ -48,9 +48,11 @@ public:
     void show_structure(const StructureModel& model) override;
     bool structure_shown() override;
     PaletteExportChoice ask_palette_export_path() override;
-    void set_field_text(const std::string& box, const std::string& text) override;
-    void set_listing_text(const std::string& text) override;
-    void repaint_listing() override;
+    void show_header(const ClassicHeader& header) override;
+    void clear_listing() override;
+    void show_colour_table(const ListedColourTable& table) override;
+    void show_index_frequency(const IndexCounts& counts) override;
+    void show_check_report(const CheckReport& report) override;
     void set_progress_text(const std::string& text) override;
     void set_caption(const std::string& text) override;
     void set_preview_size(double width, double height) override;
@@ -73,6 +75,8 @@ private:
     void run(void (ViewerController::*command)());
     // Asks for the keyboard focus again after a dialog.
     void take_focus_back();
+    // The listing box's whole text.
+    void show_listing(const std::string& text);
     // Shows the newest progress caption at once.
     void paint_progress();
 

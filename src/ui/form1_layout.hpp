@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "bitmap/classic_header.hpp"
+
 namespace pelscan::ui {
 
 // What a control of the window's client area is; each kind is made its own way.
@@ -73,6 +75,32 @@ inline constexpr std::array<ControlPlace, 43> kForm1Layout{{
     {"Image1", ControlKind::preview, {8, 24, 240, 180}, ""},
     {"Text7", ControlKind::listing, {256, 24, 265, 180}, ""},
     {"Text11", ControlKind::caption_box, {8, 328, 129, 25}, "ｲﾝﾌｫﾒｰｼｮﾝﾍｯﾀﾞの大きさ(biSize)\r\n"},
+}};
+
+// The text box that shows each of the 16 header fields.
+struct FieldBox {
+    ClassicFieldId field;
+    std::string_view box;
+};
+
+inline constexpr std::array<FieldBox, kClassicFields.size()> kFieldBoxes{{
+    {ClassicFieldId::bfType, "Text10"},
+    {ClassicFieldId::bfSize, "Text1"},
+    {ClassicFieldId::bfReserved1, "Text8"},
+    {ClassicFieldId::bfReserved2, "Text9"},
+    {ClassicFieldId::bfOffBits, "Text2"},
+    {ClassicFieldId::biSize, "Text3"},
+    {ClassicFieldId::biWidth, "Text4"},
+    {ClassicFieldId::biHeight, "Text5"},
+    {ClassicFieldId::biPlanes, "Text12"},
+    {ClassicFieldId::biBitCount, "Text6"},
+    {ClassicFieldId::biCompression, "Text13"},
+    {ClassicFieldId::biSizeImage, "Text14"},
+    // The resolutions stand in boxes numbered the other way round.
+    {ClassicFieldId::biXPelsPerMeter, "Text16"},
+    {ClassicFieldId::biYPelsPerMeter, "Text15"},
+    {ClassicFieldId::biClrUsed, "Text17"},
+    {ClassicFieldId::biClrImportant, "Text18"},
 }};
 
 // Where a control of the table stands; the window relies on these names.

@@ -27,10 +27,7 @@ enum FieldColumn { kName, kOffset, kSize, kRaw, kValue, kMeaning, kFieldColumns 
 enum RegionColumn { kKind, kStart, kEnd, kBytes, kRegionColumns };
 
 QString offset_text(std::int64_t offset) {
-    char hex[24];
-    std::snprintf(hex, sizeof hex, "0x%llX", static_cast<unsigned long long>(offset));
-    return to_qstring(decimal_text(offset)) + QStringLiteral(" (") + QString::fromLatin1(hex) +
-           QStringLiteral(")");
+    return to_qstring(decimal_text(offset) + " (" + hex_offset_text(offset) + ")");
 }
 
 QString qs(std::string_view text) { return to_qstring(text); }

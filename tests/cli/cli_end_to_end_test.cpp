@@ -294,28 +294,54 @@ TEST_F(CliTest, ClosedStandardOutput) {
     EXPECT_TRUE(std::filesystem::exists(out));
 }
 
+// Every subcommand's usage errors: the usage on err, nothing else, no file written.
 TEST_F(CliTest, UsageErrorsExitWithTwo) {
+    const std::string gpl = files.file("x.gpl");
     const std::vector<std::vector<std::string>> calls = {
         {},
         {"bogus"},
+        {"-x"},
+        {"HEADER", "a.bmp"},
+        {"--version", "x"},
+        {"--help", "x"},
         {"header"},
         {"header", "a.bmp", "b.bmp"},
         {"palette"},
+        {"palette", "a.bmp", "--format", "png"},
+        {"palette", "a.bmp", "--format"},
+        {"palette", "a.bmp", "-o", gpl},
+        {"palette", "a.bmp", "--format", "gpl", "--json"},
         {"frequency", "a.bmp", "b.bmp"},
         {"grey", "a.bmp"},
         {"rotate", "a.bmp", "90"},
         {"rotate", "a.bmp", "90", "b.bmp", "c.bmp"},
-        {"--version", "x"},
-        {"--help", "x"},
-        {"-x"},
-        {"HEADER", "a.bmp"},
+        {"render"},
+        {"render", "a.bmp"},
+        {"render", "a.bmp", "b.png", "c.png"},
+        {"render", "a.bmp", "b.png", "--box"},
+        {"render", "a.bmp", "b.png", "--box", "240"},
+        {"render", "a.bmp", "b.png", "--box", "0x180"},
+        {"render", "a.bmp", "b.png", "--box", "240x-1"},
+        {"render", "a.bmp", "b.png", "--box", "240x180x3"},
+        {"render", "a.bmp", "b.png", "--box", "240x180", "--box", "10x10"},
+        {"check"},
+        {"check", "-q"},
+        {"check", "-q", "loud", "a.bmp"},
+        {"fields"},
+        {"fields", "a.bmp", "b.bmp"},
+        {"layout"},
+        {"layout", "--jsn", "a.bmp"},
+        {"stats"},
+        {"stats", "a.bmp", "b.bmp"},
+        {"stats", "--csv", "a.bmp"},
     };
     for (const auto& args : calls) {
         const ProgramResult result = run(args);
         EXPECT_EQ(result.status, 2) << ::testing::PrintToString(args);
-        EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err, messages::kCliUsage);
+        EXPECT_EQ(result.out, "") << ::testing::PrintToString(args);
+        EXPECT_EQ(result.err, messages::kCliUsage) << ::testing::PrintToString(args);
     }
+    EXPECT_FALSE(std::filesystem::exists(gpl));
 }
 
 TEST_F(CliTest, HelpAndVersion) {

@@ -184,23 +184,6 @@ TEST_F(CliTest, CheckQuietPrintsOnlyFilesWithFindingsOfThatSeverityOrWorse) {
     }
 }
 
-TEST_F(CliTest, ReportUsageErrorsExitWithTwo) {
-    const std::vector<std::vector<std::string>> calls = {
-        {"check"},
-        {"check", "-q"},
-        {"check", "-q", "loud", "a.bmp"},
-        {"fields"},
-        {"fields", "a.bmp", "b.bmp"},
-        {"layout"},
-        {"layout", "--jsn", "a.bmp"},
-    };
-    for (const auto& args : calls) {
-        const ProgramResult result = run(args);
-        EXPECT_EQ(result.status, 2) << ::testing::PrintToString(args);
-        EXPECT_EQ(result.out, "");
-    }
-}
-
 TEST(CheckProgress, FilesDoneOverTotalOnATerminal) {
     const testing::TempFolder folder;
     const std::string a = folder.file("a.bmp");

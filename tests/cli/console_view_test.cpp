@@ -60,13 +60,25 @@ TEST(ConsoleViewAnswers, DialogsAndBoxesAnswerFromTheCommandLine) {
     EXPECT_EQ(view.ask_save_path(), "");
     EXPECT_EQ(view.angle_text(), "-12.5");
 
-    view.set_field_text("Text4", "640");
-    view.set_field_text("Text4", "8");
-    EXPECT_EQ(view.field_text("Text4"), "8");
-    EXPECT_EQ(view.field_text("Text5"), "");
-    view.set_listing_text("");
-    view.set_listing_text("256色");
-    EXPECT_EQ(view.listing(), "256色");
+    // The values are kept as they are shown, the last one of each kind.
+    EXPECT_FALSE(view.colour_table());
+    EXPECT_FALSE(view.index_counts());
+    ClassicHeader header;
+    header.values[static_cast<std::size_t>(ClassicFieldId::biWidth)] = 640;
+    view.show_header(header);
+    header.values[static_cast<std::size_t>(ClassicFieldId::biWidth)] = 8;
+    view.show_header(header);
+    EXPECT_EQ(view.header(), header);
+    ListedColourTable table;
+    table.state = ListedTableState::no_table;
+    view.clear_listing();
+    view.show_colour_table(table);
+    ASSERT_TRUE(view.colour_table());
+    EXPECT_EQ(view.colour_table()->state, ListedTableState::no_table);
+    IndexCounts counts{};
+    counts[7] = 3;
+    view.show_index_frequency(counts);
+    EXPECT_EQ(view.index_counts(), counts);
     EXPECT_FALSE(view.refused());
 }
 

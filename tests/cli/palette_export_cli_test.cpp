@@ -171,7 +171,7 @@ TEST_F(CliTest, PaletteExportRefusals) {
     EXPECT_EQ(result.err, "ファイルを読み込めません。\n" + files.file("missing.bmp") + "\n");
 }
 
-TEST_F(CliTest, PaletteExportUsageErrors) {
+TEST_F(CliTest, BinaryPaletteFormatsNeedOut) {
     const std::string input = file_with(three_entry_picture(), "three.bmp");
     // Binary formats are never printed.
     for (const char* format : {"riff", "act"}) {
@@ -180,18 +180,6 @@ TEST_F(CliTest, PaletteExportUsageErrors) {
         EXPECT_EQ(result.out, "") << format;
         EXPECT_EQ(result.err, std::string(messages::kCliBinaryPaletteNeedsOut) + "\n") << format;
     }
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"palette", input, "--format", "png"},
-             {"palette", input, "--format"},
-             {"palette", input, "-o", files.file("x.gpl")},
-             {"palette", input, "--format", "gpl", "--json"},
-         }) {
-        const ProgramResult result = run(args);
-        EXPECT_EQ(result.status, 2) << args.back();
-        EXPECT_EQ(result.out, "") << args.back();
-        EXPECT_EQ(result.err, messages::kCliUsage) << args.back();
-    }
-    EXPECT_FALSE(std::filesystem::exists(files.file("x.gpl")));
 }
 
 TEST_F(CliTest, PaletteExportReplacesAnExistingOut) {

@@ -177,32 +177,13 @@ TEST_F(RenderTest, RefusalsExitWithOneAndWriteNothing) {
     EXPECT_EQ(testing::read_bytes(sound), testing::make_8bit_bmp(2, 1, {1, 2}));
 }
 
-TEST_F(RenderTest, UsageErrorsExitWithTwo) {
-    for (const std::vector<std::string>& args : {
-             std::vector<std::string>{"render"},
-             {"render", "a.bmp"},
-             {"render", "a.bmp", "b.png", "c.png"},
-             {"render", "a.bmp", "b.png", "--box"},
-             {"render", "a.bmp", "b.png", "--box", "240"},
-             {"render", "a.bmp", "b.png", "--box", "0x180"},
-             {"render", "a.bmp", "b.png", "--box", "240x-1"},
-             {"render", "a.bmp", "b.png", "--box", "240x180x3"},
-             {"render", "a.bmp", "b.png", "--box", "240x180", "--box", "10x10"},
-         }) {
-        const ProgramResult result = run(args);
-        EXPECT_EQ(result.status, 2) << ::testing::PrintToString(args);
-        EXPECT_EQ(result.err, messages::kCliUsage);
+TEST(RenderBox, ReadsWidthTimesHeightWithinTheSideLimits) {
+    EXPECT_EQ(cli::box_size("300x20"), (PictureSize{300, 20}));
+    EXPECT_EQ(cli::box_size("1x1000000"), (PictureSize{1, 1000000}));
+    for (const char* text : {"", "x", "300", "300x", "x20", "0x20", "300x1000001", "+3x2",
+                             "3x2x1", " 3x2", "3 x2", "-1x2"}) {
+        EXPECT_FALSE(cli::box_size(text)) << text;
     }
-}
-
-TEST(RenderCall, ParsesTheOperandsAndTheBox) {
-    const auto call = cli::parse_render({"--box", "300x20", "a.bmp", "b.png"});
-    ASSERT_TRUE(call);
-    EXPECT_EQ(call->file, "a.bmp");
-    EXPECT_EQ(call->out, "b.png");
-    ASSERT_TRUE(call->box);
-    EXPECT_EQ(*call->box, (PictureSize{300, 20}));
-    EXPECT_FALSE(cli::parse_render({"a.bmp", "b.png"})->box);
 }
 
 }  // namespace

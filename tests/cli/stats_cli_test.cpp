@@ -149,13 +149,6 @@ TEST_F(CliTest, StatsRefusals) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err.substr(0, std::string(messages::kCannotReadPixels).size() + 1),
               std::string(messages::kCannotReadPixels) + "\n");
-
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"stats"}, {"stats", "a.bmp", "b.bmp"}, {"stats", "--csv", "a.bmp"}}) {
-        result = run(args);
-        EXPECT_EQ(result.status, 2);
-        EXPECT_EQ(result.err, messages::kCliUsage);
-    }
 }
 
 }  // namespace

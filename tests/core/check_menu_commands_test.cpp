@@ -31,10 +31,7 @@ TEST_F(ControllerTest, CheckListsEachFindingInJapaneseOrSaysTheFileIsClean) {
     controller.check_file_command();
     EXPECT_EQ(view.listing, "問題は見つかりませんでした。\r\n");
     // The listing box is emptied and repainted first, as for the colour table.
-    const std::vector<std::string> ops = view.ops();
-    ASSERT_GE(ops.size(), 3u);
-    EXPECT_EQ(ops[0], "set_listing_text");
-    EXPECT_EQ(ops[1], "repaint_listing");
+    EXPECT_EQ(view.ops(), (std::vector<std::string>{"clear_listing", "show_check_report"}));
 
     BmpFields planes;
     planes.planes = 2;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bitmap/classic_header.hpp"
 #include "support/bmp_writer.hpp"
 
 namespace pelscan {

@@ -31,9 +31,7 @@ TEST_F(ControllerTest, ListsABlackAndWhiteTableExactly) {
                                 "\r\n   0     0   0   0   0"
                                 "\r\n   1   255 255 255   0");
     // Emptied and repainted before the listing is shown.
-    EXPECT_EQ(view.ops(), (std::vector<std::string>{"set_listing_text", "repaint_listing",
-                                                    "set_listing_text"}));
-    EXPECT_EQ(view.calls[0].text, "");
+    EXPECT_EQ(view.ops(), (std::vector<std::string>{"clear_listing", "show_colour_table"}));
 }
 
 TEST_F(ControllerTest, ListsRedGreenBlueReservedFromBlueFirstEntries) {
@@ -207,7 +205,8 @@ TEST_F(ControllerTest, ListingOfAVanishedFileKeepsTheListing) {
     controller.list_colour_table_command();
     EXPECT_EQ(view.messages(), std::vector<std::string>{"ファイルを読み込めません。\r\n" + path});
     EXPECT_EQ(view.listing, listing);
-    EXPECT_EQ(view.count("set_listing_text"), 0);
+    EXPECT_EQ(view.count("clear_listing"), 0);
+    EXPECT_EQ(view.count("show_colour_table"), 0);
 }
 
 }  // namespace

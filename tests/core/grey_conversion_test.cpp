@@ -90,7 +90,7 @@ TEST_F(ControllerTest, GreyTurnsExactlyTheColourTableGrey) {
         EXPECT_EQ(controller.preview().bytes, grey);
         EXPECT_EQ(view.shown.bytes, grey);
         EXPECT_EQ(testing::read_bytes(path), original);  // the opened file is never written
-        EXPECT_EQ(view.count("set_listing_text"), 0);
+        EXPECT_TRUE(view.listing.empty());
     }
 }
 

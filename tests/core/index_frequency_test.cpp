@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <random>
+#include <vector>
 
 #include "support/controller_fixture.hpp"
 
@@ -49,7 +51,7 @@ TEST_F(ControllerTest, FrequencyCountsRealPixelsOnlyWithRowCaptions) {
     EXPECT_EQ(captions, (std::vector<std::string>{" 0/ 3", " 1/ 3", " 2/ 3", " 3/ 3"}));
     EXPECT_EQ(view.progress, " 3/ 3");  // the last caption stays
     // Captions all come before the listing.
-    EXPECT_EQ(view.ops().back(), "set_listing_text");
+    EXPECT_EQ(view.ops().back(), "show_index_frequency");
 }
 
 TEST(IndexFrequency, CountsAddUpToTheRealPixels) {
@@ -80,6 +82,67 @@ TEST_F(ControllerTest, FrequencyAfterGreyCountsTheSameIndices) {
     controller.grey_command();
     controller.list_index_frequency_command();
     EXPECT_EQ(view.listing, before);
+}
+
+// Random rows of `width` indices, `stride` bytes apart; the bytes between rows
+// are random too, so counting them shows.
+struct RandomRows {
+    std::vector<std::uint8_t> bytes;
+    PixelIndexView view;
+
+    RandomRows(std::int64_t width, std::int64_t height, std::int64_t stride, unsigned seed) {
+        std::mt19937 random(seed);
+        bytes.resize(static_cast<std::size_t>(stride * height));
+        for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
+        view = {bytes.data(), width, height, stride};
+    }
+};
+
+struct Size {
+    std::int64_t width;
+    std::int64_t height;
+};
+
+IndexCounts plain_counts(const PixelIndexView& pixels) {
+    IndexCounts counts{};
+    for (std::int64_t y = 0; y < pixels.height; ++y) {
+        for (std::int64_t x = 0; x < pixels.width; ++x) ++counts[pixels.at(x, y)];
+    }
+    return counts;
+}
+
+TEST(FrequencyCount, EqualsAPlainCountForOddWidthsAndStrides) {
+    unsigned seed = 11;
+    for (const Size size : {Size{1, 1}, Size{3, 2}, Size{5, 7}, Size{31, 3}, Size{33, 17},
+                            Size{1001, 9}, Size{4096, 2}}) {
+        for (const std::int64_t stride : {size.width, size.width + 1, size.width + 61}) {
+            SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height) +
+                         " stride " + std::to_string(stride));
+            const RandomRows pixels(size.width, size.height, stride, seed++);
+            std::vector<std::string> captions;
+            const IndexCounts counts = count_index_frequency(
+                pixels.view, [&](const std::string& text) { captions.push_back(text); });
+            EXPECT_EQ(counts, plain_counts(pixels.view));
+            ASSERT_EQ(captions.size(), static_cast<std::size_t>(size.height));
+            for (std::int64_t y = 0; y < size.height; ++y) {
+                EXPECT_EQ(captions[static_cast<std::size_t>(y)], row_progress_text(y, size.height));
+            }
+        }
+    }
+}
+
+TEST(FrequencyCount, OneIndexEverywhereAndEveryIndexOnce) {
+    std::vector<std::uint8_t> same(3000 * 5, 200);
+    const IndexCounts counts = count_index_frequency({same.data(), 2999, 5, 3000}, nullptr);
+    IndexCounts expected{};
+    expected[200] = 2999 * 5;
+    EXPECT_EQ(counts, expected);
+
+    std::vector<std::uint8_t> ramp(256);
+    for (int v = 0; v < 256; ++v) ramp[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(v);
+    IndexCounts ones{};
+    ones.fill(1);
+    EXPECT_EQ(count_index_frequency({ramp.data(), 256, 1, 256}, nullptr), ones);
 }
 
 }  // namespace

@@ -68,22 +68,22 @@ TEST_F(ControllerTest, OpenShowsEveryFieldInItsBoxThenThePicture) {
     controller.open_file();
 
     EXPECT_EQ(view.fields, (std::map<std::string, std::string>{
-                               {"Text10", "BM"},
-                               {"Text1", "-2147483647"},
-                               {"Text8", "-2"},
-                               {"Text9", "513"},
-                               {"Text2", "77"},
-                               {"Text3", "40"},
-                               {"Text4", "3"},
-                               {"Text5", "-7"},
-                               {"Text12", "1"},
-                               {"Text6", "24"},
-                               {"Text13", "3"},
-                               {"Text14", "15"},
-                               {"Text16", "11"},  // x and y resolution sit in swapped boxes
-                               {"Text15", "12"},
-                               {"Text17", "13"},
-                               {"Text18", "14"},
+                               {"bfType", "BM"},
+                               {"bfSize", "-2147483647"},
+                               {"bfReserved1", "-2"},
+                               {"bfReserved2", "513"},
+                               {"bfOffBits", "77"},
+                               {"biSize", "40"},
+                               {"biWidth", "3"},
+                               {"biHeight", "-7"},
+                               {"biPlanes", "1"},
+                               {"biBitCount", "24"},
+                               {"biCompression", "3"},
+                               {"biSizeImage", "15"},
+                               {"biXPelsPerMeter", "11"},
+                               {"biYPelsPerMeter", "12"},
+                               {"biClrUsed", "13"},
+                               {"biClrImportant", "14"},
                            }));
     const ClassicHeader& header = controller.header();
     EXPECT_EQ(header.bfSize(), -2147483647);
@@ -106,7 +106,7 @@ TEST_F(ControllerTest, OpenShowsEveryFieldInItsBoxThenThePicture) {
     // fields are filled before the box takes the new picture's shape.
     EXPECT_EQ(view.calls[first_call(view, "show_preview")].text, "0");
     EXPECT_LT(first_call(view, "show_preview"), first_call(view, "ask_open_path"));
-    EXPECT_LT(last_call(view, "set_field_text"), last_call(view, "set_preview_size"));
+    EXPECT_LT(last_call(view, "show_header"), last_call(view, "set_preview_size"));
 }
 
 TEST_F(ControllerTest, CancelledFirstOpenLeavesNothingOpen) {
@@ -135,7 +135,7 @@ TEST_F(ControllerTest, CancelledLaterOpenBlanksOnlyThePreview) {
     EXPECT_TRUE(controller.preview().empty());
     EXPECT_EQ(view.preview_width, 240);
     EXPECT_EQ(view.preview_height, 180);
-    EXPECT_EQ(view.count("set_field_text"), 0);
+    EXPECT_EQ(view.count("show_header"), 0);
 }
 
 TEST_F(ControllerTest, UnreadableChoiceNamesTheFileAndKeepsTheOldDocument) {
@@ -170,10 +170,10 @@ TEST_F(ControllerTest, UnreadableFileWithoutPermission) {
 
 TEST_F(ControllerTest, OpenShowsAnyBytesEvenATenByteFile) {
     open_bytes(Bytes{'B', 'M', 10, 0, 0, 0, 0, 0, 0, 0});
-    EXPECT_EQ(view.fields.at("Text10"), "BM");
-    EXPECT_EQ(view.fields.at("Text1"), "10");
-    EXPECT_EQ(view.fields.at("Text2"), "");
-    EXPECT_EQ(view.fields.at("Text18"), "");
+    EXPECT_EQ(view.fields.at("bfType"), "BM");
+    EXPECT_EQ(view.fields.at("bfSize"), "10");
+    EXPECT_EQ(view.fields.at("bfOffBits"), "");
+    EXPECT_EQ(view.fields.at("biClrImportant"), "");
     EXPECT_EQ(view.preview_width, 240);
     EXPECT_EQ(view.preview_height, 180);
     EXPECT_EQ(controller.preview().bytes.size(), 10u);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "conversions/rotation_kernel.hpp"
-#include "reports/index_frequency.hpp"
 #include "support/rotation_oracle.hpp"
 
 namespace pelscan {
@@ -186,48 +185,6 @@ TEST(RotationEquivalence, RoundingMatchesNearbyintAcrossTies) {
                                -3e9 - 0.5, 123456.75, -7.25, 0.0, -0.0}) {
         EXPECT_EQ(round_half_even(value), std::nearbyint(value)) << value;
     }
-}
-
-IndexCounts plain_counts(const PixelIndexView& pixels) {
-    IndexCounts counts{};
-    for (std::int64_t y = 0; y < pixels.height; ++y) {
-        for (std::int64_t x = 0; x < pixels.width; ++x) ++counts[pixels.at(x, y)];
-    }
-    return counts;
-}
-
-TEST(FrequencyCount, EqualsAPlainCountForOddWidthsAndStrides) {
-    unsigned seed = 11;
-    for (const Size size : {Size{1, 1}, Size{3, 2}, Size{5, 7}, Size{31, 3}, Size{33, 17},
-                            Size{1001, 9}, Size{4096, 2}}) {
-        for (const std::int64_t stride : {size.width, size.width + 1, size.width + 61}) {
-            SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height) +
-                         " stride " + std::to_string(stride));
-            const RandomRows pixels(size.width, size.height, stride, seed++);
-            std::vector<std::string> captions;
-            const IndexCounts counts = count_index_frequency(
-                pixels.view, [&](const std::string& text) { captions.push_back(text); });
-            EXPECT_EQ(counts, plain_counts(pixels.view));
-            ASSERT_EQ(captions.size(), static_cast<std::size_t>(size.height));
-            for (std::int64_t y = 0; y < size.height; ++y) {
-                EXPECT_EQ(captions[static_cast<std::size_t>(y)], row_progress_text(y, size.height));
-            }
-        }
-    }
-}
-
-TEST(FrequencyCount, OneIndexEverywhereAndEveryIndexOnce) {
-    std::vector<std::uint8_t> same(3000 * 5, 200);
-    const IndexCounts counts = count_index_frequency({same.data(), 2999, 5, 3000}, nullptr);
-    IndexCounts expected{};
-    expected[200] = 2999 * 5;
-    EXPECT_EQ(counts, expected);
-
-    std::vector<std::uint8_t> ramp(256);
-    for (int v = 0; v < 256; ++v) ramp[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(v);
-    IndexCounts ones{};
-    ones.fill(1);
-    EXPECT_EQ(count_index_frequency({ramp.data(), 256, 1, 256}, nullptr), ones);
 }
 
 }  // namespace

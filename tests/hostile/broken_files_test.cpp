@@ -27,7 +27,7 @@ struct BrokenFile {
     CommandAnswer grey;
     CommandAnswer rotation;
     CommandAnswer save;
-    std::vector<std::pair<std::string, std::string>> fields = {};  // box, text shown by Open
+    std::vector<std::pair<std::string, std::string>> fields = {};  // field, text shown by Open
     std::int64_t entries = -1;                                     // listed, when a table
 };
 
@@ -134,15 +134,15 @@ std::vector<BrokenFile> broken_files() {
     return {
         // Too short to hold the headers: Open shows what is there.
         {"empty", {}, L::error, R::no_file, R::no_file, R::no_file, R::nothing_saved,
-         {{"Text10", ""}, {"Text6", ""}}},
+         {{"bfType", ""}, {"biBitCount", ""}}},
         {"one_byte", {'B'}, L::error, R::not_256_colours, R::cannot_grey, R::not_256_colours,
-         kResult, {{"Text10", ""}, {"Text1", ""}}},
+         kResult, {{"bfType", ""}, {"bfSize", ""}}},
         {"ten_bytes", first(base, 10), L::error, R::not_256_colours, R::cannot_grey,
-         R::not_256_colours, kResult, {{"Text10", "BM"}, {"Text2", ""}}},
+         R::not_256_colours, kResult, {{"bfType", "BM"}, {"bfOffBits", ""}}},
         {"fifty_three_bytes", first(base, 53), L::unreadable, R::pixels_unreadable, R::cannot_grey,
-         R::pixels_unreadable, kResult, {{"Text6", "8"}, {"Text17", "0"}, {"Text18", ""}}},
+         R::pixels_unreadable, kResult, {{"biBitCount", "8"}, {"biClrUsed", "0"}, {"biClrImportant", ""}}},
         {"text", text_file(), L::error, R::not_256_colours, R::cannot_grey, R::not_256_colours,
-         kResult, {{"Text10", "Th"}}},
+         kResult, {{"bfType", "Th"}}},
         // Cut short.
         {"truncated_table", first(base, bmp::kHeadersSize + 100), L::unreadable, R::pixels_unreadable,
          R::cannot_grey, R::pixels_unreadable, kResult},
@@ -150,54 +150,54 @@ std::vector<BrokenFile> broken_files() {
          kResult, R::pixels_unreadable, kResult, {}, 256},
         // Sizes that describe no rows inside the file.
         {"width_zero", with(base, in_file(ih::biWidth), 0), L::table, R::pixels_unreadable, kResult,
-         R::pixels_unreadable, kResult, {{"Text4", "0"}}, 256},
+         R::pixels_unreadable, kResult, {{"biWidth", "0"}}, 256},
         {"width_negative", with(base, in_file(ih::biWidth), -4), L::table, R::pixels_unreadable, kResult,
-         R::pixels_unreadable, kResult, {{"Text4", "-4"}}, 256},
+         R::pixels_unreadable, kResult, {{"biWidth", "-4"}}, 256},
         {"width_max", with(base, in_file(ih::biWidth), 0x7FFFFFFF), L::table, R::pixels_unreadable, kResult,
-         R::pixels_unreadable, kResult, {{"Text4", "2147483647"}}, 256},
+         R::pixels_unreadable, kResult, {{"biWidth", "2147483647"}}, 256},
         {"height_zero", with(base, in_file(ih::biHeight), 0), L::table, R::pixels_unreadable, kResult,
-         R::pixels_unreadable, kResult, {{"Text5", "0"}}, 256},
+         R::pixels_unreadable, kResult, {{"biHeight", "0"}}, 256},
         {"height_min", with(base, in_file(ih::biHeight), INT_MIN), L::table, R::pixels_unreadable, kResult,
-         R::pixels_unreadable, kResult, {{"Text5", "-2147483648"}}, 256},
+         R::pixels_unreadable, kResult, {{"biHeight", "-2147483648"}}, 256},
         {"height_negative", with(base, in_file(ih::biHeight), -2), L::table, kResult, kResult, kResult,
-         kResult, {{"Text5", "-2"}}, 256},
+         kResult, {{"biHeight", "-2"}}, 256},
         {"huge_in_small_file", huge_header_in_small_file(8), L::table, R::pixels_unreadable,
-         kResult, R::pixels_unreadable, kResult, {{"Text4", "100000"}, {"Text5", "100000"}}, 256},
+         kResult, R::pixels_unreadable, kResult, {{"biWidth", "100000"}, {"biHeight", "100000"}}, 256},
         // Pixel offsets outside the pixels.
         {"offbits_negative", with(base, fh::bfOffBits, -1), L::table, R::pixels_unreadable, kResult,
-         R::pixels_unreadable, kResult, {{"Text2", "-1"}}, 256},
+         R::pixels_unreadable, kResult, {{"bfOffBits", "-1"}}, 256},
         {"offbits_in_header", with(base, fh::bfOffBits, 20), L::table, R::pixels_unreadable, kResult,
-         R::pixels_unreadable, kResult, {{"Text2", "20"}}, 256},
+         R::pixels_unreadable, kResult, {{"bfOffBits", "20"}}, 256},
         {"offbits_in_table", with(base, fh::bfOffBits, bmp::kHeadersSize + 40), L::table, kResult, kResult,
          kResult, kResult, {}, 10},
         {"offbits_past_end", with(base, fh::bfOffBits, size + 10), L::table, R::pixels_unreadable,
          kResult, R::pixels_unreadable, kResult, {}, 256},
         {"offbits_max", with(base, fh::bfOffBits, 0x7FFFFFFF), L::table, R::pixels_unreadable, kResult,
-         R::pixels_unreadable, kResult, {{"Text2", "2147483647"}}, 256},
+         R::pixels_unreadable, kResult, {{"bfOffBits", "2147483647"}}, 256},
         // Table sizes.
         {"clr_used_negative", with(base, in_file(ih::biClrUsed), -5), L::table, kResult, kResult, kResult,
-         kResult, {{"Text17", "-5"}}, 256},
+         kResult, {{"biClrUsed", "-5"}}, 256},
         {"clr_used_huge", with(base, in_file(ih::biClrUsed), 0x7FFFFFFF), L::table, kResult, kResult,
-         kResult, kResult, {{"Text17", "2147483647"}}, 256},
+         kResult, kResult, {{"biClrUsed", "2147483647"}}, 256},
         // Information header sizes: 12 is the OS/2 header with 3-byte entries.
         {"bi_size_12", with(base, in_file(ih::biSize), 12), L::unreadable, kResult, R::cannot_grey, kResult,
-         kResult, {{"Text3", "12"}}},
+         kResult, {{"biSize", "12"}}},
         {"bi_size_66", with(base, in_file(ih::biSize), 66), L::table, kResult, kResult, kResult,
-         kResult, {{"Text3", "66"}}, (1078 - 80) / 4},
+         kResult, {{"biSize", "66"}}, (1078 - 80) / 4},
         {"bi_size_huge", with(base, in_file(ih::biSize), 0x7FFFFFFF), L::unreadable, kResult, R::cannot_grey,
          kResult, kResult},
         // Bit counts.
         {"bits_0", with_bits(0), L::error, R::not_256_colours, R::cannot_grey, R::not_256_colours,
-         kResult, {{"Text6", "0"}}},
+         kResult, {{"biBitCount", "0"}}},
         {"bits_7", with_bits(7), L::error, R::not_256_colours, R::cannot_grey, R::not_256_colours,
-         kResult, {{"Text6", "7"}}},
+         kResult, {{"biBitCount", "7"}}},
         {"bits_30000", with_bits(30000), L::error, R::not_256_colours, R::cannot_grey,
-         R::not_256_colours, kResult, {{"Text6", "30000"}}},
+         R::not_256_colours, kResult, {{"biBitCount", "30000"}}},
         {"bits_negative", with_bits(-8), L::error, R::not_256_colours, R::cannot_grey,
-         R::not_256_colours, kResult, {{"Text6", "-8"}}},
+         R::not_256_colours, kResult, {{"biBitCount", "-8"}}},
         // Pictures that are not a matrix of indices, or have no table.
         {"rle8", make_bmp(rle), L::table, R::pixels_unreadable, kResult, R::pixels_unreadable,
-         kResult, {{"Text13", "1"}}, 256},
+         kResult, {{"biCompression", "1"}}, 256},
         {"rgb24", rgb, L::no_table, R::not_256_colours, kResult, R::not_256_colours, kResult},
         {"rgb24_truncated", first(rgb, rgb.size() - 2), L::no_table, R::not_256_colours,
          R::cannot_grey, R::not_256_colours, kResult},
@@ -225,7 +225,7 @@ class BrokenFileTest : public CommandSequenceTest,
 TEST_P(BrokenFileTest, EveryCommandGivesItsDefinedAnswer) {
     const BrokenFile& file = GetParam();
     const SequenceAnswers answers = run_every_command(file.bytes);
-    for (const auto& [box, text] : file.fields) EXPECT_EQ(view.fields[box], text) << box;
+    for (const auto& [field, text] : file.fields) EXPECT_EQ(view.fields[field], text) << field;
     EXPECT_EQ(answer_name(answers.listing), std::string(answer_name(file.listing)));
     if (file.entries >= 0) {
         EXPECT_EQ(answers.listed_entries, file.entries);

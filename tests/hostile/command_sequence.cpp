@@ -136,7 +136,7 @@ SequenceAnswers CommandSequenceTest::run_every_command(const Bytes& bytes,
     view.open_answers.push_back(opened);
     controller.open_file();
     EXPECT_TRUE(view.messages().empty()) << "Open shows every file as its bytes are";
-    EXPECT_EQ(view.count("set_field_text"), 16);
+    EXPECT_EQ(view.count("show_header"), 1);
     EXPECT_EQ(controller.preview().bytes, bytes);
     EXPECT_EQ(view.shown.bytes, bytes);
     const ClassicHeader header = controller.header();

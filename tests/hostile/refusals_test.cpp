@@ -98,7 +98,7 @@ TEST_F(ControllerTest, EachRefusalAsTheUserMeetsIt) {
         {"the window runs out of memory showing the listing",
          with_bits(8),
          [](ViewerController& c, FakeViewerView& v) {
-             v.bad_alloc_at = "set_listing_text";
+             v.bad_alloc_at = "show_colour_table";
              c.list_colour_table_command();
          },
          {"show_message"},

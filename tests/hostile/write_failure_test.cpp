@@ -158,8 +158,15 @@ TEST(WriteFailure, FullDiskKeepsEarlierFiles) {
     write_bytes(files.file("opened.bmp"), picture());
 
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";
-    EXPECT_EXIT(std::_Exit(commands_on_a_full_disk(work, files) ? 0 : 1),
-                ::testing::ExitedWithCode(0), "");
+    // The threadsafe style runs this test again in a new process up to here,
+    // so the child's folders are its own; _Exit would skip their removal.
+    const auto child = [&] {
+        const bool ok = commands_on_a_full_disk(work, files);
+        work.remove();
+        files.remove();
+        std::_Exit(ok ? 0 : 1);
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
 
     EXPECT_EQ(read_bytes(work.file("PELSCAN.BMP")), earlier_copy);
     EXPECT_EQ(read_bytes(work.file("PELSCANR.BMP")), earlier_copy);

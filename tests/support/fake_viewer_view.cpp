@@ -4,6 +4,10 @@
 #include <new>
 #include <utility>
 
+#include "reports/check_report_text.hpp"
+#include "reports/colour_table_listing.hpp"
+#include "reports/index_frequency.hpp"
+
 namespace pelscan::testing {
 
 std::vector<std::string> FakeViewerView::ops() const {
@@ -58,18 +62,35 @@ std::string FakeViewerView::ask_save_path() {
     return answer;
 }
 
-void FakeViewerView::set_field_text(const std::string& box, const std::string& text) {
-    record({"set_field_text", box + "=" + text});
-    fields[box] = text;
+void FakeViewerView::show_header(const ClassicHeader& shown_header) {
+    record({"show_header", ""});
+    header = shown_header;
+    for (std::size_t i = 0; i < kClassicFields.size(); ++i) {
+        fields[std::string(kClassicFields[i].name)] = classic_field_text(header, i);
+    }
 }
 
-void FakeViewerView::set_listing_text(const std::string& text) {
-    record({"set_listing_text", text});
-    listing = text;
+void FakeViewerView::clear_listing() {
+    record({"clear_listing", ""});
+    listing.clear();
 }
 
-void FakeViewerView::repaint_listing() {
-    record({"repaint_listing", ""});
+void FakeViewerView::show_colour_table(const ListedColourTable& table) {
+    record({"show_colour_table", ""});
+    colour_table = table;
+    listing = colour_table_listing(table);
+}
+
+void FakeViewerView::show_index_frequency(const IndexCounts& counts) {
+    record({"show_index_frequency", ""});
+    index_counts = counts;
+    listing = format_frequency_listing(counts);
+}
+
+void FakeViewerView::show_check_report(const CheckReport& report) {
+    record({"show_check_report", ""});
+    check_report = report;
+    listing = check_report_text(report.findings, Language::japanese);
 }
 
 void FakeViewerView::set_progress_text(const std::string& text) {

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,16 @@ class FakeViewerView : public ViewerView {
     std::string bad_alloc_at;
 
     std::vector<ViewCall> calls;
-    // What the window would show now.
+    // What the window would show now: each header field's text by its name
+    // (bfType, bfSize, ...), and the listing box's text, formatted as the
+    // window formats the values it is given.
     std::map<std::string, std::string> fields;
     std::string listing;
+    // The values last handed over.
+    ClassicHeader header;
+    std::optional<ListedColourTable> colour_table;
+    std::optional<IndexCounts> index_counts;
+    std::optional<CheckReport> check_report;
     std::string progress;
     std::string caption = "pelscan";
     PreviewPicture shown;
@@ -54,9 +62,11 @@ class FakeViewerView : public ViewerView {
     void beep() override;
     std::string ask_open_path() override;
     std::string ask_save_path() override;
-    void set_field_text(const std::string& box, const std::string& text) override;
-    void set_listing_text(const std::string& text) override;
-    void repaint_listing() override;
+    void show_header(const ClassicHeader& header) override;
+    void clear_listing() override;
+    void show_colour_table(const ListedColourTable& table) override;
+    void show_index_frequency(const IndexCounts& counts) override;
+    void show_check_report(const CheckReport& report) override;
     void set_progress_text(const std::string& text) override;
     void set_caption(const std::string& text) override;
     void set_preview_size(double width, double height) override;

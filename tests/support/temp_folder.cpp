@@ -12,7 +12,10 @@ TempFolder::TempFolder() {
     path_ = pattern;
 }
 
-TempFolder::~TempFolder() {
+TempFolder::~TempFolder() { remove(); }
+
+void TempFolder::remove() {
+    if (path_.empty()) return;
     std::error_code ignored;
     // Tests may have made parts read-only; give the owner rights back before removing.
     for (const auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored)) {
@@ -22,6 +25,7 @@ TempFolder::~TempFolder() {
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(path_, ignored);
+    path_.clear();
 }
 
 }  // namespace pelscan::testing

@@ -13,6 +13,9 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::string& path() const { return path_; }
+    // Removes the folder now rather than at the end of its scope: for a
+    // process that ends without unwinding (a death test's child).
+    void remove();
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
 private:

@@ -28,7 +28,6 @@ using pelscan::testing::BmpFields;
 using pelscan::testing::Bytes;
 using pelscan::testing::WindowFixture;
 using pelscan::ui::ControlKind;
-using pelscan::ui::ControlPlace;
 
 namespace {
 
@@ -81,13 +80,74 @@ QString caption_of(QWidget* widget) {
     return {};
 }
 
+// Where each control of the client area stands, in the order they are made,
+// with its kind and first caption.
+struct ExpectedControl {
+    const char* name;
+    ControlKind kind;
+    QRect place;
+    const char* caption;  // UTF-8, CR LF line breaks
+};
+
+const ExpectedControl kExpectedControls[] = {
+        {"Line1", ControlKind::dark_line, {0, 0, 525, 1}, ""},
+        {"Line2", ControlKind::light_line, {0, 1, 525, 1}, ""},
+        {"Label8", ControlKind::autosize_label, {8, 8, 24, 12}, "画像"},
+        {"Label19", ControlKind::autosize_label, {125, 5, 48, 12}, "回転角度"},
+        {"text_ang", ControlKind::text_box, {176, 3, 65, 18}, "0"},
+        {"Label7", ControlKind::autosize_label, {256, 8, 40, 12}, "パレット"},
+        {"cmd_disp_pal", ControlKind::button, {288, 208, 49, 17}, "表示"},
+        {"cmd_hindo", ControlKind::button, {345, 209, 49, 17}, "頻度"},
+        {"Label12", ControlKind::autosize_label, {8, 208, 84, 12}, "マジック(bfType)"},
+        {"Text10", ControlKind::text_box, {144, 208, 57, 18}, ""},
+        {"Label1", ControlKind::autosize_label, {8, 232, 127, 12}, "ファイルの大きさ(bfSize)"},
+        {"Text1", ControlKind::text_box, {144, 232, 57, 18}, ""},
+        {"Label10", ControlKind::label, {8, 256, 121, 17}, "予約1(bfReserved1)"},
+        {"Text8", ControlKind::text_box, {144, 256, 57, 18}, ""},
+        {"Label11", ControlKind::label, {8, 280, 121, 17}, "予約2(bfReserved2)"},
+        {"Text9", ControlKind::text_box, {144, 280, 57, 18}, ""},
+        {"Label2", ControlKind::autosize_label, {8, 304, 113, 12}, "ヘッダの大きさ(bfOffBits)"},
+        {"Text2", ControlKind::text_box, {144, 304, 57, 18}, ""},
+        {"Text3", ControlKind::text_box, {144, 328, 57, 18}, ""},
+        {"Label4", ControlKind::autosize_label, {208, 232, 97, 17}, "画像の幅(biWidth)"},
+        {"Text4", ControlKind::text_box, {304, 232, 57, 18}, ""},
+        {"Label5", ControlKind::autosize_label, {208, 256, 73, 17}, "高さ(biHeight)"},
+        {"Text5", ControlKind::text_box, {304, 256, 57, 18}, ""},
+        {"Label3", ControlKind::autosize_label, {208, 280, 57, 17}, "(biPlanes)"},
+        {"Text12", ControlKind::text_box, {304, 280, 57, 18}, ""},
+        {"Label6", ControlKind::autosize_label, {208, 304, 89, 17}, "色数(biBitCount)"},
+        {"Text6", ControlKind::text_box, {304, 304, 57, 18}, ""},
+        {"Label14", ControlKind::autosize_label, {208, 328, 89, 17}, "(biCompression)"},
+        {"Text13", ControlKind::text_box, {304, 328, 57, 18}, ""},
+        {"Label13", ControlKind::autosize_label, {368, 232, 73, 17}, "(biSizeImage)"},
+        {"Text14", ControlKind::text_box, {464, 232, 57, 18}, ""},
+        {"Label16", ControlKind::autosize_label, {368, 256, 97, 17}, "(biXPelsPerMeter)"},
+        {"Text16", ControlKind::text_box, {464, 256, 57, 18}, ""},
+        {"Label15", ControlKind::autosize_label, {368, 280, 97, 17}, "(biYPelsPerMeter)"},
+        {"Text15", ControlKind::text_box, {464, 280, 57, 18}, ""},
+        {"Label17", ControlKind::autosize_label, {368, 304, 65, 17}, "(biClrUsed)"},
+        {"Text17", ControlKind::text_box, {464, 304, 57, 18}, ""},
+        {"Label18", ControlKind::autosize_label, {368, 328, 81, 17}, "(biClrImportant)"},
+        {"Text18", ControlKind::text_box, {464, 328, 57, 18}, ""},
+        {"Label9", ControlKind::progress_label, {50, 4, 19, 12}, ""},
+        {"Image1", ControlKind::preview, {8, 24, 240, 180}, ""},
+        {"Text7", ControlKind::listing, {256, 24, 265, 180}, ""},
+        {"Text11", ControlKind::caption_box, {8, 328, 129, 25}, "ｲﾝﾌｫﾒｰｼｮﾝﾍｯﾀﾞの大きさ(biSize)\r\n"},
+};
+
 void Form1LayoutTest::controls_stand_where_the_layout_places_them() {
     WindowFixture f;
     f.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
     QWidget* client = f.window->centralWidget();
-    for (const ControlPlace& control : pelscan::ui::kForm1Layout) {
-        const QString name = pelscan::ui::to_qstring(control.name);
+    QStringList made;
+    for (QWidget* widget : client->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        made << widget->objectName();
+    }
+    QStringList expected_names;
+    for (const ExpectedControl& control : kExpectedControls) {
+        const QString name = QString::fromUtf8(control.name);
+        expected_names << name;
         auto* widget = client->findChild<QWidget*>(name);
         QVERIFY2(widget != nullptr, qPrintable(name));
         QVERIFY2(is_kind(widget, control.kind), qPrintable(name));
@@ -106,9 +166,9 @@ void Form1LayoutTest::controls_stand_where_the_layout_places_them() {
         }
         QVERIFY2(client->rect().contains(actual), qPrintable(name));
     }
-    // Nothing else stands in the client area.
-    QCOMPARE(client->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(),
-             qsizetype(pelscan::ui::kForm1Layout.size()));
+    // Nothing else stands in the client area, and the controls are made in
+    // this order (the tab order of those that take the focus).
+    QCOMPARE(made, expected_names);
 }
 
 void Form1LayoutTest::field_values_stand_beside_their_captions() {

@@ -1,6 +1,21 @@
 # Shared by the scripts that drive the real window under Xvfb; source it.
 # Needs: xvfb openbox xdotool x11-utils (and xfwm4 dbus for xfwm4).
 
+# Starts a D-Bus session bus for xfwm4 as a background job of the caller, so
+# that the caller's EXIT trap stops it with the X server, and sets SESSION_BUS
+# to its address. (dbus-run-session leaves its bus running when it is killed.)
+start_session_bus() {
+  local address
+  address=$(mktemp)
+  dbus-daemon --session --nofork --print-address=1 >"$address" 2>/dev/null &
+  for _ in $(seq 1 100); do
+    [ -s "$address" ] && break
+    sleep 0.1
+  done
+  SESSION_BUS=$(head -1 "$address")
+  rm -f "$address"
+}
+
 # Starts Xvfb with a window manager and exports DISPLAY. $1 is the display
 # (":93"), or "auto" for the first free one; $2 is openbox (the default) or
 # xfwm4. The caller's EXIT trap should kill its background jobs.
@@ -23,7 +38,8 @@ start_x_session() {
   export DISPLAY=$display
   case "$wm" in
     openbox) openbox >/dev/null 2>&1 & ;;
-    xfwm4) dbus-run-session -- xfwm4 --compositor=off >/dev/null 2>&1 & ;;
+    xfwm4) start_session_bus
+           DBUS_SESSION_BUS_ADDRESS=$SESSION_BUS xfwm4 --compositor=off >/dev/null 2>&1 & ;;
     *) echo "unknown window manager $wm" >&2; return 1 ;;
   esac
   # The window manager is running once it has named itself on the root window.
