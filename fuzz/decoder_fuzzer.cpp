@@ -13,6 +13,7 @@
 #include <string>
 
 #include "bitmap/bmp_decoder.hpp"
+#include "bitmap/decode_outcome_text.hpp"
 #include "bitmap/box_reduction.hpp"
 #include "bitmap/byte_source.hpp"
 #include "scratch_folder.hpp"
@@ -88,7 +89,7 @@ void check_picture(const DecodedImage& image, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
     const DecodedImage image = decode_bmp(bytes);
-    require(!image.description.empty(), "every answer has a description");
+    require(!decode_outcome_text(image).empty(), "every answer has a description");
     if (image.decoded) {
         check_picture(image, size);
     } else {
@@ -115,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(same_pixels(image, at, row.rgba, row.defined), "rows and whole picture agree");
     });
     require(rows == (image.decoded ? image.height : 0), "every row handed over");
-    require(report.description == image.description &&
+    require(decode_outcome_text(report) == decode_outcome_text(image) &&
                 report.undefined_pixels == image.undefined_pixels &&
                 report.out_of_range_pixels == image.out_of_range_pixels &&
                 report.rle_overrun_offset == image.rle_overrun_offset &&
@@ -138,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             require(same_pixels(image, at, row.rgba, row.defined),
                     "rows from the file and from memory agree");
         });
-    require(file_rows == rows && from_file.description == image.description &&
+    require(file_rows == rows && decode_outcome_text(from_file) == decode_outcome_text(image) &&
                 from_file.rle_overrun_offset == image.rle_overrun_offset &&
                 from_file.embedded_length == image.embedded_length,
             "file and memory report alike");

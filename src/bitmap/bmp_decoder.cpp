@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "bitmap/bmp_rules.hpp"
-#include "bitmap/decode_outcome_text.hpp"
 #include "bitmap/large_buffer.hpp"
 #include "bitmap/mask_channel.hpp"
 #include "bitmap/rle_walk.hpp"
@@ -518,7 +517,6 @@ void decode_into(ByteSource& source, DecodeReport& report, RowTarget& target, Pr
         RowDecoder decoder(source, *plan, report, target, colours);
         decoder.run();
     }
-    report.description = decode_outcome_text(report);
 }
 
 class CallbackTarget final : public RowTarget {

@@ -70,9 +70,6 @@ struct DecodeReport {
     std::int64_t first_bits_outside_masks_offset = -1;  // 16/32-bit pixel with bits no mask covers
     // Uncompressed 32-bit pixels: the first fourth byte (unused, often alpha) that is not 0.
     std::int64_t first_unused_byte_set_offset = -1;
-    // decode_outcome_text(*this), for the window's captions; the same words
-    // wherever they are shown.
-    std::string description;
 };
 
 // The decoded picture of a BMP file, kept as small as it can be: an indexed

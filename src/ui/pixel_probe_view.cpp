@@ -1,4 +1,5 @@
 #include "ui/pixel_probe_view.hpp"
+#include "bitmap/decode_outcome_text.hpp"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -156,7 +157,7 @@ void PixelProbeView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(0, 0, frame_);
     if (image_ && !image_->decoded) {
-        painter.drawText(rect(), Qt::AlignCenter, to_qstring(image_->description));
+        painter.drawText(rect(), Qt::AlignCenter, to_qstring(decode_outcome_text(*image_)));
     }
 }
 

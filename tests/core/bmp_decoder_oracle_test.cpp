@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bitmap/bmp_decoder.hpp"
+#include "bitmap/decode_outcome_text.hpp"
 #include "support/bmp_writer.hpp"
 
 namespace pelscan {
@@ -210,7 +211,7 @@ TEST_P(OracleTest, DefinedPixelsMatchAnIndependentDecoder) {
     const std::string& name = GetParam();
     const std::string path = std::string(PELSCAN_BMPSUITE_DIR) + "/" + name;
     const DecodedImage image = decode_bmp(testing::read_bytes(path));
-    SCOPED_TRACE(image.description);
+    SCOPED_TRACE(decode_outcome_text(image));
 
     const Deliberate* known = deliberate(name);
     std::optional<OraclePicture> oracle;
@@ -232,7 +233,7 @@ TEST_P(OracleTest, DefinedPixelsMatchAnIndependentDecoder) {
                                           [&](const WithoutOracle& w) { return name == w.file; });
         ASSERT_NE(without, std::end(kWithoutOracle)) << "no independent decoder reads " << name;
         EXPECT_EQ(image.decoded, without->decoded);
-        EXPECT_EQ(image.description, without->description);
+        EXPECT_EQ(decode_outcome_text(image), decode_outcome_text(*without));
         return;
     }
     SCOPED_TRACE(oracle_name(used));

@@ -83,11 +83,11 @@ TEST(BmpDecoder, IndexedPicturesOfEveryBitCount) {
         SCOPED_TRACE(c.bits);
         const DecodedImage image =
             decode_bmp(testing::make_bmp(indexed(c.bits, c.width, 2, c.stored)));
-        ASSERT_TRUE(image.decoded) << image.description;
+        ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
         EXPECT_EQ(image.width, c.width);
         EXPECT_EQ(image.height, 2);
         EXPECT_EQ(index_picture(image), c.picture);
-        EXPECT_EQ(image.description, std::to_string(c.bits) + "-bit palette");
+        EXPECT_EQ(decode_outcome_text(image), std::to_string(c.bits) + "-bit palette");
         EXPECT_FALSE(image.has_alpha);
         // The bottom-left pixel is index 1 or 0; its colour is that table entry.
         const int index = image.indices[image.pixel_index(0, 1)];
@@ -101,7 +101,7 @@ TEST(BmpDecoder, IndexedPicturesOfEveryBitCount) {
 TEST(BmpDecoder, TopDownRowsComeFirstInTheFile) {
     const DecodedImage image = decode_bmp(testing::make_bmp(indexed(8, 3, -2, {1, 2, 3, 9, 8, 7})));
     EXPECT_EQ(index_picture(image), "123|987");
-    EXPECT_EQ(image.description, "8-bit palette, top-down");
+    EXPECT_EQ(decode_outcome_text(image), "8-bit palette, top-down");
 }
 
 TEST(BmpDecoder, Os2HeadersWithTheirOwnLayouts) {
@@ -114,7 +114,7 @@ TEST(BmpDecoder, Os2HeadersWithTheirOwnLayouts) {
     core.palette = {{10, 20, 30, 0}, {40, 50, 60, 0}};
     core.pixels = {1, 0, 2, 0};
     DecodedImage image = decode_bmp(testing::make_bmp(core));
-    ASSERT_TRUE(image.decoded) << image.description;
+    ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
     EXPECT_EQ(image.layout.kind, HeaderKind::core);
     EXPECT_EQ(rgba_at(image, 0, 0), (Rgba{60, 50, 40, 255}));
     EXPECT_EQ(rgba_at(image, 1, 0), (Rgba{30, 20, 10, 255}));
@@ -122,13 +122,13 @@ TEST(BmpDecoder, Os2HeadersWithTheirOwnLayouts) {
     EXPECT_EQ(rgba_at(image, 2, 0), (Rgba{0, 0, 0, 255}));
     EXPECT_EQ(image.out_of_range_pixels, 1);
     EXPECT_EQ(image.first_out_of_range_offset, 14 + 12 + 6 + 2);
-    EXPECT_EQ(image.description, "8-bit palette, 1 pixel past the colour table");
+    EXPECT_EQ(decode_outcome_text(image), "8-bit palette, 1 pixel past the colour table");
 
     // A 16-byte OS/2 2.x header stops after the bit count: no compression, 4-byte entries.
     BmpFields os2 = core;
     os2.header_size = 16;
     image = decode_bmp(testing::make_bmp(os2));
-    ASSERT_TRUE(image.decoded) << image.description;
+    ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
     EXPECT_EQ(image.layout.kind, HeaderKind::os2);
     EXPECT_EQ(rgba_at(image, 0, 0), (Rgba{60, 50, 40, 255}));
 
@@ -138,7 +138,7 @@ TEST(BmpDecoder, Os2HeadersWithTheirOwnLayouts) {
     full.compression = 3;
     image = decode_bmp(testing::make_bmp(full));
     EXPECT_FALSE(image.decoded);
-    EXPECT_EQ(image.description, "OS/2 Huffman 1D not decoded");
+    EXPECT_EQ(decode_outcome_text(image), "OS/2 Huffman 1D not decoded");
     full.compression = 4;
     full.bits = 24;
     EXPECT_EQ(decode_bmp(testing::make_bmp(full)).description, "OS/2 RLE24 not decoded");
@@ -152,7 +152,7 @@ TEST(BmpDecoder, HeadersLongerThanKnownAreReadAsTheLongest) {
     BmpFields bmp = indexed(8, 2, 1, {4, 5});
     bmp.header_size = 150;
     const DecodedImage image = decode_bmp(testing::make_bmp(bmp));
-    ASSERT_TRUE(image.decoded) << image.description;
+    ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
     EXPECT_EQ(image.layout.table_offset, 14 + 150);
     EXPECT_EQ(rgba_at(image, 1, 0), sample_colour(5));
 }
@@ -189,12 +189,12 @@ TEST(BmpDecoder, BitMasksOfAnyWidthScaleToEightBits) {
     narrow_wide.compression = 3;
     narrow_wide.masks = {0x8000, 0x7FE0, 0x001F};
     DecodedImage image = decode_bmp(testing::make_bmp(narrow_wide));
-    ASSERT_TRUE(image.decoded) << image.description;
+    ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
     EXPECT_EQ(rgba_at(image, 0, 0), (Rgba{255, 255, 255, 255}));
     // 512 * 255 / 1023 = 127.6; 16 * 255 / 31 = 131.6.
     EXPECT_EQ(rgba_at(image, 1, 0), (Rgba{255, 128, 132, 255}));
     EXPECT_EQ(rgba_at(image, 2, 0), (Rgba{0, 0, 0, 255}));
-    EXPECT_EQ(image.description, "16-bit bit fields");
+    EXPECT_EQ(decode_outcome_text(image), "16-bit bit fields");
     EXPECT_EQ(image.first_bits_outside_masks_offset, -1);
 
     // 10-10-10-2 with the alpha mask of a 56-byte header.
@@ -203,11 +203,11 @@ TEST(BmpDecoder, BitMasksOfAnyWidthScaleToEightBits) {
     ten.compression = 3;
     ten.masks = {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000};
     image = decode_bmp(testing::make_bmp(ten));
-    ASSERT_TRUE(image.decoded) << image.description;
+    ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
     EXPECT_TRUE(image.has_alpha);
     EXPECT_EQ(rgba_at(image, 0, 0), (Rgba{255, 0, 85, 85}));
     EXPECT_EQ(rgba_at(image, 1, 0), (Rgba{0, 0, 0, 255}));
-    EXPECT_EQ(image.description, "32-bit bit fields with alpha");
+    EXPECT_EQ(decode_outcome_text(image), "32-bit bit fields with alpha");
 }
 
 TEST(BmpDecoder, AlphaOnlyFromAnAlphaMask) {
@@ -243,7 +243,7 @@ TEST(BmpDecoder, AlphaOnlyFromAnAlphaMask) {
         bmp.masks = c.masks;
         const Bytes bytes = testing::make_bmp(bmp);
         const DecodedImage image = decode_bmp(bytes);
-        ASSERT_TRUE(image.decoded) << image.description;
+        ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
         EXPECT_EQ(rgba_at(image, 1, 0), c.expected);
         EXPECT_EQ(image.has_alpha, c.expected[3] != 255);
         const std::int64_t pixel = image.layout.pixel_offset + 4;
@@ -257,17 +257,17 @@ TEST(BmpDecoder, AlphaOnlyFromAnAlphaMask) {
 TEST(BmpDecoder, SixteenBitDefaultsAreFiveBitsEach) {
     const DecodedImage image =
         decode_bmp(testing::make_bmp(direct(16, 3, words_16({0x7FFF, 0x4210, 0x8000}))));
-    ASSERT_TRUE(image.decoded) << image.description;
+    ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
     EXPECT_EQ(rgba_at(image, 0, 0), (Rgba{255, 255, 255, 255}));
     EXPECT_EQ(rgba_at(image, 1, 0), (Rgba{132, 132, 132, 255}));  // 16 of 31
     EXPECT_EQ(rgba_at(image, 2, 0), (Rgba{0, 0, 0, 255}));
     EXPECT_EQ(image.first_bits_outside_masks_offset, image.layout.pixel_offset + 4);
-    EXPECT_EQ(image.description, "16-bit RGB");
+    EXPECT_EQ(decode_outcome_text(image), "16-bit RGB");
 }
 
 TEST(BmpDecoder, TwentyFourBitsAreBlueGreenRed) {
     const DecodedImage image = decode_bmp(testing::make_bmp(direct(24, 2, {1, 2, 3, 4, 5, 6})));
-    ASSERT_TRUE(image.decoded) << image.description;
+    ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
     EXPECT_EQ(rgba_at(image, 0, 0), (Rgba{3, 2, 1, 255}));
     EXPECT_EQ(rgba_at(image, 1, 0), (Rgba{6, 5, 4, 255}));
     EXPECT_TRUE(image.indices.empty());
@@ -292,7 +292,7 @@ TEST(BmpDecoder, IndicesPastTheTableAreBlackAndCounted) {
         bmp.palette = testing::sample_palette(c.table);
         bmp.clr_used = c.clr_used;
         const DecodedImage image = decode_bmp(testing::make_bmp(bmp));
-        ASSERT_TRUE(image.decoded) << image.description;
+        ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
         EXPECT_EQ(index_picture(image), c.picture);
         EXPECT_EQ(image.out_of_range_pixels, c.out_of_range);
         EXPECT_EQ(image.first_out_of_range_offset,
@@ -311,7 +311,7 @@ TEST(BmpDecoder, PixelOffsetAnywhereInTheFile) {
     Bytes bytes = testing::make_8bit_bmp(4, 1, {1, 2, 3, 4});
     testing::put_i32(bytes, 10, 54 + 40);
     DecodedImage image = decode_bmp(bytes);
-    ASSERT_TRUE(image.decoded) << image.description;
+    ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
     EXPECT_EQ(image.layout.table_entries, 10);
     EXPECT_EQ((std::vector<int>(image.indices.begin(), image.indices.end())),
               (std::vector<int>{10, 245, 5, 0}));
@@ -323,7 +323,7 @@ TEST(BmpDecoder, PixelOffsetAnywhereInTheFile) {
     bytes = testing::make_8bit_bmp(4, 2, Bytes(8, 1));
     testing::put_i32(bytes, 10, static_cast<std::int32_t>(bytes.size()) + 10);
     image = decode_bmp(bytes);
-    ASSERT_TRUE(image.decoded) << image.description;
+    ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
     EXPECT_EQ(image.undefined_pixels, 8);
     EXPECT_EQ(image.pixels_cut_at, static_cast<std::int64_t>(bytes.size()));
     expect_undefined_pixels_blank(image);
@@ -334,18 +334,18 @@ TEST(BmpDecoder, PixelsPastTheEndOfAShortFileAreUndefined) {
     Bytes bytes = testing::make_8bit_bmp(4, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 9, 9});
     bytes.resize(54 + 1024 + 4 + 2);
     DecodedImage image = decode_bmp(bytes);
-    ASSERT_TRUE(image.decoded) << image.description;
+    ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
     EXPECT_EQ(index_picture(image), "....|56..|1234");
     EXPECT_EQ(image.undefined_pixels, 6);
     EXPECT_EQ(image.pixels_cut_at, static_cast<std::int64_t>(bytes.size()));
-    EXPECT_EQ(image.description, "8-bit palette, 6 pixels undefined");
+    EXPECT_EQ(decode_outcome_text(image), "8-bit palette, 6 pixels undefined");
     expect_undefined_pixels_blank(image);
 
     // A 24-bit pixel with one of its three bytes in the file is undefined.
     Bytes rgb = testing::make_bmp(direct(24, 2, {1, 2, 3, 4, 5, 6}));
     rgb.resize(rgb.size() - 2 - 2);  // the padding and two bytes of the second pixel
     image = decode_bmp(rgb);
-    ASSERT_TRUE(image.decoded) << image.description;
+    ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
     EXPECT_EQ(rgba_at(image, 0, 0), (Rgba{3, 2, 1, 255}));
     EXPECT_EQ(rgba_at(image, 1, 0), (Rgba{0, 0, 0, 0}));
     EXPECT_EQ(image.undefined_pixels, 1);
@@ -405,7 +405,7 @@ TEST(BmpDecoder, RunLengthCodes) {
         // clang-format on
         SCOPED_TRACE(c.name);
         const DecodedImage image = decode_bmp(rle_bmp(4, c.height, 8, c.codes));
-        ASSERT_TRUE(image.decoded) << image.description;
+        ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
         EXPECT_EQ(index_picture(image), c.picture);
         const std::int64_t start = image.layout.pixel_offset;
         EXPECT_EQ(image.rle_overrun_offset, c.overrun_at < 0 ? -1 : start + c.overrun_at);
@@ -440,7 +440,7 @@ TEST(BmpDecoder, RunsIntoThePaddingColumns) {
         // clang-format on
         SCOPED_TRACE(c.name);
         const DecodedImage image = decode_bmp(rle_bmp(c.width, 2, c.bits, c.codes));
-        ASSERT_TRUE(image.decoded) << image.description;
+        ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
         EXPECT_EQ(index_picture(image), c.picture);
         const std::int64_t start = image.layout.pixel_offset;
         EXPECT_EQ(image.rle_padding_run_offset, c.padding_at < 0 ? -1 : start + c.padding_at);
@@ -452,9 +452,9 @@ TEST(BmpDecoder, RunLengthFourBitCodes) {
     // A run of 5 alternating nibbles 1, 2; a literal run of 3 nibbles 3, 4, 5.
     const Bytes codes = {5, 0x12, 0, 0, 0, 3, 0x34, 0x50, 0, 1};
     const DecodedImage image = decode_bmp(rle_bmp(6, 2, 4, codes));
-    ASSERT_TRUE(image.decoded) << image.description;
+    ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
     EXPECT_EQ(index_picture(image), "345...|12121.");
-    EXPECT_EQ(image.description, "4-bit palette, RLE4, 4 pixels undefined");
+    EXPECT_EQ(decode_outcome_text(image), "4-bit palette, RLE4, 4 pixels undefined");
     EXPECT_EQ(rgba_at(image, 0, 1), sample_colour(1));
     EXPECT_EQ(rgba_at(image, 5, 1), (Rgba{0, 0, 0, 0}));
 }
@@ -462,7 +462,7 @@ TEST(BmpDecoder, RunLengthFourBitCodes) {
 TEST(BmpDecoder, RunLengthIndicesPastTheTable) {
     // Four entries; a run of index 9 and a literal 2, 7, 1.
     const DecodedImage image = decode_bmp(rle_bmp(5, 1, 8, {2, 9, 0, 3, 2, 7, 1, 0, 0, 1}, 4));
-    ASSERT_TRUE(image.decoded) << image.description;
+    ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
     EXPECT_EQ(image.out_of_range_pixels, 3);
     EXPECT_EQ(image.first_out_of_range_offset, image.layout.pixel_offset);
     EXPECT_EQ(rgba_at(image, 0, 0), (Rgba{0, 0, 0, 255}));
@@ -503,7 +503,7 @@ TEST(BmpDecoder, PixelOrigins) {
         // clang-format on
         SCOPED_TRACE(c.name);
         const DecodedImage image = decode_bmp(c.bytes);
-        ASSERT_TRUE(image.decoded) << image.description;
+        ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
         const PixelOrigin origin = pixel_origin(image, c.x, c.y);
         EXPECT_EQ(origin.offset, c.offset < 0 ? -1 : image.layout.pixel_offset + c.offset);
         EXPECT_EQ(origin.bit, c.bit);
@@ -542,7 +542,7 @@ TEST(BmpDecoder, EmbeddedStreamsAreHandedOut) {
         EXPECT_EQ(image.embedded_length, c.length);
         EXPECT_EQ(image.width, 127);
         EXPECT_EQ(image.height, 64);
-        EXPECT_EQ(image.description, c.description);
+        EXPECT_EQ(decode_outcome_text(image), c.description);
         EXPECT_TRUE(image.rgba.empty());
     }
 }
@@ -601,7 +601,7 @@ TEST(BmpDecoder, FilesItCannotDecodeSaySo) {
         EXPECT_FALSE(image.decoded);
         EXPECT_EQ(image.outcome, c.outcome);
         EXPECT_EQ(decode_outcome_text(image), c.description);
-        EXPECT_EQ(image.description, c.description);
+        EXPECT_EQ(decode_outcome_text(image), c.description);
         EXPECT_TRUE(image.rgba.empty());
         EXPECT_EQ(image.width, 0);
     }
@@ -638,7 +638,7 @@ TEST(BmpDecoder, RowsComeInTheFilesOrder) {
             expected.push_back(whole.layout.top_down ? k : whole.height - 1 - k);
         }
         EXPECT_EQ(order, expected);
-        EXPECT_EQ(report.description, whole.description);
+        EXPECT_EQ(decode_outcome_text(report), decode_outcome_text(whole));
         EXPECT_EQ(report.undefined_pixels, whole.undefined_pixels);
     }
 }
@@ -665,7 +665,7 @@ TEST(BmpDecoder, UndefinedPixelsAreOneBitEachAcrossRowEdges) {
     for (const Case& c : cases) {
         const DecodedImage image = decode_bmp(c.bytes);
         SCOPED_TRACE(std::string(c.name) + " width " + std::to_string(image.width));
-        ASSERT_TRUE(image.decoded) << image.description;
+        ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
         ASSERT_GT(image.undefined_pixels, 0);
         ASSERT_EQ(image.undefined.size(), (image.pixel_count() + 63) / 64);
         std::int64_t rows = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "allocation_watch.hpp"
+#include "bitmap/decode_outcome_text.hpp"
 #include "bitmap/bmp_decoder.hpp"
 #include "bitmap/box_reduction.hpp"
 #include "bitmap/byte_source.hpp"
@@ -21,7 +22,7 @@ namespace {
 // What every answer promises, whatever the bytes.
 void expect_consistent(std::span<const std::uint8_t> bytes) {
     const DecodedImage image = decode_bmp(bytes);
-    EXPECT_FALSE(image.description.empty());
+    EXPECT_FALSE(decode_outcome_text(image).empty());
     if (!image.decoded) {
         EXPECT_TRUE(image.rgba.empty());
         EXPECT_TRUE(image.indices.empty());
@@ -67,7 +68,7 @@ void expect_consistent(std::span<const std::uint8_t> bytes) {
     std::int64_t rows = 0;
     const DecodeReport report = decode_bmp_rows(bytes, [&](const DecodedRow&) { ++rows; });
     EXPECT_EQ(rows, image.height);
-    EXPECT_EQ(report.description, image.description);
+    EXPECT_EQ(decode_outcome_text(report), decode_outcome_text(image));
     const ReducedPicture reduced = decode_reduced(bytes, 7, 5);
     EXPECT_LE(reduced.width, 7);
     EXPECT_LE(reduced.height, 5);
@@ -106,7 +107,7 @@ void expect_same_from_the_file(const std::string& path, const Bytes& bytes) {
         std::vector<Bytes> rows;
         const DecodeReport report = decode_bmp_rows(
             source, [](const DecodeReport&) {}, keep(rows));
-        EXPECT_EQ(report.description, expected.description);
+        EXPECT_EQ(decode_outcome_text(report), decode_outcome_text(expected));
         EXPECT_EQ(report.rle_overrun_offset, expected.rle_overrun_offset);
         EXPECT_EQ(report.rle_end_missing, expected.rle_end_missing);
         EXPECT_EQ(report.first_out_of_range_offset, expected.first_out_of_range_offset);
@@ -157,7 +158,7 @@ TEST(DecoderOnEverySuiteFile, BadFilesAndTheirFaults) {
         SCOPED_TRACE(c.file);
         const DecodedImage image =
             decode_bmp(read_bytes(std::string(PELSCAN_BMPSUITE_DIR) + "/" + c.file));
-        EXPECT_EQ(image.decoded, c.decoded) << image.description;
+        EXPECT_EQ(image.decoded, c.decoded) << decode_outcome_text(image);
         EXPECT_EQ(image.rle_overrun_offset >= 0, c.overrun);
         EXPECT_EQ(image.pixels_cut_at >= 0, c.cut);
         EXPECT_EQ(image.out_of_range_pixels > 0, c.out_of_range);

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "bitmap/bmp_decoder.hpp"
+#include "bitmap/decode_outcome_text.hpp"
 #include "support/bmp_writer.hpp"
 
 namespace pelscan::testing {
@@ -31,7 +32,7 @@ TEST(FuzzRegressions, RunLengthPictureWithoutRoomForATable) {
     for (const int entries : {0, 2}) {
         SCOPED_TRACE(entries);
         const DecodedImage image = decode_bmp(rle_picture(entries, 2));
-        ASSERT_TRUE(image.decoded) << image.description;
+        ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
         EXPECT_EQ(image.layout.table_entries, entries);
         EXPECT_EQ(image.undefined_pixels, 0);
         EXPECT_EQ(image.out_of_range_pixels, 64 * 32);

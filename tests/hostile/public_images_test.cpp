@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command_sequence.hpp"
+#include "bitmap/decode_outcome_text.hpp"
 #include "controller/structure_model_builder.hpp"
 #include "reports/file_analysis.hpp"
 
@@ -169,7 +170,7 @@ TEST_P(BmpsuiteTest, StructureModelStaysInsideTheFile) {
             EXPECT_EQ(model.image->rgba.size(), 4 * pixels);
         }
     } else {
-        EXPECT_FALSE(model.image->description.empty());
+        EXPECT_FALSE(decode_outcome_text(*model.image).empty());
     }
 }
 
