@@ -233,7 +233,7 @@ TEST_P(OracleTest, DefinedPixelsMatchAnIndependentDecoder) {
                                           [&](const WithoutOracle& w) { return name == w.file; });
         ASSERT_NE(without, std::end(kWithoutOracle)) << "no independent decoder reads " << name;
         EXPECT_EQ(image.decoded, without->decoded);
-        EXPECT_EQ(decode_outcome_text(image), decode_outcome_text(*without));
+        EXPECT_EQ(decode_outcome_text(image), without->description);
         return;
     }
     SCOPED_TRACE(oracle_name(used));

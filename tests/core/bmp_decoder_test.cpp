@@ -141,7 +141,7 @@ TEST(BmpDecoder, Os2HeadersWithTheirOwnLayouts) {
     EXPECT_EQ(decode_outcome_text(image), "OS/2 Huffman 1D not decoded");
     full.compression = 4;
     full.bits = 24;
-    EXPECT_EQ(decode_bmp(testing::make_bmp(full)).description, "OS/2 RLE24 not decoded");
+    EXPECT_EQ(decode_outcome_text(decode_bmp(testing::make_bmp(full))), "OS/2 RLE24 not decoded");
     full.compression = 0;
     full.bits = 1;
     image = decode_bmp(testing::make_bmp(full));
