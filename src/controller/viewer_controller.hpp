@@ -31,6 +31,9 @@ class ViewerController {
 
     // File menu and preview click.
     void open_file();
+    // Opens `path` as open_file() opens the file its dialog names: a file
+    // named on the command line or dropped on the window.
+    void open_path(const std::string& path);
     void save_as();
     void exit_program();
     // Help menu.
@@ -64,6 +67,10 @@ class ViewerController {
     // Runs one command; file errors and exhausted memory end the command with a
     // message instead of leaving it.
     void run_command(const std::function<void()>& command);
+    // Empties the preview and gives it the box of no picture, as Open starts.
+    void clear_preview();
+    // What Open does with the path it was given.
+    void open_chosen_path(const std::string& path);
     // The no-file check of the commands that need a previewed picture.
     bool require_picture();
     // The 8-bit rows of the previewed picture, as the opened file's header places them.

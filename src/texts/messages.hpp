@@ -8,6 +8,20 @@ namespace pelscan::messages {
 // Every text the program shows to its users, in one place (UTF-8).
 
 inline constexpr std::string_view kProgramTitle = "pelscan";
+
+// The window program's command line (pelscan --help, and its usage errors).
+inline constexpr std::string_view kWindowUsage =
+    "使い方:\n"
+    "  pelscan [FILE]              ウィンドウを開く（FILE があれば開いて表示）\n"
+    "  pelscan --help | -h         この説明を表示\n"
+    "  pelscan --version           版を表示\n"
+    "\n"
+    "Usage:\n"
+    "  pelscan [FILE]              open the window, with FILE opened when given\n"
+    "  pelscan --help | -h         print this text\n"
+    "  pelscan --version           print the version\n";
+inline constexpr std::string_view kWindowUsageHint = "See 'pelscan --help'.\n";
+
 inline constexpr std::string_view kCaptionSuffix = " - pelscan";
 
 inline constexpr std::string_view kNoFile = "ファイルを選択してください。";

@@ -20,6 +20,7 @@
 #include "reports/colour_table_listing.hpp"
 #include "reports/index_frequency.hpp"
 #include "texts/messages.hpp"
+#include "ui/file_drop_filter.hpp"
 #include "ui/form1_layout.hpp"
 #include "ui/preview_box.hpp"
 #include "ui/structure_window.hpp"
@@ -179,6 +180,7 @@ void Form1::build_controls() {
         }
     }
     connect_controls();
+    accept_file_drops();
 }
 
 QWidget* Form1::make_control(const ControlPlace& control) {
@@ -222,6 +224,24 @@ void Form1::connect_controls() {
             [this] { run(&ViewerController::list_colour_table_command); });
     connect(findChild<QPushButton*>(QStringLiteral("cmd_hindo")), &QPushButton::clicked, this,
             [this] { run(&ViewerController::list_index_frequency_command); });
+}
+
+void Form1::accept_file_drops() {
+    auto* filter = new FileDropFilter(
+        [this](const QString& file) { open_path(file.toStdString()); }, this);
+    setAcceptDrops(true);
+    installEventFilter(filter);
+    // The text boxes take drops themselves (the scrolling ones through their
+    // viewport): a file dropped on one opens too.
+    for (QWidget* widget : findChildren<QWidget*>()) {
+        if (widget->acceptDrops()) widget->installEventFilter(filter);
+    }
+}
+
+void Form1::open_path(const std::string& path) {
+    repaint();
+    controller_.open_path(path);
+    if (progress_unpainted_) paint_progress();
 }
 
 void Form1::run(void (ViewerController::*command)()) {

@@ -37,6 +37,9 @@ public:
 
     ViewerController& controller() { return controller_; }
     StructureWindow* structure_window() const { return structure_window_; }
+    // Opens `path` as 開く opens the file its dialog names (a file named on the
+    // command line, or dropped on the window).
+    void open_path(const std::string& path);
     // Puts the outer frame in the middle of the screen.
     void centre_on_screen();
 
@@ -71,6 +74,8 @@ private:
     QWidget* make_control(const ControlPlace& control);
     // The preview and the two buttons run their commands.
     void connect_controls();
+    // Dropping a file anywhere on the window opens it.
+    void accept_file_drops();
     // Runs a command, then makes sure the last progress caption is on screen.
     void run(void (ViewerController::*command)());
     // Asks for the keyboard focus again after a dialog.

@@ -181,3 +181,36 @@ TEST_F(ControllerTest, OpenShowsAnyBytesEvenATenByteFile) {
 
 }  // namespace
 }  // namespace pelscan
+
+// A path named from outside (the command line, a drop) takes Open's path after
+// its dialog: the same calls on the view, minus the dialog, and the same refusal.
+TEST_F(ControllerTest, OpenPathDoesWhatOpenDoesAfterItsDialog) {
+    const Bytes bytes = testing::make_8bit_bmp(50, 100, Bytes(5000, 1));
+    const std::string path = files.file("named.bmp");
+    testing::write_bytes(path, bytes);
+
+    view.open_answers.push_back(path);
+    controller.open_file();
+    std::vector<std::string> through_dialog = view.ops();
+    through_dialog.erase(std::find(through_dialog.begin(), through_dialog.end(), "ask_open_path"));
+    const auto fields = view.fields;
+
+    view.clear_calls();
+    view.fields.clear();
+    controller.open_path(path);
+    EXPECT_EQ(view.ops(), through_dialog);
+    EXPECT_EQ(view.fields, fields);
+    EXPECT_EQ(view.caption, path + " - pelscan");
+    EXPECT_EQ(controller.preview().bytes, bytes);
+    EXPECT_EQ(view.preview_width, 90);
+
+    for (const std::string& bad : {files.file("missing.bmp"), files.path()}) {
+        view.clear_calls();
+        controller.open_path(bad);
+        EXPECT_EQ(view.messages(),
+                  (std::vector<std::string>{"ファイルを読み込めません。\r\n" + bad}));
+        EXPECT_TRUE(view.calls.back().critical);
+        EXPECT_EQ(controller.current_path(), path);
+        EXPECT_TRUE(controller.preview().empty());
+    }
+}
