@@ -13,7 +13,10 @@
 #include "cli/palette_export_command.hpp"
 #include "cli/render_command.hpp"
 #include "cli/stats_command.hpp"
+#include "cli/usage_text.hpp"
 #include "cli/window_commands.hpp"
+#include "reports/palette_export.hpp"
+#include "texts/cli_usage_texts.hpp"
 #include "texts/messages.hpp"
 #include "controller/refusal.hpp"
 
@@ -27,16 +30,28 @@ struct Subcommand {
     std::function<int(const Terminal&)> run;
 };
 
-int usage_error(const Terminal& terminal) {
-    terminal.err << messages::kCliUsage << std::flush;
+int usage_error(const Terminal& terminal, std::string_view subcommand, std::string_view mistake) {
+    terminal.err << usage_error_text(subcommand, mistake) << std::flush;
     return kExitUsage;
 }
 
-// The help is the program's bilingual text, so no subcommand has a --help of its own.
+// Each subcommand has a --help of its own. The words it cannot place are kept
+// (not thrown at once), so that the usage error can name them.
 CLI::App* add_subcommand(CLI::App& app, const char* name) {
     CLI::App* sub = app.add_subcommand(name);
-    sub->set_help_flag();
+    sub->set_help_flag("-h,--help");
+    sub->allow_extras();
     return sub;
+}
+
+// A check whose message names the value given, as the usage error shows it.
+CLI::Validator value_check(std::function<bool(const std::string&)> accepts,
+                           std::string_view why, const char* what) {
+    return CLI::Validator(
+        [accepts = std::move(accepts), why = std::string(why)](std::string& text) {
+            return accepts(text) ? std::string() : quoted(text) + why;
+        },
+        what);
 }
 
 void add_file_operand(CLI::App& sub, std::string& file) {
@@ -65,7 +80,10 @@ Subcommand palette_command(CLI::App& app) {
     CLI::App* sub = add_subcommand(app, "palette");
     add_file_operand(*sub, call->file);
     add_json_flag(*sub, call->json);
-    CLI::Option* format = sub->add_option("--format", export_call->format);
+    const std::string formats = std::string(messages::kCliNotOneOf) + std::string(messages::kCliPaletteFormats);
+    CLI::Option* format = sub->add_option("--format", export_call->format)->check(value_check(
+        [](const std::string& name) { return palette_format_named(name).has_value(); }, formats,
+        "FORMAT"));
     sub->add_option("-o", export_call->out)->needs(format);
     format->excludes("--json");
     return {sub, [call, export_call, format](const Terminal& terminal) {
@@ -99,7 +117,12 @@ Subcommand rotate_command(CLI::App& app) {
     sub->prefix_command();
     return {sub, [sub](const Terminal& terminal) {
                 const std::vector<std::string> operands = sub->remaining();
-                if (operands.size() != 3) return usage_error(terminal);
+                if (operands.size() != 3) {
+                    return usage_error(terminal, "rotate",
+                                       std::string(messages::kCliRotateOperands) +
+                                           std::to_string(operands.size()) +
+                                           std::string(messages::kCliOperands));
+                }
                 WindowCall call;
                 call.command = WindowCommand::rotate;
                 call.file = operands[0];
@@ -120,8 +143,9 @@ Subcommand render_subcommand(CLI::App& app) {
     add_file_operand(*sub, settings->call.file);
     sub->add_option("OUT", settings->call.out)->required();
     // A box that is not WxH, or a second --box, is a usage error like any other.
-    const CLI::Validator box_check(
-        [](std::string& text) { return box_size(text) ? std::string() : "not WxH"; }, "WxH");
+    const CLI::Validator box_check = value_check(
+        [](const std::string& text) { return box_size(text).has_value(); }, messages::kCliNotABox,
+        "WxH");
     CLI::Option* box = sub->add_option("--box", settings->box)
                            ->check(box_check)
                            ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
@@ -157,11 +181,57 @@ Subcommand check_command(CLI::App& app) {
     CLI::App* sub = add_subcommand(app, "check");
     sub->add_option("FILE", settings->call.files)->required();
     add_json_flag(*sub, settings->call.json);
-    sub->add_option("-q", settings->quiet)->check(CLI::IsMember({"error", "warning", "info"}));
+    sub->add_option("-q", settings->quiet)
+        ->check(value_check(
+            [](const std::string& level) {
+                return level == "error" || level == "warning" || level == "info";
+            },
+            std::string(messages::kCliNotOneOf) + std::string(messages::kCliSeverities), "LEVEL"));
     return {sub, [settings](const Terminal& terminal) {
                 settings->call.at_least = severity_from_name(settings->quiet);
                 return run_check_command(settings->call, terminal);
             }};
+}
+
+// The option names of a subcommand, long and short, as its help lists them.
+std::vector<std::string> option_names(const CLI::App& sub) {
+    std::vector<std::string> names;
+    for (const CLI::Option* option : sub.get_options()) {
+        for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+        for (const std::string& name : option->get_snames()) names.push_back("-" + name);
+    }
+    return names;
+}
+
+const Subcommand* parsed_subcommand(const std::vector<Subcommand>& subcommands) {
+    for (const Subcommand& subcommand : subcommands) {
+        if (subcommand.parser->parsed()) return &subcommand;
+    }
+    return nullptr;
+}
+
+// A word no subcommand or option takes.
+std::string stray_word(std::string_view word, std::string_view not_an_option) {
+    const std::string_view kind =
+        word.size() > 1 && word[0] == '-' ? messages::kCliUnknownOption : not_an_option;
+    return std::string(kind) + quoted(word);
+}
+
+// What went wrong with a command line that CLI11 refused.
+int parse_error(const CLI::ParseError& error, const std::vector<std::string>& args,
+                const std::vector<Subcommand>& subcommands, const Terminal& terminal) {
+    if (const Subcommand* subcommand = parsed_subcommand(subcommands)) {
+        return usage_error(terminal, subcommand->parser->get_name(), error.what());
+    }
+    // Without a subcommand the first word that is not --help or --version is the mistake.
+    for (const std::string& arg : args) {
+        if (arg == "-h" || arg == "--help" || arg == "--version") continue;
+        const std::string word = arg.size() > 1 && arg[0] == '-'
+                                     ? std::string(messages::kCliUnknownOption) + quoted(arg)
+                                     : quoted(arg) + std::string(messages::kCliNotASubcommand);
+        return usage_error(terminal, {}, word);
+    }
+    return usage_error(terminal, {}, error.what());
 }
 
 int run_parsed(const std::vector<std::string>& args, const Terminal& terminal) {
@@ -189,12 +259,21 @@ int run_parsed(const std::vector<std::string>& args, const Terminal& terminal) {
 
     try {
         app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
-    } catch (const CLI::ParseError&) {
-        return usage_error(terminal);
+    } catch (const CLI::CallForHelp&) {
+        // Only the subcommands have a help flag.
+        const Subcommand* subcommand = parsed_subcommand(subcommands);
+        const CLI::App& sub = *subcommand->parser;
+        terminal.out << subcommand_usage(sub.get_name(), option_names(sub)) << std::flush;
+        return kExitSuccess;
+    } catch (const CLI::ParseError& error) {
+        return parse_error(error, args, subcommands, terminal);
     }
     // --help and --version stand alone.
     if (help || version) {
-        if (args.size() != 1) return usage_error(terminal);
+        if (args.size() != 1) {
+            const std::string name = help ? "--help" : "--version";
+            return usage_error(terminal, {}, name + std::string(messages::kCliStandsAlone));
+        }
         if (help) {
             terminal.out << messages::kCliUsage << std::flush;
         } else {
@@ -202,10 +281,14 @@ int run_parsed(const std::vector<std::string>& args, const Terminal& terminal) {
         }
         return kExitSuccess;
     }
-    for (const Subcommand& subcommand : subcommands) {
-        if (subcommand.parser->parsed()) return subcommand.run(terminal);
+    const Subcommand* subcommand = parsed_subcommand(subcommands);
+    if (subcommand == nullptr) return usage_error(terminal, {}, messages::kCliNoSubcommand);
+    const CLI::App& sub = *subcommand->parser;
+    if (!sub.get_prefix_command() && sub.remaining_size() > 0) {
+        return usage_error(terminal, sub.get_name(),
+                           stray_word(sub.remaining().front(), messages::kCliUnexpectedArgument));
     }
-    return usage_error(terminal);
+    return subcommand->run(terminal);
 }
 
 }  // namespace

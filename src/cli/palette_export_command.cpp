@@ -6,6 +6,8 @@
 #include "bitmap/file_access.hpp"
 #include "cli/console_view.hpp"
 #include "cli/out_is_input.hpp"
+#include "cli/usage_text.hpp"
+#include "texts/cli_usage_texts.hpp"
 #include "texts/messages.hpp"
 #include "reports/colour_table_listing.hpp"
 #include "reports/palette_export_flow.hpp"
@@ -24,7 +26,10 @@ int refuse(const Terminal& terminal, std::string_view message) {
 int run_palette_export(const PaletteExportCall& call, const Terminal& terminal) {
     const std::optional<PaletteFormat> format = palette_format_named(call.format);
     if (!format) {
-        terminal.err << messages::kCliUsage << std::flush;
+        terminal.err << usage_error_text("palette", "--format: " + quoted(call.format) +
+                                                        std::string(messages::kCliNotOneOf) +
+                                                        std::string(messages::kCliPaletteFormats))
+                     << std::flush;
         return kExitUsage;
     }
     // Binary files on a terminal or in a pipe are rarely what anyone wants.

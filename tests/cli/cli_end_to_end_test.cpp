@@ -294,54 +294,114 @@ TEST_F(CliTest, ClosedStandardOutput) {
     EXPECT_TRUE(std::filesystem::exists(out));
 }
 
-// Every subcommand's usage errors: the usage on err, nothing else, no file written.
-TEST_F(CliTest, UsageErrorsExitWithTwo) {
+// Every subcommand's usage errors: a line naming the mistake and one naming
+// the help that applies, on err, nothing else, no file written.
+TEST_F(CliTest, UsageErrorsSayWhatIsWrong) {
     const std::string gpl = files.file("x.gpl");
-    const std::vector<std::vector<std::string>> calls = {
-        {},
-        {"bogus"},
-        {"-x"},
-        {"HEADER", "a.bmp"},
-        {"--version", "x"},
-        {"--help", "x"},
-        {"header"},
-        {"header", "a.bmp", "b.bmp"},
-        {"palette"},
-        {"palette", "a.bmp", "--format", "png"},
-        {"palette", "a.bmp", "--format"},
-        {"palette", "a.bmp", "-o", gpl},
-        {"palette", "a.bmp", "--format", "gpl", "--json"},
-        {"frequency", "a.bmp", "b.bmp"},
-        {"grey", "a.bmp"},
-        {"rotate", "a.bmp", "90"},
-        {"rotate", "a.bmp", "90", "b.bmp", "c.bmp"},
-        {"render"},
-        {"render", "a.bmp"},
-        {"render", "a.bmp", "b.png", "c.png"},
-        {"render", "a.bmp", "b.png", "--box"},
-        {"render", "a.bmp", "b.png", "--box", "240"},
-        {"render", "a.bmp", "b.png", "--box", "0x180"},
-        {"render", "a.bmp", "b.png", "--box", "240x-1"},
-        {"render", "a.bmp", "b.png", "--box", "240x180x3"},
-        {"render", "a.bmp", "b.png", "--box", "240x180", "--box", "10x10"},
-        {"check"},
-        {"check", "-q"},
-        {"check", "-q", "loud", "a.bmp"},
-        {"fields"},
-        {"fields", "a.bmp", "b.bmp"},
-        {"layout"},
-        {"layout", "--jsn", "a.bmp"},
-        {"stats"},
-        {"stats", "a.bmp", "b.bmp"},
-        {"stats", "--csv", "a.bmp"},
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
     };
-    for (const auto& args : calls) {
-        const ProgramResult result = run(args);
-        EXPECT_EQ(result.status, 2) << ::testing::PrintToString(args);
-        EXPECT_EQ(result.out, "") << ::testing::PrintToString(args);
-        EXPECT_EQ(result.err, messages::kCliUsage) << ::testing::PrintToString(args);
+    const auto top = [](const std::string& mistake) {
+        return "pelscan-cli: " + mistake + "\nSee 'pelscan-cli --help'.\n";
+    };
+    const auto in = [](const std::string& sub, const std::string& mistake) {
+        return "pelscan-cli: " + sub + ": " + mistake + "\nSee 'pelscan-cli " + sub + " --help'.\n";
+    };
+    const std::string formats = " is not one of gpl, jasc, riff, act, csv";
+    const std::string not_a_box = " is not WxH with sides from 1 to 1000000";
+    const std::vector<Case> calls = {
+        {{}, top("no subcommand given")},
+        {{"bogus"}, top("\"bogus\" is not a subcommand")},
+        {{"-x"}, top("unknown option \"-x\"")},
+        {{"HEADER", "a.bmp"}, top("\"HEADER\" is not a subcommand")},
+        {{"--version", "x"}, top("\"x\" is not a subcommand")},
+        {{"--help", "x"}, top("\"x\" is not a subcommand")},
+        {{"--help", "header", "a.bmp"}, top("--help stands alone")},
+        {{"--version", "header", "a.bmp"}, top("--version stands alone")},
+        {{"header"}, in("header", "FILE is required")},
+        {{"header", "a.bmp", "b.bmp"}, in("header", "unexpected argument \"b.bmp\"")},
+        {{"palette"}, in("palette", "FILE is required")},
+        {{"palette", "a.bmp", "--format", "png"}, in("palette", "--format: \"png\"" + formats)},
+        {{"palette", "a.bmp", "--format"}, in("palette", "--format: 1 required FORMAT missing")},
+        {{"palette", "a.bmp", "-o", gpl}, in("palette", "-o requires --format")},
+        {{"palette", "a.bmp", "--format", "gpl", "--json"},
+         in("palette", "--format excludes --json")},
+        {{"frequency", "a.bmp", "b.bmp"}, in("frequency", "unexpected argument \"b.bmp\"")},
+        {{"grey", "a.bmp"}, in("grey", "OUT is required")},
+        {{"rotate", "a.bmp", "90"}, in("rotate", "takes FILE ANGLE OUT, not 2 operands")},
+        {{"rotate", "a.bmp", "90", "b.bmp", "c.bmp"},
+         in("rotate", "takes FILE ANGLE OUT, not 4 operands")},
+        {{"render"}, in("render", "FILE is required")},
+        {{"render", "a.bmp"}, in("render", "OUT is required")},
+        {{"render", "a.bmp", "b.png", "c.png"}, in("render", "unexpected argument \"c.png\"")},
+        {{"render", "a.bmp", "b.png", "--box"}, in("render", "--box: 1 required WxH missing")},
+        {{"render", "a.bmp", "b.png", "--box", "240"}, in("render", "--box: \"240\"" + not_a_box)},
+        {{"render", "a.bmp", "b.png", "--box", "0x180"},
+         in("render", "--box: \"0x180\"" + not_a_box)},
+        {{"render", "a.bmp", "b.png", "--box", "240x-1"},
+         in("render", "--box: \"240x-1\"" + not_a_box)},
+        {{"render", "a.bmp", "b.png", "--box", "240x180x3"},
+         in("render", "--box: \"240x180x3\"" + not_a_box)},
+        {{"render", "a.bmp", "b.png", "--box", "240x180", "--box", "10x10"},
+         in("render", "--box: too many inputs")},
+        {{"check"}, in("check", "FILE is required")},
+        {{"check", "-q"}, in("check", "-q: 1 required LEVEL missing")},
+        {{"check", "-q", "loud", "a.bmp"},
+         in("check", "-q: \"loud\" is not one of error, warning, info")},
+        {{"check", "-q", "bogus", "a.bmp"},
+         in("check", "-q: \"bogus\" is not one of error, warning, info")},
+        {{"fields"}, in("fields", "FILE is required")},
+        {{"fields", "a.bmp", "b.bmp"}, in("fields", "unexpected argument \"b.bmp\"")},
+        {{"layout"}, in("layout", "FILE is required")},
+        {{"layout", "--jsn", "a.bmp"}, in("layout", "unknown option \"--jsn\"")},
+        {{"stats"}, in("stats", "FILE is required")},
+        {{"stats", "a.bmp", "b.bmp"}, in("stats", "unexpected argument \"b.bmp\"")},
+        {{"stats", "--csv", "a.bmp"}, in("stats", "unknown option \"--csv\"")},
+    };
+    for (const Case& c : calls) {
+        const ProgramResult result = run(c.args);
+        EXPECT_EQ(result.status, 2) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(result.out, "") << ::testing::PrintToString(c.args);
+        EXPECT_EQ(result.err, c.err) << ::testing::PrintToString(c.args);
     }
     EXPECT_FALSE(std::filesystem::exists(gpl));
+}
+
+// SUBCOMMAND --help: that subcommand's lines of the usage and its options.
+TEST_F(CliTest, EachSubcommandHasItsOwnHelp) {
+    struct Case {
+        std::string subcommand;
+        std::vector<std::string> shown;
+    };
+    const std::vector<Case> cases = {
+        {"header", {"pelscan-cli header FILE ", "--json ", "-h, --help "}},
+        {"palette", {"pelscan-cli palette FILE --format gpl|jasc|riff|act|csv [-o OUT]",
+                     "(riff and act need -o)", "--format FORMAT ", "-o OUT ", "--json "}},
+        {"rotate", {"pelscan-cli rotate FILE ANGLE OUT "}},
+        {"render", {"pelscan-cli render FILE OUT [--box WxH]", "(reduced into the box)",
+                    "--box WxH "}},
+        {"check", {"pelscan-cli check [-q LEVEL] FILE...", "-q LEVEL ", "--json "}},
+    };
+    for (const Case& c : cases) {
+        for (const std::string option : {"--help", "-h"}) {
+            const ProgramResult result = run({c.subcommand, option});
+            EXPECT_EQ(result.status, 0) << c.subcommand;
+            EXPECT_EQ(result.err, "") << c.subcommand;
+            EXPECT_TRUE(result.out.starts_with("Usage:\n")) << result.out;
+            for (const std::string& text : c.shown) {
+                EXPECT_NE(result.out.find(text), std::string::npos) << text << "\n" << result.out;
+            }
+            // Only this subcommand's lines: no other subcommand, no Japanese half.
+            for (const std::string other : {"frequency", "grey", "layout", "stats"}) {
+                EXPECT_EQ(result.out.find("pelscan-cli " + other), std::string::npos) << result.out;
+            }
+            EXPECT_EQ(result.out.find("使い方"), std::string::npos);
+        }
+    }
+    // Options a subcommand does not take are not listed.
+    EXPECT_EQ(run({"rotate", "--help"}).out.find("--json"), std::string::npos);
+    EXPECT_EQ(run({"grey", "--help"}).out.find("--box"), std::string::npos);
 }
 
 TEST_F(CliTest, HelpAndVersion) {

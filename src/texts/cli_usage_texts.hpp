@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+// pelscan-cli's usage errors and the help of each subcommand. Like its
+// reports, they speak English.
+namespace pelscan::messages {
+
+inline constexpr std::string_view kCliName = "pelscan-cli";
+inline constexpr std::string_view kCliNoSubcommand = "no subcommand given";
+inline constexpr std::string_view kCliStandsAlone = " stands alone";
+inline constexpr std::string_view kCliNotASubcommand = " is not a subcommand";
+inline constexpr std::string_view kCliUnknownOption = "unknown option ";
+inline constexpr std::string_view kCliUnexpectedArgument = "unexpected argument ";
+inline constexpr std::string_view kCliRotateOperands = "takes FILE ANGLE OUT, not ";
+inline constexpr std::string_view kCliOperands = " operands";
+inline constexpr std::string_view kCliNotOneOf = " is not one of ";
+inline constexpr std::string_view kCliPaletteFormats = "gpl, jasc, riff, act, csv";
+inline constexpr std::string_view kCliSeverities = "error, warning, info";
+inline constexpr std::string_view kCliNotABox = " is not WxH with sides from 1 to 1000000";
+inline constexpr std::string_view kCliOptionsHeading = "Options:\n";
+
+// One line of a subcommand's help for each option it takes.
+struct CliOptionHelp {
+    std::string_view name;
+    std::string_view line;
+};
+inline constexpr std::array<CliOptionHelp, 6> kCliOptionHelp{{
+    {"--json", "  --json           print one line of JSON per file\n"},
+    {"--format", "  --format FORMAT  print the colour table as a palette file: gpl, jasc, riff, act\n"
+                 "                   or csv\n"},
+    {"-o", "  -o OUT           write the palette file to OUT (riff and act need it)\n"},
+    {"--box", "  --box WxH        reduce the picture into a box of W by H pixels\n"},
+    {"-q", "  -q LEVEL         error, warning or info: print only the files with findings of\n"
+           "                   that level or worse\n"},
+    {"--help", "  -h, --help       print this text\n"},
+}};
+
+}  // namespace pelscan::messages
