@@ -26,7 +26,7 @@ for path in ./usr/bin/pelscan ./usr/bin/pelscan-cli ./usr/share/applications/pel
   ./usr/share/icons/hicolor/scalable/apps/pelscan.svg \
   ./usr/share/icons/hicolor/{48x48,64x64,128x128,256x256}/apps/pelscan.png \
   ./usr/share/man/man1/pelscan.1.gz ./usr/share/man/man1/pelscan-cli.1.gz \
-  ./usr/share/bash-completion/completions/pelscan-cli \
+  ./usr/share/bash-completion/completions/pelscan-cli ./usr/share/thumbnailers/pelscan.thumbnailer \
   ./usr/share/doc/pelscan/copyright ./usr/share/doc/pelscan/changelog.gz; do
   expect "holds $path" grep -qx "$path" <<<"$contents"
 done
