@@ -49,7 +49,7 @@ CLI::Validator value_check(std::function<bool(const std::string&)> accepts,
                            std::string_view why, const char* what) {
     return CLI::Validator(
         [accepts = std::move(accepts), why = std::string(why)](std::string& text) {
-            return accepts(text) ? std::string() : quoted(text) + why;
+            return accepts(text) ? std::string() : in_quotes(text) + why;
         },
         what);
 }
@@ -214,21 +214,35 @@ const Subcommand* parsed_subcommand(const std::vector<Subcommand>& subcommands) 
 std::string stray_word(std::string_view word, std::string_view not_an_option) {
     const std::string_view kind =
         word.size() > 1 && word[0] == '-' ? messages::kCliUnknownOption : not_an_option;
-    return std::string(kind) + quoted(word);
+    return std::string(kind) + in_quotes(word);
+}
+
+// CLI11's words for a mistake with an option, said plainly where they are not.
+std::string option_mistake(const CLI::ParseError& error) {
+    const std::string what = error.what();
+    const std::size_t colon = what.find(": ");
+    // An option without its value, or given twice: CLI11 names it before a colon.
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr &&
+        colon != std::string::npos) {
+        const std::string name = what.substr(0, colon);
+        const bool missing = what.ends_with(" missing");
+        return name + std::string(missing ? messages::kCliNeedsValue : messages::kCliGivenTwice);
+    }
+    return what;
 }
 
 // What went wrong with a command line that CLI11 refused.
 int parse_error(const CLI::ParseError& error, const std::vector<std::string>& args,
                 const std::vector<Subcommand>& subcommands, const Terminal& terminal) {
     if (const Subcommand* subcommand = parsed_subcommand(subcommands)) {
-        return usage_error(terminal, subcommand->parser->get_name(), error.what());
+        return usage_error(terminal, subcommand->parser->get_name(), option_mistake(error));
     }
     // Without a subcommand the first word that is not --help or --version is the mistake.
     for (const std::string& arg : args) {
         if (arg == "-h" || arg == "--help" || arg == "--version") continue;
         const std::string word = arg.size() > 1 && arg[0] == '-'
-                                     ? std::string(messages::kCliUnknownOption) + quoted(arg)
-                                     : quoted(arg) + std::string(messages::kCliNotASubcommand);
+                                     ? std::string(messages::kCliUnknownOption) + in_quotes(arg)
+                                     : in_quotes(arg) + std::string(messages::kCliNotASubcommand);
         return usage_error(terminal, {}, word);
     }
     return usage_error(terminal, {}, error.what());

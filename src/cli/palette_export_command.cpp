@@ -26,7 +26,7 @@ int refuse(const Terminal& terminal, std::string_view message) {
 int run_palette_export(const PaletteExportCall& call, const Terminal& terminal) {
     const std::optional<PaletteFormat> format = palette_format_named(call.format);
     if (!format) {
-        terminal.err << usage_error_text("palette", "--format: " + quoted(call.format) +
+        terminal.err << usage_error_text("palette", "--format: " + in_quotes(call.format) +
                                                         std::string(messages::kCliNotOneOf) +
                                                         std::string(messages::kCliPaletteFormats))
                      << std::flush;

@@ -18,7 +18,7 @@ std::string usage_error_text(std::string_view subcommand, std::string_view mista
     return text + std::string(mistake) + "\nSee '" + help + " --help'.\n";
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 namespace {
 

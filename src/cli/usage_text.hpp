@@ -11,7 +11,7 @@ namespace pelscan::cli {
 std::string usage_error_text(std::string_view subcommand, std::string_view mistake);
 
 // `text` in double quotes, as a usage error names what it was given.
-std::string quoted(std::string_view text);
+std::string in_quotes(std::string_view text);
 
 // The help of one subcommand: its lines of the whole help's English usage,
 // then a line for each of `options` (their long names, as CLI11 gives them).

@@ -78,7 +78,7 @@ void OpenFromOutsideTest::named_file_shows_what_open_shows() {
     by_dialog.window->controller().open_file();
     by_name.window->open_path(path.toStdString());
 
-    QCOMPARE(shown(by_name), shown(by_dialog));
+    QVERIFY(shown(by_name) == shown(by_dialog));
     QCOMPARE(shown(by_name).title, path + " - pelscan");
     QCOMPARE(shown(by_name).width, QString("100"));
     QVERIFY(shown(by_name).has_picture);
@@ -98,7 +98,7 @@ void OpenFromOutsideTest::unreadable_named_file_gives_opens_message() {
     QCOMPARE(by_name.dialogs->messages[0].text,
              pelscan::ui::to_display_text(pelscan::messages::kCannotRead) + "\n" + missing);
     QVERIFY(by_name.dialogs->messages[0].critical);
-    QCOMPARE(shown(by_name), shown(by_dialog));
+    QVERIFY(shown(by_name) == shown(by_dialog));
 }
 
 void OpenFromOutsideTest::dropped_file_opens_wherever_it_lands() {
@@ -134,6 +134,9 @@ void OpenFromOutsideTest::several_dropped_files_open_the_first() {
 void OpenFromOutsideTest::drop_of_no_file_is_ignored() {
     WindowFixture f;
     f.window->show();
+    // A file first: the toolkit sends a drop to where the last drag was taken.
+    const auto file = files_data({f.user_file(picture(20, 10))});
+    QVERIFY(drop(f.control<QWidget>("Form1Client"), file.get()));
     const QString before = f.window->windowTitle();
     auto text = std::make_unique<QMimeData>();
     text->setText(QStringLiteral("hello"));
