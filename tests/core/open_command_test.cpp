@@ -179,9 +179,6 @@ TEST_F(ControllerTest, OpenShowsAnyBytesEvenATenByteFile) {
     EXPECT_EQ(controller.preview().bytes.size(), 10u);
 }
 
-}  // namespace
-}  // namespace pelscan
-
 // A path named from outside (the command line, a drop) takes Open's path after
 // its dialog: the same calls on the view, minus the dialog, and the same refusal.
 TEST_F(ControllerTest, OpenPathDoesWhatOpenDoesAfterItsDialog) {
@@ -214,3 +211,6 @@ TEST_F(ControllerTest, OpenPathDoesWhatOpenDoesAfterItsDialog) {
         EXPECT_TRUE(controller.preview().empty());
     }
 }
+
+}  // namespace
+}  // namespace pelscan
