@@ -8,14 +8,18 @@ set(CPACK_PACKAGE_VENDOR pelscan)
 set(CPACK_PACKAGE_CONTACT "pelscan developers <pelscan@users.noreply.github.com>")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "inspector for Windows BMP files")
-set(CPACK_PACKAGE_DESCRIPTION "pelscan looks inside Windows BMP files. Its window shows every \
-field of the file's headers and previews the picture with its own decoder, for every header \
-and pixel variant (OS/2 headers, 2-bit pictures, bit fields with alpha, run-length pictures, \
-embedded PNG). It lists a check report of what is wrong with the file, opens a structure \
-window (every field with its offset, bytes and meaning, the byte map, the palette and the \
-decoded pixels) and exports the colour table as a GIMP, JASC, RIFF, Adobe or CSV palette. It \
-also counts palette indices, turns the colour table into greys and rotates 8-bit pictures. \
-The window speaks Japanese; pelscan-cli runs the same commands and reports from a terminal.")
+# One line per line of the control file: Debian wants them under 80 characters.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "pelscan looks inside Windows BMP files. Its window shows every field of the"
+  "file's headers and previews the picture with its own decoder, for every"
+  "header and pixel variant (OS/2 headers, 2-bit pictures, bit fields with"
+  "alpha, run-length pictures, embedded PNG). It lists a check report of what is"
+  "wrong with the file, opens a structure window (every field with its offset,"
+  "bytes and meaning, the byte map, the palette and the decoded pixels) and"
+  "exports the colour table as a GIMP, JASC, RIFF, Adobe or CSV palette. It also"
+  "counts palette indices, turns the colour table into greys and rotates 8-bit"
+  "pictures. The window speaks Japanese; pelscan-cli runs the same commands and"
+  "reports from a terminal.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_STRIP_FILES TRUE)

@@ -53,7 +53,7 @@ expect "desktop entry and metainfo agree" quietly appstreamcli validate-tree --n
 
 # Lintian's errors fail the check; its warnings are printed.
 if command -v lintian >/dev/null; then
-  lintian --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 || true
+  lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || true
   cat "$work/lintian.log"
   expect "lintian finds no error" test -z "$(grep '^E:' "$work/lintian.log")"
 else
