@@ -12,6 +12,7 @@
 #include "cli/layout_command.hpp"
 #include "cli/palette_export_command.hpp"
 #include "cli/render_command.hpp"
+#include "cli/repair_command.hpp"
 #include "cli/stats_command.hpp"
 #include "cli/window_commands.hpp"
 #include "texts/messages.hpp"
@@ -164,6 +165,18 @@ Subcommand check_command(CLI::App& app) {
             }};
 }
 
+// repair FILE OUT [--dry-run] [--json] [--pad]
+Subcommand repair_subcommand(CLI::App& app) {
+    auto call = std::make_shared<RepairCall>();
+    CLI::App* sub = add_subcommand(app, "repair");
+    add_file_operand(*sub, call->file);
+    sub->add_option("OUT", call->out)->required();
+    sub->add_flag("--dry-run", call->dry_run);
+    add_json_flag(*sub, call->json);
+    sub->add_flag("--pad", call->pad);
+    return {sub, [call](const Terminal& terminal) { return run_repair(*call, terminal); }};
+}
+
 int run_parsed(const std::vector<std::string>& args, const Terminal& terminal) {
     CLI::App app("pelscan-cli");
     app.set_help_flag();
@@ -185,6 +198,7 @@ int run_parsed(const std::vector<std::string>& args, const Terminal& terminal) {
         report_subcommand(app, "layout", run_layout_command),
         check_command(app),
         stats_command(app),
+        repair_subcommand(app),
     };
 
     try {
