@@ -224,7 +224,10 @@ void Planner::plan_file_size() {
     const Finding* f = finding(FindingCode::file_size_mismatch);
     const bool grown = size_after_ != layout_.file_size;
     if (f == nullptr && !(grown && layout_.bf_size != size_after_)) return;
-    if (size_after_ > kLargestField) return;
+    // A file cut short keeps the size it should have.
+    if (size_after_ > kLargestField || (report_.has(FindingCode::pixels_past_end) && !grown)) {
+        return;
+    }
     const FindingCode code = f != nullptr ? f->code : changes_.back().code;
     answer(code, bmp::file_header::bfSize.offset, size_after_);
 }
