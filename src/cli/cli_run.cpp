@@ -12,6 +12,7 @@
 #include "cli/layout_command.hpp"
 #include "cli/palette_export_command.hpp"
 #include "cli/render_command.hpp"
+#include "cli/repair_command.hpp"
 #include "cli/stats_command.hpp"
 #include "cli/usage_text.hpp"
 #include "cli/window_commands.hpp"
@@ -193,6 +194,18 @@ Subcommand check_command(CLI::App& app) {
             }};
 }
 
+// repair FILE OUT [--dry-run] [--json] [--pad]
+Subcommand repair_subcommand(CLI::App& app) {
+    auto call = std::make_shared<RepairCall>();
+    CLI::App* sub = add_subcommand(app, "repair");
+    add_file_operand(*sub, call->file);
+    sub->add_option("OUT", call->out)->required();
+    sub->add_flag("--dry-run", call->dry_run);
+    add_json_flag(*sub, call->json);
+    sub->add_flag("--pad", call->pad);
+    return {sub, [call](const Terminal& terminal) { return run_repair(*call, terminal); }};
+}
+
 // The option names of a subcommand, long and short, as its help lists them.
 std::vector<std::string> option_names(const CLI::App& sub) {
     std::vector<std::string> names;
@@ -269,6 +282,7 @@ int run_parsed(const std::vector<std::string>& args, const Terminal& terminal) {
         report_subcommand(app, "layout", run_layout_command),
         check_command(app),
         stats_command(app),
+        repair_subcommand(app),
     };
 
     try {

@@ -24,7 +24,8 @@ bool has_uncompressed_rows(const BmpLayout& layout) {
            layout.compression_is(Compression::alpha_bitfields);
 }
 
-std::int64_t rle_stream_end(std::span<const std::uint8_t> bytes, std::int64_t offset, bool rle4) {
+RleStreamExtent rle_stream_extent(std::span<const std::uint8_t> bytes, std::int64_t offset,
+                                  bool rle4) {
     const auto size = static_cast<std::int64_t>(bytes.size());
     std::int64_t at = offset;
     // Each code takes at least two bytes, so this ends within size / 2 steps.
@@ -33,7 +34,7 @@ std::int64_t rle_stream_end(std::span<const std::uint8_t> bytes, std::int64_t of
         const std::uint8_t code = bytes[static_cast<std::size_t>(at + 1)];
         at += 2;
         if (count != 0) continue;  // a run: count pixels of one value
-        if (code == 1) return at;  // end of bitmap
+        if (code == 1) return {at, true, true};  // end of bitmap
         if (code == 0) continue;   // end of line
         if (code == 2) {           // jump: two more bytes
             at += 2;
@@ -43,7 +44,11 @@ std::int64_t rle_stream_end(std::span<const std::uint8_t> bytes, std::int64_t of
         const std::int64_t data = rle4 ? (code + 1) / 2 : code;
         at += (data + 1) / 2 * 2;
     }
-    return size;
+    return {size, false, at == size};
+}
+
+std::int64_t rle_stream_end(std::span<const std::uint8_t> bytes, std::int64_t offset, bool rle4) {
+    return rle_stream_extent(bytes, offset, rle4).end;
 }
 
 std::int64_t pixel_data_end(std::span<const std::uint8_t> bytes, const BmpLayout& layout) {

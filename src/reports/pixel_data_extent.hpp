@@ -22,4 +22,14 @@ std::int64_t pixel_data_end(std::span<const std::uint8_t> bytes, const BmpLayout
 // lengths of the codes; what they draw is the decoder's business.
 std::int64_t rle_stream_end(std::span<const std::uint8_t> bytes, std::int64_t offset, bool rle4);
 
+// The same, and how the stream stops: with its end-of-bitmap code, or where
+// the bytes run out, between two codes (whole) or inside one.
+struct RleStreamExtent {
+    std::int64_t end = 0;
+    bool has_end_code = false;
+    bool whole = false;  // no code is cut off by the end of the bytes
+};
+RleStreamExtent rle_stream_extent(std::span<const std::uint8_t> bytes, std::int64_t offset,
+                                  bool rle4);
+
 }  // namespace pelscan

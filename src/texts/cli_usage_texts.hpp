@@ -28,7 +28,7 @@ struct CliOptionHelp {
     std::string_view name;
     std::string_view line;
 };
-inline constexpr std::array<CliOptionHelp, 6> kCliOptionHelp{{
+inline constexpr std::array<CliOptionHelp, 8> kCliOptionHelp{{
     {"--json", "  --json           print one line of JSON per file\n"},
     {"--format", "  --format FORMAT  print the colour table as a palette file: gpl, jasc, riff, act\n"
                  "                   or csv\n"},
@@ -36,6 +36,8 @@ inline constexpr std::array<CliOptionHelp, 6> kCliOptionHelp{{
     {"--box", "  --box WxH        reduce the picture into a box of W by H pixels\n"},
     {"-q", "  -q LEVEL         error, warning or info: print only the files with findings of\n"
            "                   that level or worse\n"},
+    {"--dry-run", "  --dry-run        say what would change, write nothing\n"},
+    {"--pad", "  --pad            complete a file cut short inside its pixels with zero bytes\n"},
     {"--help", "  -h, --help       print this text\n"},
 }};
 
