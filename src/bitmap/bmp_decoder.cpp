@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "bitmap/bmp_rules.hpp"
+#include "bitmap/embedded_stream.hpp"
 #include "bitmap/large_buffer.hpp"
 #include "bitmap/mask_channel.hpp"
 #include "bitmap/rle_walk.hpp"
@@ -24,6 +25,10 @@ constexpr std::int64_t kUncompressedSlackBytes = 64 * 1024;
 // many more than its codes could make (a small picture ended early still shows).
 constexpr std::int64_t kRleSlackPixels = 16 * 1024;
 constexpr std::int64_t kPixelsPerRlePair = 255;
+// Deflate packs at most about 1032 bytes into one, and a 1-bit PNG holds 8
+// pixels a byte: an embedded stream may claim at most this many pixels a
+// byte (plus the run-length slack) before it is taken for a lie.
+constexpr std::int64_t kEmbeddedPixelsPerByte = 8 * 1032;
 
 // An RGBA colour as one word whose bytes in memory are red, green, blue, alpha.
 std::uint32_t rgba_word(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
@@ -195,12 +200,40 @@ DecodeOutcome headers_outcome(const BmpLayout& layout, std::int64_t file_size,
     return choose_form(layout, file_size, form);
 }
 
+EmbeddedFormat embedded_format(const DecodeReport& report) {
+    return report.embedded == EmbeddedKind::jpeg ? EmbeddedFormat::jpeg : EmbeddedFormat::png;
+}
+
+// The plan for an embedded stream: its own size, top row first, checked
+// against the stream's length before anything is allocated.
+std::optional<Plan> plan_embedded(ByteSource& source, DecodeReport& report) {
+    const std::optional<EmbeddedSize> size = embedded_size(
+        embedded_format(report), source.read(report.embedded_offset, report.embedded_length));
+    if (!size) return std::nullopt;
+    report.embedded_width = size->width;
+    report.embedded_height = size->height;
+    // Both sides are below 2^31: the product stays below 2^62.
+    if (size->width * size->height >
+        kEmbeddedPixelsPerByte * report.embedded_length + kRleSlackPixels) {
+        report.outcome = DecodeOutcome::embedded_too_large;
+        return std::nullopt;
+    }
+    report.outcome = DecodeOutcome::decoded;
+    Plan plan;
+    plan.form = PixelForm::embedded;
+    plan.width = size->width;
+    plan.rows = size->height;
+    plan.top_down = true;
+    return plan;
+}
+
 // The plan for the file, or nothing with the report's outcome saying why.
 std::optional<Plan> plan_decoding(ByteSource& source, DecodeReport& report) {
     const BmpLayout& layout = report.layout;
     const std::int64_t file_size = source.size();
     Plan plan;
     report.outcome = headers_outcome(layout, file_size, report, plan.form);
+    if (report.outcome == DecodeOutcome::embedded_stream) return plan_embedded(source, report);
     if (report.outcome != DecodeOutcome::decoded) return std::nullopt;
     plan.width = layout.width;
     plan.rows = layout.rows;
@@ -248,6 +281,10 @@ class RowDecoder final : public RleRowSink {
     }
 
     void run() {
+        if (plan_.form == PixelForm::embedded) {
+            embedded_rows();
+            return;
+        }
         if (plan_.rle()) {
             const RleFaults faults = walk_rle(
                 source_, plan_.pixel_offset, plan_.form == PixelForm::rle4, plan_.width, plan_.rows,
@@ -272,6 +309,22 @@ class RowDecoder final : public RleRowSink {
     }
 
   private:
+    // The stream's rows as it gives them; rows after a break stay undefined.
+    void embedded_rows() {
+        const std::span<const std::uint8_t> stream =
+            source_.read(report_.embedded_offset, report_.embedded_length);
+        std::fill(defined_.begin(), defined_.end(), 1);
+        const std::int64_t done = decode_embedded(
+            embedded_format(report_), stream,
+            [&](std::int64_t y, std::span<const std::uint8_t> rgba) {
+                std::memcpy(rgba_bytes(), rgba.data(), std::min(rgba.size(), 4 * width_));
+                hand_over(y, 0);
+            });
+        std::fill(defined_.begin(), defined_.end(), 0);
+        std::fill(rgba_.begin(), rgba_.end(), kUndefinedWord);
+        for (std::int64_t y = done; y < plan_.rows; ++y) hand_over(y, plan_.width);
+    }
+
     void stored_row(std::int64_t s) {
         const std::int64_t start = plan_.pixel_offset + s * plan_.stride;
         const std::int64_t row_bytes = bmp::row_pixel_bytes(plan_.width, plan_.bits);
@@ -312,6 +365,7 @@ class RowDecoder final : public RleRowSink {
             case PixelForm::none:
             case PixelForm::rle8:
             case PixelForm::rle4:
+            case PixelForm::embedded:
                 break;
         }
         if (whole < plan_.width && rgba_wanted_) {
@@ -631,11 +685,26 @@ DecodeReport decode_bmp_rows(ByteSource& source,
     return report;
 }
 
+DecodeReport plan_bmp(ByteSource& source) {
+    DecodeReport report;
+    report.layout = read_bmp_layout(source.read(0, kLayoutHeadSize), source.size());
+    const std::optional<Plan> plan = plan_decoding(source, report);
+    if (plan) {
+        report.decoded = true;
+        report.form = plan->form;
+        report.width = plan->width;
+        report.height = plan->rows;
+    }
+    return report;
+}
+
 PixelOrigin pixel_origin(const DecodedImage& image, std::int64_t x, std::int64_t y) {
     if (!image.decoded || x < 0 || y < 0 || x >= image.width || y >= image.height) return {};
     const std::size_t i = image.pixel_index(x, y);
     if (!image.defined(i)) return {};
     if (!image.rle_origins.empty()) return {image.rle_origins[i], 0, 0};
+    // A pixel of an embedded picture comes from the stream as a whole.
+    if (image.form == PixelForm::embedded) return {image.embedded_offset, 0, 0};
     const BmpLayout& layout = image.layout;
     const std::int64_t stored = layout.top_down ? y : image.height - 1 - y;
     const std::int64_t bits = layout.bit_count;

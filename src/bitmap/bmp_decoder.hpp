@@ -33,7 +33,8 @@ enum class DecodeOutcome {
     no_headers,               // the file is too short for any header
     unknown_header_size,      // biSize names no header
     header_cut_short,         // the file ends inside the information header
-    embedded_stream,          // the pixels are a JPEG or PNG stream (see embedded)
+    embedded_stream,          // the pixels are a JPEG or PNG stream (see embedded) whose header cannot be read
+    embedded_too_large,       // the embedded stream claims more pixels than its length could make
     no_pixels,                // width 0 or negative, or height 0
     bit_count_not_decoded,    // uncompressed pixels of a bit count no picture has
     bit_count_mismatch,       // a compression whose bit count does not go with it
@@ -44,7 +45,10 @@ enum class DecodeOutcome {
 };
 
 // How the stored pixels become colours.
-enum class PixelForm { none, indexed, bgr24, masked16, masked32, rle8, rle4 };
+enum class PixelForm {
+    none, indexed, bgr24, masked16, masked32, rle8, rle4,
+    embedded,  // a PNG or JPEG stream decoded to RGBA, its own size and row order
+};
 
 // What decoding found, without the pixels themselves.
 struct DecodeReport {
@@ -61,6 +65,9 @@ struct DecodeReport {
     EmbeddedKind embedded = EmbeddedKind::none;
     std::int64_t embedded_offset = 0;
     std::int64_t embedded_length = 0;
+    // The size the stream's own header gives; 0 where it could not be read.
+    std::int64_t embedded_width = 0;
+    std::int64_t embedded_height = 0;
     // Faults met on the way, for the check report; -1 where there was none.
     std::int64_t rle_overrun_offset = -1;  // first code that writes past a row's stride or the last row
     std::int64_t rle_padding_run_offset = -1;  // first code that writes into a row's padding columns
@@ -171,6 +178,10 @@ DecodeReport decode_bmp_rows(ByteSource& source,
                              const std::function<void(const DecodeReport&)>& start,
                              const std::function<void(const DecodedRow&)>& row,
                              RowColours colours = RowColours::rgba);
+
+// What decoding the file would find from its headers (and an embedded
+// stream's header) alone: decoded, form, width and height, without a pixel.
+DecodeReport plan_bmp(ByteSource& source);
 
 // The file byte (and bits) of pixel (x, y) of the picture, counted from the top row.
 PixelOrigin pixel_origin(const DecodedImage& image, std::int64_t x, std::int64_t y);

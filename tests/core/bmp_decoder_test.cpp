@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/bmp_writer.hpp"
+#include "support/embedded_streams.hpp"
 
 namespace pelscan {
 namespace {
@@ -542,6 +543,74 @@ TEST(BmpDecoder, EmbeddedStreamsAreHandedOut) {
         EXPECT_EQ(image.embedded_length, c.length);
         EXPECT_EQ(image.width, 127);
         EXPECT_EQ(image.height, 64);
+        EXPECT_EQ(decode_outcome_text(image), c.description);
+        EXPECT_TRUE(image.rgba.empty());
+    }
+}
+
+// A file whose pixels are `stream`, with a header that says width x height.
+Bytes carrying(const Bytes& stream, std::int32_t compression, std::int32_t width = 8,
+               std::int32_t height = 8) {
+    BmpFields bmp;
+    bmp.header_size = 124;
+    bmp.bits = 0;
+    bmp.width = width;
+    bmp.height = height;
+    bmp.compression = compression;
+    bmp.pixels = stream;
+    return testing::make_bmp(bmp);
+}
+
+TEST(BmpDecoder, EmbeddedPicturesAreDecodedAtTheirOwnSize) {
+    const DecodedImage png = decode_bmp(carrying(testing::kPng2x1, 5));
+    ASSERT_TRUE(png.decoded) << decode_outcome_text(png);
+    EXPECT_EQ(png.form, PixelForm::embedded);
+    EXPECT_EQ(decode_outcome_text(png), "embedded PNG, 2 x 1");
+    EXPECT_EQ(png.width, 2);
+    EXPECT_EQ(png.height, 1);
+    EXPECT_EQ(png.embedded_width, 2);
+    EXPECT_EQ(png.undefined_pixels, 0);
+    EXPECT_EQ(png.colour(0), (std::array<std::uint8_t, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(png.colour(1), (std::array<std::uint8_t, 4>{0, 0, 255, 255}));
+    // Every pixel comes from the stream as a whole.
+    EXPECT_EQ(pixel_origin(png, 1, 0).offset, 14 + 124);
+
+    const DecodedImage jpeg = decode_bmp(carrying(testing::kJpeg8x8, 4));
+    ASSERT_TRUE(jpeg.decoded) << decode_outcome_text(jpeg);
+    EXPECT_EQ(decode_outcome_text(jpeg), "embedded JPEG, 8 x 8");
+    for (std::size_t i = 0; i < jpeg.pixel_count(); ++i) {
+        const auto c = jpeg.colour(i);
+        EXPECT_NEAR(c[0], 120, 2);
+        EXPECT_NEAR(c[1], 130, 2);
+        EXPECT_NEAR(c[2], 140, 2);
+        EXPECT_EQ(c[3], 255);
+    }
+}
+
+TEST(BmpDecoder, EmbeddedStreamsCutShortLeaveTheirLastRowsUndefined) {
+    Bytes png = testing::kPng2x1;
+    png.resize(png.size() - 20);  // inside the IDAT chunk
+    const DecodedImage broken = decode_bmp(carrying(png, 5));
+    ASSERT_TRUE(broken.decoded) << decode_outcome_text(broken);
+    EXPECT_EQ(broken.undefined_pixels, 2);
+    EXPECT_EQ(broken.colour(0), (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
+}
+
+TEST(BmpDecoder, EmbeddedStreamsClaimingMoreThanTheyHoldAreRefused) {
+    struct Case {
+        const Bytes* stream;
+        std::int32_t compression;
+        const char* description;
+    };
+    for (const Case& c : {
+             Case{&testing::kPngHuge, 5,
+                  "embedded PNG of 100000 x 100000 pixels larger than its stream can hold"},
+             Case{&testing::kJpegHuge, 4,
+                  "embedded JPEG of 60000 x 60000 pixels larger than its stream can hold"},
+         }) {
+        const DecodedImage image = decode_bmp(carrying(*c.stream, c.compression));
+        EXPECT_FALSE(image.decoded);
+        EXPECT_EQ(image.outcome, DecodeOutcome::embedded_too_large);
         EXPECT_EQ(decode_outcome_text(image), c.description);
         EXPECT_TRUE(image.rgba.empty());
     }

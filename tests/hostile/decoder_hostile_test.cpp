@@ -15,6 +15,7 @@
 #include "bitmap/box_reduction.hpp"
 #include "bitmap/byte_source.hpp"
 #include "support/bmp_writer.hpp"
+#include "support/embedded_streams.hpp"
 
 namespace pelscan::testing {
 namespace {
@@ -260,6 +261,29 @@ TEST(DecoderOnBrokenFiles, HugeHeaderInSmallFileAllocatesNothingLarge) {
         decode_reduced(bytes, 240, 180);
         EXPECT_LT(largest_allocation(), std::size_t{256} * 1024);
         EXPECT_FALSE(image.decoded);
+    }
+}
+
+// PNG and JPEG streams whose headers claim 10^10 and 3.6 x 10^9 pixels in a
+// few hundred bytes: refused before a row is made.
+TEST(DecoderOnBrokenFiles, EmbeddedStreamsClaimingHugeSizesAllocateNothingLarge) {
+    for (const auto& [stream, compression] :
+         {std::pair{&kPngHuge, 5}, std::pair{&kJpegHuge, 4}}) {
+        BmpFields bmp;
+        bmp.header_size = 124;
+        bmp.bits = 0;
+        bmp.width = 8;
+        bmp.height = 8;
+        bmp.compression = compression;
+        bmp.pixels = *stream;
+        const Bytes bytes = make_bmp(bmp);
+        reset_largest_allocation();
+        const DecodedImage image = decode_bmp(bytes);
+        decode_bmp_rows(bytes, [](const DecodedRow&) {});
+        decode_reduced(bytes, 240, 180);
+        EXPECT_LT(largest_allocation(), std::size_t{256} * 1024);
+        EXPECT_EQ(image.outcome, DecodeOutcome::embedded_too_large);
+        expect_consistent(bytes);
     }
 }
 
