@@ -48,6 +48,7 @@ enum class DecodeOutcome {
 enum class PixelForm {
     none, indexed, bgr24, masked16, masked32, rle8, rle4,
     embedded,  // a PNG or JPEG stream decoded to RGBA, its own size and row order
+    huffman1d,  // OS/2 Huffman 1D runs of 1-bit indices
 };
 
 // What decoding found, without the pixels themselves.
@@ -72,6 +73,11 @@ struct DecodeReport {
     std::int64_t rle_overrun_offset = -1;  // first code that writes past a row's stride or the last row
     std::int64_t rle_padding_run_offset = -1;  // first code that writes into a row's padding columns
     bool rle_end_missing = false;          // the stream ends without an end-of-bitmap code
+    // Huffman 1D: the first bits that are no code (the picture ends there),
+    // the first run past its row's end, and a stream that ends before the last row.
+    std::int64_t huffman_bad_code_offset = -1;
+    std::int64_t huffman_overrun_offset = -1;
+    bool huffman_end_missing = false;
     std::int64_t pixels_cut_at = -1;       // the pixels stop at the end of the file here (file size)
     std::int64_t first_out_of_range_offset = -1;  // byte of the first index past the colour table
     std::int64_t first_bits_outside_masks_offset = -1;  // 16/32-bit pixel with bits no mask covers
@@ -98,7 +104,8 @@ struct DecodedImage : DecodeReport {
     LargeArray<std::uint64_t> undefined;
     // For run-length pictures: file offset of the code that produced each pixel,
     // or for a pixel of a literal run the byte that holds it (-1 for undefined
-    // pixels). Empty for other pictures.
+    // pixels); for Huffman 1D pictures the bit position (offset x 8 + bit from
+    // the top) of the code that started the pixel's run. Empty for other pictures.
     LargeArray<std::int64_t> rle_origins;
 
     std::size_t pixel_index(std::int64_t x, std::int64_t y) const {

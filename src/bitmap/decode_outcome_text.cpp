@@ -49,6 +49,9 @@ std::string form_text(const DecodeReport& report) {
             break;
         case PixelForm::embedded:
             break;
+        case PixelForm::huffman1d:
+            text += "palette, " + compression_words(report.layout);
+            break;
         case PixelForm::masked16:
         case PixelForm::masked32:
             text += report.layout.mask_source == MaskSource::defaults ? "RGB" : "bit fields";

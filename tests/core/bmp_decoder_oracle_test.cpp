@@ -165,7 +165,7 @@ struct WithoutOracle {
 };
 
 const WithoutOracle kWithoutOracle[] = {
-    {"q/pal1huff.bmp", false, "OS/2 Huffman 1D not decoded"},
+    {"q/pal1huff.bmp", true, "1-bit palette, OS/2 Huffman 1D"},
     {"q/pal2.bmp", true, "2-bit palette"},
     {"q/pal2color.bmp", true, "2-bit palette"},
     {"q/pal8oversizepal.bmp", true, "8-bit palette"},
@@ -289,6 +289,31 @@ TEST_P(OracleTest, DefinedPixelsMatchAnIndependentDecoder) {
         std::find(std::begin(kFilesWithUndefinedPixels), std::end(kFilesWithUndefinedPixels),
                   name) != std::end(kFilesWithUndefinedPixels);
     EXPECT_EQ(image.undefined_pixels > 0, undefined_expected) << image.undefined_pixels;
+}
+
+// No oracle reads OS/2 Huffman 1D, but the suite draws the same picture in
+// g/pal1.bmp: the same indices, or every index swapped with the table.
+TEST(HuffmanOracle, Pal1HuffHasTheIndicesOfPal1) {
+    const std::string dir = std::string(PELSCAN_BMPSUITE_DIR) + "/";
+    const DecodedImage huff = decode_bmp(testing::read_bytes(dir + "q/pal1huff.bmp"));
+    const DecodedImage plain = decode_bmp(testing::read_bytes(dir + "g/pal1.bmp"));
+    ASSERT_TRUE(huff.decoded) << decode_outcome_text(huff);
+    ASSERT_TRUE(plain.decoded);
+    ASSERT_EQ(huff.width, plain.width);
+    ASSERT_EQ(huff.height, plain.height);
+    EXPECT_EQ(huff.undefined_pixels, 0);
+    std::int64_t same = 0;
+    std::int64_t swapped = 0;
+    for (std::size_t i = 0; i < plain.pixel_count(); ++i) {
+        same += huff.indices[i] == plain.indices[i];
+        swapped += huff.indices[i] == 1 - plain.indices[i];
+    }
+    const auto pixels = static_cast<std::int64_t>(plain.pixel_count());
+    EXPECT_TRUE(same == pixels || swapped == pixels) << same << " same, " << swapped << " swapped";
+    // Either way the colours are the same picture.
+    for (std::size_t i = 0; i < plain.pixel_count(); ++i) {
+        ASSERT_EQ(huff.colour(i), plain.colour(i)) << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bmpsuite, OracleTest, ::testing::ValuesIn(suite_names()),

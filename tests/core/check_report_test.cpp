@@ -319,14 +319,14 @@ std::vector<CodeCase> pixel_cases() {
              bmp.pixels = {0x1F, 0x00, 0x00, 0x80, 0, 0, 0, 0};
              return make_bmp(bmp);
          }},
-        {FindingCode::pixels_not_decoded, 30,  // OS/2 Huffman 1D
+        {FindingCode::pixels_not_decoded, 30,  // OS/2 RLE24
          [] {
              BmpFields bmp = testing::clean_8bit();
              bmp.header_size = 64;
-             bmp.bits = 1;
-             bmp.compression = 3;
-             bmp.clr_used = 2;
-             bmp.palette.resize(2);
+             bmp.bits = 24;
+             bmp.compression = 4;
+             bmp.clr_used = 0;
+             bmp.palette.clear();
              return make_bmp(bmp);
          },
          {"os2-header@14"}},

@@ -287,5 +287,37 @@ TEST(DecoderOnBrokenFiles, EmbeddedStreamsClaimingHugeSizesAllocateNothingLarge)
     }
 }
 
+// OS/2 Huffman 1D codes that never end a row (white 0, black 0, over and
+// over) for a picture that claims as many pixels as the stream could make:
+// the walk ends with the stream, every pixel undefined.
+TEST(DecoderOnBrokenFiles, HuffmanStreamThatNeverEndsARowEnds) {
+    Bytes codes = {0x00, 0x01};  // fill bits and an end of line
+    std::uint64_t acc = 0;
+    int held = 0;
+    for (int i = 0; i < 2000; ++i) {
+        // 00110101 then 0000110111: 18 bits.
+        acc = (acc << 18) | (0x35u << 10) | 0x37u;
+        held += 18;
+        while (held >= 8) {
+            codes.push_back(static_cast<std::uint8_t>(acc >> (held - 8)));
+            held -= 8;
+        }
+    }
+    BmpFields bmp;
+    bmp.header_size = 64;
+    bmp.bits = 1;
+    bmp.compression = 3;
+    bmp.width = 4000;
+    bmp.height = 1000;
+    bmp.palette = sample_palette(2);
+    bmp.pixels = codes;
+    const Bytes bytes = make_bmp(bmp);
+    reset_largest_allocation();
+    const DecodedImage image = decode_bmp(bytes);
+    EXPECT_TRUE(image.decoded);
+    EXPECT_EQ(image.undefined_pixels, image.width * image.height);
+    expect_consistent(bytes);
+}
+
 }  // namespace
 }  // namespace pelscan::testing
