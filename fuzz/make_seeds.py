@@ -57,6 +57,31 @@ def masked_bmp(width, height, bits, masks, header_size=40, compression=3, pixels
             pixels)
 
 
+def huffman_bits(bits):
+    """Huffman 1D codes given as a string of 0 and 1, top bit of each byte first."""
+    bits += '0' * (-len(bits) % 8)
+    return bytes(int(bits[i:i + 8], 2) for i in range(0, len(bits), 8))
+
+
+def tiny_png(width, height):
+    """An RGB PNG whose header says width x height over one small IDAT."""
+    import zlib
+
+    def chunk(kind, data):
+        return (struct.pack('>I', len(data)) + kind + data +
+                struct.pack('>I', zlib.crc32(kind + data) & 0xFFFFFFFF))
+    raw = bytes([0, 255, 0, 0, 0, 0, 255])
+    return (b'\x89PNG\r\n\x1a\n' +
+            chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 2, 0, 0, 0)) +
+            chunk(b'IDAT', zlib.compress(raw)) + chunk(b'IEND', b''))
+
+
+def embedded_bmp(width, height, compression, stream):
+    """A BMP with a 124-byte header whose pixels are a PNG or JPEG stream."""
+    return bmp(width, height, 0, compression=compression, header_size=124, table=[],
+               pixels=stream)
+
+
 def decoder_seeds():
     """Files for the decoder's variants and their edges."""
     rle8 = bytes([3, 7, 0, 0, 0, 3, 1, 2, 3, 0, 0, 2, 1, 1, 2, 9, 0, 0, 0, 1])
@@ -68,6 +93,18 @@ def decoder_seeds():
         'dec_os2_16': patch(bmp(4, 2, 8)[:14] + struct.pack('<iiihh', 16, 4, 2, 1, 8) +
                             bmp(4, 2, 8)[54:], 10, '<i', 14 + 16 + 1024),
         'dec_os2_64_huffman': bmp(8, 2, 1, compression=3, header_size=64),
+        # Huffman 1D: EOL, white 3, black 4, white 1; EOL, white 8.
+        'dec_huffman_runs': bmp(8, 2, 1, compression=3, header_size=64,
+                                pixels=huffman_bits('000000000001' '1000' '011' '000111'
+                                                    '000000000001' '10011')),
+        # White 0 and black 0 again and again: a row that never ends.
+        'dec_huffman_endless_row': bmp(500, 500, 1, compression=3, header_size=64,
+                                       pixels=huffman_bits('000000000001' +
+                                                           '001101010000110111' * 200)),
+        'dec_png_2x1': embedded_bmp(8, 8, 5, tiny_png(2, 1)),
+        'dec_png_huge_claim': embedded_bmp(8, 8, 5, tiny_png(100000, 100000)),
+        'dec_jpeg_cut': embedded_bmp(8, 8, 4, bytes([0xFF, 0xD8, 0xFF, 0xC0, 0, 11, 8, 0xEA, 0x60,
+                                                     0xEA, 0x60, 1, 1, 0x11, 0])),
         'dec_os2_64_rle24': bmp(8, 2, 24, compression=4, header_size=64),
         'dec_2bit_odd': bmp(7, 3, 2),
         'dec_4bit_topdown': bmp(5, -3, 4),

@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "bitmap/bmp_rules.hpp"
+#include "bitmap/embedded_stream.hpp"
+#include "bitmap/huffman_walk.hpp"
 #include "bitmap/large_buffer.hpp"
 #include "bitmap/mask_channel.hpp"
 #include "bitmap/rle_walk.hpp"
@@ -24,6 +26,12 @@ constexpr std::int64_t kUncompressedSlackBytes = 64 * 1024;
 // many more than its codes could make (a small picture ended early still shows).
 constexpr std::int64_t kRleSlackPixels = 16 * 1024;
 constexpr std::int64_t kPixelsPerRlePair = 255;
+// Deflate packs at most about 1032 bytes into one, and a 1-bit PNG holds 8
+// pixels a byte: an embedded stream may claim at most this many pixels a
+// byte (plus the run-length slack) before it is taken for a lie.
+constexpr std::int64_t kEmbeddedPixelsPerByte = 8 * 1032;
+// The most pixels a Huffman 1D code makes: 2560 from 12 bits.
+constexpr std::int64_t kHuffmanPixelsPerByte = 2560 * 8 / 12 + 1;
 
 // An RGBA colour as one word whose bytes in memory are red, green, blue, alpha.
 std::uint32_t rgba_word(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
@@ -57,9 +65,12 @@ struct Plan {
     std::vector<std::uint32_t> colours_16;  // every 16-bit value's colour
 
     bool indexed() const {
-        return form == PixelForm::indexed || form == PixelForm::rle8 || form == PixelForm::rle4;
+        return form == PixelForm::indexed || form == PixelForm::rle8 || form == PixelForm::rle4 ||
+               form == PixelForm::huffman1d;
     }
     bool rle() const { return form == PixelForm::rle8 || form == PixelForm::rle4; }
+    // Pictures made by codes, whose pixels keep the code they came from.
+    bool coded() const { return rle() || form == PixelForm::huffman1d; }
     std::int64_t picture_row(std::int64_t stored_row) const {
         return top_down ? stored_row : rows - 1 - stored_row;
     }
@@ -112,10 +123,7 @@ std::optional<DecodeOutcome> header_refusal(const BmpLayout& layout) {
                    : DecodeOutcome::unknown_header_size;
     }
     if (!layout.header_complete) return DecodeOutcome::header_cut_short;
-    // OS/2's own two compressions.
-    if (layout.is_os2_huffman() || layout.is_os2_rle24()) {
-        return DecodeOutcome::compression_not_decoded;
-    }
+    if (layout.is_os2_rle24()) return DecodeOutcome::compression_not_decoded;
     return std::nullopt;
 }
 
@@ -152,7 +160,10 @@ DecodeOutcome choose_form(const BmpLayout& layout, std::int64_t file_size, Pixel
     const bool rle = layout.is_rle();
     const bool masked = layout.compression_is(Compression::bitfields) ||
                         layout.compression_is(Compression::alpha_bitfields);
-    if (layout.compression_is(Compression::rgb)) {
+    if (layout.is_os2_huffman()) {
+        if (bits != 1) return DecodeOutcome::bit_count_mismatch;
+        form = PixelForm::huffman1d;
+    } else if (layout.compression_is(Compression::rgb)) {
         if (!allows(rule->bits, bits)) return DecodeOutcome::bit_count_not_decoded;
         form = uncompressed_form(bits);
     } else if (rle || masked) {
@@ -178,6 +189,9 @@ DecodeOutcome choose_form(const BmpLayout& layout, std::int64_t file_size, Pixel
 bool fits_in_file(const Plan& plan, const BmpLayout& layout, std::int64_t file_size) {
     const std::int64_t pixel_bytes =
         std::clamp<std::int64_t>(file_size - layout.pixel_offset, 0, file_size);
+    if (plan.form == PixelForm::huffman1d) {
+        return plan.width * plan.rows <= kHuffmanPixelsPerByte * pixel_bytes + kRleSlackPixels;
+    }
     if (plan.rle()) {
         // width < 2^31 and rows <= 2^31: the product stays below 2^62.
         return plan.width * plan.rows <= kPixelsPerRlePair * (pixel_bytes / 2) + kRleSlackPixels;
@@ -195,12 +209,40 @@ DecodeOutcome headers_outcome(const BmpLayout& layout, std::int64_t file_size,
     return choose_form(layout, file_size, form);
 }
 
+EmbeddedFormat embedded_format(const DecodeReport& report) {
+    return report.embedded == EmbeddedKind::jpeg ? EmbeddedFormat::jpeg : EmbeddedFormat::png;
+}
+
+// The plan for an embedded stream: its own size, top row first, checked
+// against the stream's length before anything is allocated.
+std::optional<Plan> plan_embedded(ByteSource& source, DecodeReport& report) {
+    const std::optional<EmbeddedSize> size = embedded_size(
+        embedded_format(report), source.read(report.embedded_offset, report.embedded_length));
+    if (!size) return std::nullopt;
+    report.embedded_width = size->width;
+    report.embedded_height = size->height;
+    // Both sides are below 2^31: the product stays below 2^62.
+    if (size->width * size->height >
+        kEmbeddedPixelsPerByte * report.embedded_length + kRleSlackPixels) {
+        report.outcome = DecodeOutcome::embedded_too_large;
+        return std::nullopt;
+    }
+    report.outcome = DecodeOutcome::decoded;
+    Plan plan;
+    plan.form = PixelForm::embedded;
+    plan.width = size->width;
+    plan.rows = size->height;
+    plan.top_down = true;
+    return plan;
+}
+
 // The plan for the file, or nothing with the report's outcome saying why.
 std::optional<Plan> plan_decoding(ByteSource& source, DecodeReport& report) {
     const BmpLayout& layout = report.layout;
     const std::int64_t file_size = source.size();
     Plan plan;
     report.outcome = headers_outcome(layout, file_size, report, plan.form);
+    if (report.outcome == DecodeOutcome::embedded_stream) return plan_embedded(source, report);
     if (report.outcome != DecodeOutcome::decoded) return std::nullopt;
     plan.width = layout.width;
     plan.rows = layout.rows;
@@ -244,10 +286,23 @@ class RowDecoder final : public RleRowSink {
           rgba_(rgba_wanted_ ? width_ : 0),
           defined_(width_, 0) {
         if (plan.indexed()) indices_.assign(width_, 0);
-        if (plan.rle()) origins_.assign(width_, -1);
+        if (plan.coded()) origins_.assign(width_, -1);
     }
 
     void run() {
+        if (plan_.form == PixelForm::embedded) {
+            embedded_rows();
+            return;
+        }
+        if (plan_.form == PixelForm::huffman1d) {
+            const HuffmanFaults faults = walk_huffman(
+                source_, plan_.pixel_offset, file_size_, plan_.width, plan_.rows,
+                RleRow{indices_.data(), defined_.data(), origins_.data()}, *this);
+            report_.huffman_bad_code_offset = faults.bad_code_offset;
+            report_.huffman_overrun_offset = faults.overrun_offset;
+            report_.huffman_end_missing = faults.end_missing;
+            return;
+        }
         if (plan_.rle()) {
             const RleFaults faults = walk_rle(
                 source_, plan_.pixel_offset, plan_.form == PixelForm::rle4, plan_.width, plan_.rows,
@@ -263,8 +318,11 @@ class RowDecoder final : public RleRowSink {
     }
 
     void row_done(std::int64_t stored, std::int64_t defined) override {
-        colour_indices(defined == plan_.width,
-                       [&](std::int64_t x) { return origins_[static_cast<std::size_t>(x)]; });
+        // Huffman origins are bit positions.
+        const int shift = plan_.form == PixelForm::huffman1d ? 3 : 0;
+        colour_indices(defined == plan_.width, [&](std::int64_t x) {
+            return origins_[static_cast<std::size_t>(x)] >> shift;
+        });
         hand_over(stored, plan_.width - defined);
         std::fill(indices_.begin(), indices_.end(), 0);
         std::fill(defined_.begin(), defined_.end(), 0);
@@ -272,6 +330,22 @@ class RowDecoder final : public RleRowSink {
     }
 
   private:
+    // The stream's rows as it gives them; rows after a break stay undefined.
+    void embedded_rows() {
+        const std::span<const std::uint8_t> stream =
+            source_.read(report_.embedded_offset, report_.embedded_length);
+        std::fill(defined_.begin(), defined_.end(), 1);
+        const std::int64_t done = decode_embedded(
+            embedded_format(report_), stream,
+            [&](std::int64_t y, std::span<const std::uint8_t> rgba) {
+                std::memcpy(rgba_bytes(), rgba.data(), std::min(rgba.size(), 4 * width_));
+                hand_over(y, 0);
+            });
+        std::fill(defined_.begin(), defined_.end(), 0);
+        std::fill(rgba_.begin(), rgba_.end(), kUndefinedWord);
+        for (std::int64_t y = done; y < plan_.rows; ++y) hand_over(y, plan_.width);
+    }
+
     void stored_row(std::int64_t s) {
         const std::int64_t start = plan_.pixel_offset + s * plan_.stride;
         const std::int64_t row_bytes = bmp::row_pixel_bytes(plan_.width, plan_.bits);
@@ -312,6 +386,8 @@ class RowDecoder final : public RleRowSink {
             case PixelForm::none:
             case PixelForm::rle8:
             case PixelForm::rle4:
+            case PixelForm::embedded:
+            case PixelForm::huffman1d:
                 break;
         }
         if (whole < plan_.width && rgba_wanted_) {
@@ -483,7 +559,7 @@ class RowDecoder final : public RleRowSink {
         }
         row.undefined = undefined;
         row.defined = defined_;
-        if (plan_.rle()) row.rle_origins = origins_;
+        if (plan_.coded()) row.rle_origins = origins_;
         target_.take(row);
     }
 
@@ -588,7 +664,7 @@ DecodedImage decode_kept(std::span<const std::uint8_t> bytes,
             } else {
                 image.rgba = LargeArray<std::uint8_t>(4 * pixels);
             }
-            if (plan.rle()) image.rle_origins = LargeArray<std::int64_t>(pixels);
+            if (plan.coded()) image.rle_origins = LargeArray<std::int64_t>(pixels);
         },
         RowColours::indices_if_indexed);
     return image;
@@ -631,11 +707,30 @@ DecodeReport decode_bmp_rows(ByteSource& source,
     return report;
 }
 
+DecodeReport plan_bmp(ByteSource& source) {
+    DecodeReport report;
+    report.layout = read_bmp_layout(source.read(0, kLayoutHeadSize), source.size());
+    const std::optional<Plan> plan = plan_decoding(source, report);
+    if (plan) {
+        report.decoded = true;
+        report.form = plan->form;
+        report.width = plan->width;
+        report.height = plan->rows;
+    }
+    return report;
+}
+
 PixelOrigin pixel_origin(const DecodedImage& image, std::int64_t x, std::int64_t y) {
     if (!image.decoded || x < 0 || y < 0 || x >= image.width || y >= image.height) return {};
     const std::size_t i = image.pixel_index(x, y);
     if (!image.defined(i)) return {};
+    if (image.form == PixelForm::huffman1d) {
+        const std::int64_t bit = image.rle_origins[i];
+        return {bit / 8, static_cast<int>(bit % 8), 0};
+    }
     if (!image.rle_origins.empty()) return {image.rle_origins[i], 0, 0};
+    // A pixel of an embedded picture comes from the stream as a whole.
+    if (image.form == PixelForm::embedded) return {image.embedded_offset, 0, 0};
     const BmpLayout& layout = image.layout;
     const std::int64_t stored = layout.top_down ? y : image.height - 1 - y;
     const std::int64_t bits = layout.bit_count;

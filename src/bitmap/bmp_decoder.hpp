@@ -33,7 +33,8 @@ enum class DecodeOutcome {
     no_headers,               // the file is too short for any header
     unknown_header_size,      // biSize names no header
     header_cut_short,         // the file ends inside the information header
-    embedded_stream,          // the pixels are a JPEG or PNG stream (see embedded)
+    embedded_stream,          // the pixels are a JPEG or PNG stream (see embedded) whose header cannot be read
+    embedded_too_large,       // the embedded stream claims more pixels than its length could make
     no_pixels,                // width 0 or negative, or height 0
     bit_count_not_decoded,    // uncompressed pixels of a bit count no picture has
     bit_count_mismatch,       // a compression whose bit count does not go with it
@@ -44,7 +45,11 @@ enum class DecodeOutcome {
 };
 
 // How the stored pixels become colours.
-enum class PixelForm { none, indexed, bgr24, masked16, masked32, rle8, rle4 };
+enum class PixelForm {
+    none, indexed, bgr24, masked16, masked32, rle8, rle4,
+    embedded,  // a PNG or JPEG stream decoded to RGBA, its own size and row order
+    huffman1d,  // OS/2 Huffman 1D runs of 1-bit indices
+};
 
 // What decoding found, without the pixels themselves.
 struct DecodeReport {
@@ -61,10 +66,18 @@ struct DecodeReport {
     EmbeddedKind embedded = EmbeddedKind::none;
     std::int64_t embedded_offset = 0;
     std::int64_t embedded_length = 0;
+    // The size the stream's own header gives; 0 where it could not be read.
+    std::int64_t embedded_width = 0;
+    std::int64_t embedded_height = 0;
     // Faults met on the way, for the check report; -1 where there was none.
     std::int64_t rle_overrun_offset = -1;  // first code that writes past a row's stride or the last row
     std::int64_t rle_padding_run_offset = -1;  // first code that writes into a row's padding columns
     bool rle_end_missing = false;          // the stream ends without an end-of-bitmap code
+    // Huffman 1D: the first bits that are no code (the picture ends there),
+    // the first run past its row's end, and a stream that ends before the last row.
+    std::int64_t huffman_bad_code_offset = -1;
+    std::int64_t huffman_overrun_offset = -1;
+    bool huffman_end_missing = false;
     std::int64_t pixels_cut_at = -1;       // the pixels stop at the end of the file here (file size)
     std::int64_t first_out_of_range_offset = -1;  // byte of the first index past the colour table
     std::int64_t first_bits_outside_masks_offset = -1;  // 16/32-bit pixel with bits no mask covers
@@ -91,7 +104,8 @@ struct DecodedImage : DecodeReport {
     LargeArray<std::uint64_t> undefined;
     // For run-length pictures: file offset of the code that produced each pixel,
     // or for a pixel of a literal run the byte that holds it (-1 for undefined
-    // pixels). Empty for other pictures.
+    // pixels); for Huffman 1D pictures the bit position (offset x 8 + bit from
+    // the top) of the code that started the pixel's run. Empty for other pictures.
     LargeArray<std::int64_t> rle_origins;
 
     std::size_t pixel_index(std::int64_t x, std::int64_t y) const {
@@ -171,6 +185,10 @@ DecodeReport decode_bmp_rows(ByteSource& source,
                              const std::function<void(const DecodeReport&)>& start,
                              const std::function<void(const DecodedRow&)>& row,
                              RowColours colours = RowColours::rgba);
+
+// What decoding the file would find from its headers (and an embedded
+// stream's header) alone: decoded, form, width and height, without a pixel.
+DecodeReport plan_bmp(ByteSource& source);
 
 // The file byte (and bits) of pixel (x, y) of the picture, counted from the top row.
 PixelOrigin pixel_origin(const DecodedImage& image, std::int64_t x, std::int64_t y);

@@ -22,7 +22,18 @@ std::string compression_words(const BmpLayout& layout) {
     return compression_text(layout.compression);
 }
 
+std::string embedded_name(const DecodeReport& report) {
+    return report.embedded == EmbeddedKind::jpeg ? "embedded JPEG" : "embedded PNG";
+}
+
+std::string size_text(std::int64_t width, std::int64_t height) {
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
 std::string form_text(const DecodeReport& report) {
+    if (report.form == PixelForm::embedded) {
+        return embedded_name(report) + ", " + size_text(report.width, report.height);
+    }
     std::string text = std::to_string(report.layout.bit_count) + "-bit ";
     switch (report.form) {
         case PixelForm::none:
@@ -35,6 +46,11 @@ std::string form_text(const DecodeReport& report) {
             break;
         case PixelForm::bgr24:
             text += "RGB";
+            break;
+        case PixelForm::embedded:
+            break;
+        case PixelForm::huffman1d:
+            text += "palette, " + compression_words(report.layout);
             break;
         case PixelForm::masked16:
         case PixelForm::masked32:
@@ -74,7 +90,11 @@ std::string decode_outcome_text(const DecodeReport& report) {
         case DecodeOutcome::header_cut_short:
             return std::string(header_kind_name(layout.kind)) + " cut short";
         case DecodeOutcome::embedded_stream:
-            return report.embedded == EmbeddedKind::jpeg ? "embedded JPEG" : "embedded PNG";
+            return embedded_name(report);
+        case DecodeOutcome::embedded_too_large:
+            return embedded_name(report) + " of " +
+                   size_text(report.embedded_width, report.embedded_height) +
+                   " pixels larger than its stream can hold";
         case DecodeOutcome::no_pixels:
             return "no pixels: width " + std::to_string(layout.width) + ", height " +
                    std::to_string(layout.height);

@@ -57,9 +57,12 @@ int run_render(const RenderCall& call, std::ostream& err) {
                           std::numeric_limits<std::int64_t>::max()};
         if (call.box) {
             // The picture's shape fitted into the box; a picture that fits keeps its size.
-            const BmpLayout layout =
-                read_bmp_layout(source.read(0, kLayoutHeadSize), source.size());
-            limit = fit_into_box(layout.width, layout.rows, call.box->width, call.box->height);
+            // An embedded stream's picture has its own size, whatever the header says.
+            const DecodeReport planned = plan_bmp(source);
+            const BmpLayout& layout = planned.layout;
+            limit = fit_into_box(planned.decoded ? planned.width : layout.width,
+                                 planned.decoded ? planned.height : layout.rows, call.box->width,
+                                 call.box->height);
         }
         const ReducedPicture picture = decode_reduced(source, limit.width, limit.height);
         const DecodeReport& report = picture.report;

@@ -85,6 +85,7 @@ class Checker {
     void check_byte_map();
     bool pixels_can_be_faulty() const;
     void check_pixels();
+    void check_embedded_size();
 
     std::span<const std::uint8_t> bytes_;
     BmpLayout layout_;
@@ -364,8 +365,22 @@ bool Checker::pixels_can_be_faulty() const {
     return (covered & every_bit) != every_bit;
 }
 
+// The embedded stream's own header against the BMP header's size.
+void Checker::check_embedded_size() {
+    SpanSource source(bytes_);
+    const DecodeReport planned = decoded_ != nullptr ? *decoded_ : plan_bmp(source);
+    if (planned.embedded_width == 0) return;  // a stream whose header cannot be read
+    if (planned.embedded_width != layout_.width || planned.embedded_height != layout_.rows) {
+        add(FindingCode::embedded_size_differs, layout_.pixel_offset);
+    }
+}
+
 void Checker::check_pixels() {
-    if (has_error() || embedded()) return;
+    if (has_error()) return;
+    if (embedded()) {
+        check_embedded_size();
+        return;
+    }
     const std::int64_t pixels = layout_.width * layout_.rows;  // below 2^62
     if (pixels > std::max(kMinPixelsChecked, size_ * kPixelsCheckedPerByte)) {
         add(FindingCode::pixels_not_checked);

@@ -64,6 +64,7 @@ enum class FindingCode {
     alpha_channel,
     unused_byte_set,
     embedded_image,
+    embedded_size_differs,
     profile_embedded,
     profile_linked,
     rle_undefined_pixels,

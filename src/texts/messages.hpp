@@ -110,6 +110,8 @@ inline constexpr std::string_view kCheckAlphaChannel =
 inline constexpr std::string_view kCheckUnusedByteSet =
     "32 ビット画素の使われない 4 バイト目に値があります（多くはアルファ）。";
 inline constexpr std::string_view kCheckEmbeddedImage = "画素データは埋め込まれた JPEG か PNG です。";
+inline constexpr std::string_view kCheckEmbeddedSizeDiffers =
+    "埋め込まれた画像の大きさがヘッダーの幅と高さと違います。";
 inline constexpr std::string_view kCheckProfileEmbedded = "ICC プロファイルが埋め込まれています。";
 inline constexpr std::string_view kCheckProfileLinked = "ICC プロファイルとして別のファイルを指しています。";
 inline constexpr std::string_view kCheckRleUndefinedPixels =

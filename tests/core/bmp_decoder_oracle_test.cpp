@@ -22,10 +22,16 @@ namespace {
 
 using testing::Bytes;
 
-enum class Oracle { pillow, magick };
+// pillow_embedded: Pillow's decode of the JPEG or PNG stream a BMP file carries.
+enum class Oracle { pillow, magick, pillow_embedded };
 
 const char* oracle_name(Oracle oracle) {
-    return oracle == Oracle::pillow ? "pillow" : "magick";
+    switch (oracle) {
+        case Oracle::pillow: return "pillow";
+        case Oracle::magick: return "magick";
+        case Oracle::pillow_embedded: return "pillow-embedded";
+    }
+    return "";
 }
 
 struct OraclePicture {
@@ -79,6 +85,8 @@ enum class Compare {
     // Bit-field pictures whose oracle is only as exact as the channel: within
     // one step of an n-bit channel (256 >> n, at least 1).
     within_step,
+    // JPEG pictures decoded by another build of the IDCT: within 2.
+    within_two,
 };
 
 // Files where the decoder and an oracle differ on purpose, and how they are compared.
@@ -117,6 +125,11 @@ const Deliberate kDeliberate[] = {
     {"q/rgba16-4444.bmp", Oracle::magick, Compare::top_bits, "as q/rgb16-231.bmp"},
     {"q/rgba16-5551.bmp", Oracle::magick, Compare::top_bits,
      "as q/rgb16-231.bmp; Pillow drops the alpha that the header's alpha mask gives"},
+    {"q/rgb24png.bmp", Oracle::pillow_embedded, Compare::exact,
+     "neither oracle reads a PNG inside a BMP; Pillow decodes the stream itself"},
+    {"q/rgb24jpeg.bmp", Oracle::pillow_embedded, Compare::within_two,
+     "neither oracle reads a JPEG inside a BMP; Pillow decodes the stream itself, with an IDCT "
+     "that may round differently"},
     {"q/rgb32-111110.bmp", Oracle::magick, Compare::within_step,
      "ImageMagick widens each channel of a 32-bit pixel to 16 bits by a shift and narrows it "
      "to 8 by 257, so a 7-bit 127 becomes 253, not 255"},
@@ -152,9 +165,7 @@ struct WithoutOracle {
 };
 
 const WithoutOracle kWithoutOracle[] = {
-    {"q/pal1huff.bmp", false, "OS/2 Huffman 1D not decoded"},
-    {"q/rgb24jpeg.bmp", false, "embedded JPEG"},
-    {"q/rgb24png.bmp", false, "embedded PNG"},
+    {"q/pal1huff.bmp", true, "1-bit palette, OS/2 Huffman 1D"},
     {"q/pal2.bmp", true, "2-bit palette"},
     {"q/pal2color.bmp", true, "2-bit palette"},
     {"q/pal8oversizepal.bmp", true, "8-bit palette"},
@@ -172,6 +183,7 @@ std::array<int, 4> channel_widths(const BmpLayout& layout) {
 
 // Whether our channel value agrees with the oracle's for a channel of `bits` bits.
 bool channel_agrees(Compare compare, int ours, int oracle, int bits) {
+    if (compare == Compare::within_two) return std::abs(ours - oracle) <= 2;
     if (compare == Compare::exact || bits == 0 || bits == 8) return ours == oracle;
     if (compare == Compare::within_step) return std::abs(ours - oracle) <= std::max(1, 256 >> bits);
     if (bits > 8) return std::abs(ours - oracle) <= 1;
@@ -277,6 +289,31 @@ TEST_P(OracleTest, DefinedPixelsMatchAnIndependentDecoder) {
         std::find(std::begin(kFilesWithUndefinedPixels), std::end(kFilesWithUndefinedPixels),
                   name) != std::end(kFilesWithUndefinedPixels);
     EXPECT_EQ(image.undefined_pixels > 0, undefined_expected) << image.undefined_pixels;
+}
+
+// No oracle reads OS/2 Huffman 1D, but the suite draws the same picture in
+// g/pal1.bmp: the same indices, or every index swapped with the table.
+TEST(HuffmanOracle, Pal1HuffHasTheIndicesOfPal1) {
+    const std::string dir = std::string(PELSCAN_BMPSUITE_DIR) + "/";
+    const DecodedImage huff = decode_bmp(testing::read_bytes(dir + "q/pal1huff.bmp"));
+    const DecodedImage plain = decode_bmp(testing::read_bytes(dir + "g/pal1.bmp"));
+    ASSERT_TRUE(huff.decoded) << decode_outcome_text(huff);
+    ASSERT_TRUE(plain.decoded);
+    ASSERT_EQ(huff.width, plain.width);
+    ASSERT_EQ(huff.height, plain.height);
+    EXPECT_EQ(huff.undefined_pixels, 0);
+    std::int64_t same = 0;
+    std::int64_t swapped = 0;
+    for (std::size_t i = 0; i < plain.pixel_count(); ++i) {
+        same += huff.indices[i] == plain.indices[i];
+        swapped += huff.indices[i] == 1 - plain.indices[i];
+    }
+    const auto pixels = static_cast<std::int64_t>(plain.pixel_count());
+    EXPECT_TRUE(same == pixels || swapped == pixels) << same << " same, " << swapped << " swapped";
+    // Either way the colours are the same picture.
+    for (std::size_t i = 0; i < plain.pixel_count(); ++i) {
+        ASSERT_EQ(huff.colour(i), plain.colour(i)) << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bmpsuite, OracleTest, ::testing::ValuesIn(suite_names()),

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/bmp_writer.hpp"
+#include "support/embedded_streams.hpp"
 
 namespace pelscan {
 namespace {
@@ -137,8 +138,8 @@ TEST(BmpDecoder, Os2HeadersWithTheirOwnLayouts) {
     full.header_size = 64;
     full.compression = 3;
     image = decode_bmp(testing::make_bmp(full));
-    EXPECT_FALSE(image.decoded);
-    EXPECT_EQ(decode_outcome_text(image), "OS/2 Huffman 1D not decoded");
+    EXPECT_TRUE(image.decoded);
+    EXPECT_EQ(decode_outcome_text(image), "1-bit palette, OS/2 Huffman 1D");
     full.compression = 4;
     full.bits = 24;
     EXPECT_EQ(decode_outcome_text(decode_bmp(testing::make_bmp(full))), "OS/2 RLE24 not decoded");
@@ -545,6 +546,154 @@ TEST(BmpDecoder, EmbeddedStreamsAreHandedOut) {
         EXPECT_EQ(decode_outcome_text(image), c.description);
         EXPECT_TRUE(image.rgba.empty());
     }
+}
+
+// A file whose pixels are `stream`, with a header that says width x height.
+Bytes carrying(const Bytes& stream, std::int32_t compression, std::int32_t width = 8,
+               std::int32_t height = 8) {
+    BmpFields bmp;
+    bmp.header_size = 124;
+    bmp.bits = 0;
+    bmp.width = width;
+    bmp.height = height;
+    bmp.compression = compression;
+    bmp.pixels = stream;
+    return testing::make_bmp(bmp);
+}
+
+TEST(BmpDecoder, EmbeddedPicturesAreDecodedAtTheirOwnSize) {
+    const DecodedImage png = decode_bmp(carrying(testing::kPng2x1, 5));
+    ASSERT_TRUE(png.decoded) << decode_outcome_text(png);
+    EXPECT_EQ(png.form, PixelForm::embedded);
+    EXPECT_EQ(decode_outcome_text(png), "embedded PNG, 2 x 1");
+    EXPECT_EQ(png.width, 2);
+    EXPECT_EQ(png.height, 1);
+    EXPECT_EQ(png.embedded_width, 2);
+    EXPECT_EQ(png.undefined_pixels, 0);
+    EXPECT_EQ(png.colour(0), (std::array<std::uint8_t, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(png.colour(1), (std::array<std::uint8_t, 4>{0, 0, 255, 255}));
+    // Every pixel comes from the stream as a whole.
+    EXPECT_EQ(pixel_origin(png, 1, 0).offset, 14 + 124);
+
+    const DecodedImage jpeg = decode_bmp(carrying(testing::kJpeg8x8, 4));
+    ASSERT_TRUE(jpeg.decoded) << decode_outcome_text(jpeg);
+    EXPECT_EQ(decode_outcome_text(jpeg), "embedded JPEG, 8 x 8");
+    for (std::size_t i = 0; i < jpeg.pixel_count(); ++i) {
+        const auto c = jpeg.colour(i);
+        EXPECT_NEAR(c[0], 120, 2);
+        EXPECT_NEAR(c[1], 130, 2);
+        EXPECT_NEAR(c[2], 140, 2);
+        EXPECT_EQ(c[3], 255);
+    }
+}
+
+TEST(BmpDecoder, EmbeddedStreamsCutShortLeaveTheirLastRowsUndefined) {
+    Bytes png = testing::kPng2x1;
+    png.resize(png.size() - 20);  // inside the IDAT chunk
+    const DecodedImage broken = decode_bmp(carrying(png, 5));
+    ASSERT_TRUE(broken.decoded) << decode_outcome_text(broken);
+    EXPECT_EQ(broken.undefined_pixels, 2);
+    EXPECT_EQ(broken.colour(0), (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
+}
+
+TEST(BmpDecoder, EmbeddedStreamsClaimingMoreThanTheyHoldAreRefused) {
+    struct Case {
+        const Bytes* stream;
+        std::int32_t compression;
+        const char* description;
+    };
+    for (const Case& c : {
+             Case{&testing::kPngHuge, 5,
+                  "embedded PNG of 100000 x 100000 pixels larger than its stream can hold"},
+             Case{&testing::kJpegHuge, 4,
+                  "embedded JPEG of 60000 x 60000 pixels larger than its stream can hold"},
+         }) {
+        const DecodedImage image = decode_bmp(carrying(*c.stream, c.compression));
+        EXPECT_FALSE(image.decoded);
+        EXPECT_EQ(image.outcome, DecodeOutcome::embedded_too_large);
+        EXPECT_EQ(decode_outcome_text(image), c.description);
+        EXPECT_TRUE(image.rgba.empty());
+    }
+}
+
+// A 1-bit picture with a 64-byte OS/2 header whose pixels are the Huffman 1D
+// codes `bits` (a string of 0 and 1, the top bit of each byte first).
+Bytes huffman_bmp(std::int32_t width, std::int32_t height, const std::string& bits) {
+    BmpFields bmp;
+    bmp.header_size = 64;
+    bmp.bits = 1;
+    bmp.compression = 3;
+    bmp.width = width;
+    bmp.height = height;
+    bmp.palette = testing::sample_palette(2);
+    bmp.pixels.assign((bits.size() + 7) / 8, 0);
+    for (std::size_t i = 0; i < bits.size(); ++i) {
+        if (bits[i] == '1') bmp.pixels[i / 8] |= static_cast<std::uint8_t>(0x80 >> (i % 8));
+    }
+    return testing::make_bmp(bmp);
+}
+
+constexpr const char* kEndOfLine = "000000000001";
+
+TEST(BmpDecoder, HuffmanRunsBecomeIndices) {
+    // Stored row 0 (the bottom row): white 3 (1000), black 4 (011), white 3;
+    // stored row 1: white 0 (00110101), black 10 (0000100). Rows are not byte-aligned.
+    const std::string bits = std::string(kEndOfLine) + "1000" + "011" + "1000" + kEndOfLine +
+                             "00110101" + "0000100";
+    const DecodedImage image = decode_bmp(huffman_bmp(10, 2, bits));
+    ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
+    EXPECT_EQ(image.form, PixelForm::huffman1d);
+    EXPECT_EQ(image.undefined_pixels, 0);
+    const std::string want = "1111111111"
+                             "0001111000";
+    std::string got;
+    for (std::size_t i = 0; i < image.pixel_count(); ++i) got += char('0' + image.indices[i]);
+    EXPECT_EQ(got, want);
+    // Each pixel's origin is the first bit of the code that started its run.
+    const std::int64_t at = image.layout.pixel_offset;
+    const PixelOrigin black = pixel_origin(image, 5, 1);  // bits 16-18
+    EXPECT_EQ(black.offset, at + 2);
+    EXPECT_EQ(black.bit, 0);
+    const PixelOrigin last_white = pixel_origin(image, 9, 1);  // bits 19-22
+    EXPECT_EQ(last_white.offset, at + 2);
+    EXPECT_EQ(last_white.bit, 3);
+    // The top row's white run is empty: its first pixel is the black run's, bits 43-49.
+    const PixelOrigin top = pixel_origin(image, 0, 0);
+    EXPECT_EQ(top.offset, at + 5);
+    EXPECT_EQ(top.bit, 3);
+}
+
+TEST(BmpDecoder, BrokenHuffmanStreamsEndThePicture) {
+    struct Case {
+        const char* what;
+        std::string bits;
+        std::int64_t undefined;
+    };
+    for (const Case& c : {
+             // Both rows' codes, then nothing: the top row never comes.
+             Case{"cut", std::string(kEndOfLine) + "1000" + "011" + "1000", 10},
+             // Thirteen bits that are no white code (nor eleven zeros).
+             Case{"bad code", std::string(kEndOfLine) + "1000" + "011" + "0000000011111", 13},
+             // An end of line after 3 pixels: the row's other 7 stay undefined.
+             Case{"short row", std::string(kEndOfLine) + "1000" + kEndOfLine + "1000" + "011" +
+                                   "1000",
+                  7},
+         }) {
+        SCOPED_TRACE(c.what);
+        const DecodedImage image = decode_bmp(huffman_bmp(10, 2, c.bits));
+        ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
+        EXPECT_EQ(image.undefined_pixels, c.undefined);
+    }
+}
+
+TEST(BmpDecoder, HuffmanStreamThatNeverEndsARowStops) {
+    // White 0 and black 0 over and over: runs that never move along the row.
+    std::string bits = kEndOfLine;
+    for (int i = 0; i < 4000; ++i) bits += std::string("00110101") + "0000110111";
+    const DecodedImage image = decode_bmp(huffman_bmp(1000, 1000, bits));
+    ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
+    EXPECT_EQ(image.undefined_pixels, 1000 * 1000);
+    EXPECT_TRUE(image.huffman_end_missing);
 }
 
 TEST(BmpDecoder, FilesItCannotDecodeSaySo) {

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "support/bmp_writer.hpp"
+#include "support/embedded_streams.hpp"
 #include "support/report_fixtures.hpp"
 #include "support/temp_folder.hpp"
 
@@ -257,6 +258,18 @@ std::vector<CodeCase> header_cases() {
              testing::put_i32(b, 46, 0);
              return b;
          }},
+        {FindingCode::embedded_size_differs, 14 + 124,  // a 2 x 1 PNG in an 8 x 8 header
+         [] {
+             BmpFields bmp;
+             bmp.header_size = 124;
+             bmp.bits = 0;
+             bmp.width = 8;
+             bmp.height = 8;
+             bmp.compression = 5;
+             bmp.pixels = testing::kPng2x1;
+             return make_bmp(bmp);
+         },
+         {"embedded-image@138"}},
         {FindingCode::profile_embedded, pixels_in_v5 + 8,
          [] { return v5_with_profile(kProfileEmbedded, Bytes(16, 1)); }},
         {FindingCode::profile_linked, pixels_in_v5 + 8,
@@ -306,14 +319,14 @@ std::vector<CodeCase> pixel_cases() {
              bmp.pixels = {0x1F, 0x00, 0x00, 0x80, 0, 0, 0, 0};
              return make_bmp(bmp);
          }},
-        {FindingCode::pixels_not_decoded, 30,  // OS/2 Huffman 1D
+        {FindingCode::pixels_not_decoded, 30,  // OS/2 RLE24
          [] {
              BmpFields bmp = testing::clean_8bit();
              bmp.header_size = 64;
-             bmp.bits = 1;
-             bmp.compression = 3;
-             bmp.clr_used = 2;
-             bmp.palette.resize(2);
+             bmp.bits = 24;
+             bmp.compression = 4;
+             bmp.clr_used = 0;
+             bmp.palette.clear();
              return make_bmp(bmp);
          },
          {"os2-header@14"}},

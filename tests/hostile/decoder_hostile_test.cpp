@@ -15,6 +15,7 @@
 #include "bitmap/box_reduction.hpp"
 #include "bitmap/byte_source.hpp"
 #include "support/bmp_writer.hpp"
+#include "support/embedded_streams.hpp"
 
 namespace pelscan::testing {
 namespace {
@@ -261,6 +262,61 @@ TEST(DecoderOnBrokenFiles, HugeHeaderInSmallFileAllocatesNothingLarge) {
         EXPECT_LT(largest_allocation(), std::size_t{256} * 1024);
         EXPECT_FALSE(image.decoded);
     }
+}
+
+// PNG and JPEG streams whose headers claim 10^10 and 3.6 x 10^9 pixels in a
+// few hundred bytes: refused before a row is made.
+TEST(DecoderOnBrokenFiles, EmbeddedStreamsClaimingHugeSizesAllocateNothingLarge) {
+    for (const auto& [stream, compression] :
+         {std::pair{&kPngHuge, 5}, std::pair{&kJpegHuge, 4}}) {
+        BmpFields bmp;
+        bmp.header_size = 124;
+        bmp.bits = 0;
+        bmp.width = 8;
+        bmp.height = 8;
+        bmp.compression = compression;
+        bmp.pixels = *stream;
+        const Bytes bytes = make_bmp(bmp);
+        reset_largest_allocation();
+        const DecodedImage image = decode_bmp(bytes);
+        decode_bmp_rows(bytes, [](const DecodedRow&) {});
+        decode_reduced(bytes, 240, 180);
+        EXPECT_LT(largest_allocation(), std::size_t{256} * 1024);
+        EXPECT_EQ(image.outcome, DecodeOutcome::embedded_too_large);
+        expect_consistent(bytes);
+    }
+}
+
+// OS/2 Huffman 1D codes that never end a row (white 0, black 0, over and
+// over) for a picture that claims as many pixels as the stream could make:
+// the walk ends with the stream, every pixel undefined.
+TEST(DecoderOnBrokenFiles, HuffmanStreamThatNeverEndsARowEnds) {
+    Bytes codes = {0x00, 0x01};  // fill bits and an end of line
+    std::uint64_t acc = 0;
+    int held = 0;
+    for (int i = 0; i < 2000; ++i) {
+        // 00110101 then 0000110111: 18 bits.
+        acc = (acc << 18) | (0x35u << 10) | 0x37u;
+        held += 18;
+        while (held >= 8) {
+            codes.push_back(static_cast<std::uint8_t>(acc >> (held - 8)));
+            held -= 8;
+        }
+    }
+    BmpFields bmp;
+    bmp.header_size = 64;
+    bmp.bits = 1;
+    bmp.compression = 3;
+    bmp.width = 4000;
+    bmp.height = 1000;
+    bmp.palette = sample_palette(2);
+    bmp.pixels = codes;
+    const Bytes bytes = make_bmp(bmp);
+    reset_largest_allocation();
+    const DecodedImage image = decode_bmp(bytes);
+    EXPECT_TRUE(image.decoded);
+    EXPECT_EQ(image.undefined_pixels, image.width * image.height);
+    expect_consistent(bytes);
 }
 
 }  // namespace

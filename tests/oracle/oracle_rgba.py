@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Prints the pixels of a BMP file as an independent decoder sees them.
 
-Usage: oracle_rgba.py pillow|magick FILE
+Usage: oracle_rgba.py pillow|magick|pillow-embedded FILE
+
+pillow-embedded decodes, with Pillow, the JPEG or PNG stream a BMP file
+carries as its pixels (from bfOffBits, biSizeImage bytes when they fit).
 
 Output on standard output: one line "WIDTH HEIGHT ALPHA" (ALPHA is 1 when the
 decoder gives the picture an alpha channel, else 0), then WIDTH x HEIGHT x 4
@@ -31,6 +34,31 @@ def pillow(path):
     return rgba.width, rgba.height, alpha, rgba.tobytes()
 
 
+def pillow_embedded(path):
+    import struct
+    with open(path, 'rb') as f:
+        data = f.read()
+    if len(data) < 14 + 24 or data[:2] != b'BM':
+        sys.exit(REFUSED)
+    offset = struct.unpack_from('<I', data, 10)[0]
+    size_image = struct.unpack_from('<I', data, 14 + 20)[0]
+    stream = data[offset:]
+    if 0 < size_image <= len(stream):
+        stream = stream[:size_image]
+    try:
+        from PIL import Image
+    except ImportError:
+        sys.exit(MISSING)
+    try:
+        with Image.open(io.BytesIO(stream)) as im:
+            im.load()
+            alpha = im.mode in ('RGBA', 'LA', 'PA') or 'transparency' in im.info
+            rgba = im.convert('RGBA')
+    except Exception:
+        sys.exit(REFUSED)
+    return rgba.width, rgba.height, alpha, rgba.tobytes()
+
+
 def magick(path):
     try:
         info = subprocess.run(['convert', path, '-format', '%w %h %A\n', 'info:'],
@@ -52,10 +80,11 @@ def magick(path):
 
 
 def main():
-    if len(sys.argv) != 3 or sys.argv[1] not in ('pillow', 'magick'):
+    decoders = {'pillow': pillow, 'magick': magick, 'pillow-embedded': pillow_embedded}
+    if len(sys.argv) != 3 or sys.argv[1] not in decoders:
         sys.stderr.write(__doc__)
         sys.exit(2)
-    decode = pillow if sys.argv[1] == 'pillow' else magick
+    decode = decoders[sys.argv[1]]
     width, height, alpha, data = decode(sys.argv[2])
     out = sys.stdout.buffer
     out.write(b'%d %d %d\n' % (width, height, 1 if alpha else 0))
