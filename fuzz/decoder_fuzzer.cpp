@@ -103,13 +103,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    // Row by row: each row once, in the file's order, the same pixels.
+    // Row by row: each row once, in the file's order, the same pixels. An
+    // embedded PNG or JPEG stream keeps its rows top row first.
     std::int64_t rows = 0;
     std::int64_t previous = -1;
+    const bool top_first = image.layout.top_down || image.embedded != EmbeddedKind::none;
     const DecodeReport report = decode_bmp_rows(bytes, [&](const DecodedRow& row) {
         require(row.y >= 0 && row.y < image.height, "row inside the picture");
-        require(rows == 0 || row.y == previous + (image.layout.top_down ? 1 : -1),
-                "rows in the file's order");
+        require(rows == 0 || row.y == previous + (top_first ? 1 : -1), "rows in the file's order");
         previous = row.y;
         ++rows;
         const auto at = static_cast<std::size_t>(row.y * image.width);
