@@ -578,17 +578,25 @@ class RowDecoder final : public RleRowSink {
     std::int64_t defined_prefix_ = -1;  // uncompressed rows: defined_ holds this many 1s, then 0s
 };
 
-// Plans, runs the rows into `target`, and finishes the report.
-template <typename Prepare>
-void decode_into(ByteSource& source, DecodeReport& report, RowTarget& target, Prepare prepare,
-                 RowColours colours = RowColours::rgba) {
+// Reads the model and plans the decoding; the report says what the plan found.
+std::optional<Plan> plan_into(ByteSource& source, DecodeReport& report) {
     report.layout = read_bmp_layout(source.read(0, kLayoutHeadSize), source.size());
-    const std::optional<Plan> plan = plan_decoding(source, report);
+    std::optional<Plan> plan = plan_decoding(source, report);
     if (plan) {
         report.decoded = true;
         report.form = plan->form;
         report.width = plan->width;
         report.height = plan->rows;
+    }
+    return plan;
+}
+
+// Plans, runs the rows into `target`, and finishes the report.
+template <typename Prepare>
+void decode_into(ByteSource& source, DecodeReport& report, RowTarget& target, Prepare prepare,
+                 RowColours colours = RowColours::rgba) {
+    const std::optional<Plan> plan = plan_into(source, report);
+    if (plan) {
         prepare(*plan);
         RowDecoder decoder(source, *plan, report, target, colours);
         decoder.run();
@@ -709,14 +717,7 @@ DecodeReport decode_bmp_rows(ByteSource& source,
 
 DecodeReport plan_bmp(ByteSource& source) {
     DecodeReport report;
-    report.layout = read_bmp_layout(source.read(0, kLayoutHeadSize), source.size());
-    const std::optional<Plan> plan = plan_decoding(source, report);
-    if (plan) {
-        report.decoded = true;
-        report.form = plan->form;
-        report.width = plan->width;
-        report.height = plan->rows;
-    }
+    plan_into(source, report);
     return report;
 }
 
