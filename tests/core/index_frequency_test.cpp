@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/random_rows.hpp"
+
 #include <numeric>
 #include <random>
 #include <vector>
@@ -84,19 +86,7 @@ TEST_F(ControllerTest, FrequencyAfterGreyCountsTheSameIndices) {
     EXPECT_EQ(view.listing, before);
 }
 
-// Random rows of `width` indices, `stride` bytes apart; the bytes between rows
-// are random too, so counting them shows.
-struct RandomRows {
-    std::vector<std::uint8_t> bytes;
-    PixelIndexView view;
-
-    RandomRows(std::int64_t width, std::int64_t height, std::int64_t stride, unsigned seed) {
-        std::mt19937 random(seed);
-        bytes.resize(static_cast<std::size_t>(stride * height));
-        for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
-        view = {bytes.data(), width, height, stride};
-    }
-};
+using testing::RandomRows;
 
 struct Size {
     std::int64_t width;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/random_rows.hpp"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -18,19 +20,7 @@ using testing::PixelIndexMatrix;
 using testing::rotate_matrix;
 using testing::rotate_matrix_reference;
 
-// Random rows of `width` indices, `stride` bytes apart; the bytes between rows
-// are random too, so reading them shows.
-struct RandomRows {
-    std::vector<std::uint8_t> bytes;
-    PixelIndexView view;
-
-    RandomRows(std::int64_t width, std::int64_t height, std::int64_t stride, unsigned seed) {
-        std::mt19937 random(seed);
-        bytes.resize(static_cast<std::size_t>(stride * height));
-        for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
-        view = {bytes.data(), width, height, stride};
-    }
-};
+using testing::RandomRows;
 
 struct Turned {
     PixelIndexMatrix matrix;
