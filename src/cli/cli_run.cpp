@@ -8,6 +8,7 @@
 #include "bitmap/file_error.hpp"
 #include "cli/check_command.hpp"
 #include "cli/console_view.hpp"
+#include "cli/diff_command.hpp"
 #include "cli/fields_command.hpp"
 #include "cli/layout_command.hpp"
 #include "cli/palette_export_command.hpp"
@@ -206,6 +207,25 @@ Subcommand repair_subcommand(CLI::App& app) {
     return {sub, [call](const Terminal& terminal) { return run_repair(*call, terminal); }};
 }
 
+// diff A B [--json] [--png DIFF.png] [--limit N]
+Subcommand diff_subcommand(CLI::App& app) {
+    auto call = std::make_shared<DiffCall>();
+    CLI::App* sub = add_subcommand(app, "diff");
+    sub->add_option("A", call->a)->required();
+    sub->add_option("B", call->b)->required();
+    add_json_flag(*sub, call->json);
+    sub->add_option("--png", call->png)->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+    sub->add_option("--limit", call->limit)
+        ->check(value_check(
+            [](const std::string& text) {
+                return !text.empty() && text.size() <= 9 &&
+                       text.find_first_not_of("0123456789") == std::string::npos;
+            },
+            messages::kCliNotALimit, "N"))
+        ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+    return {sub, [call](const Terminal& terminal) { return run_diff(*call, terminal); }};
+}
+
 // The option names of a subcommand, long and short, as its help lists them.
 std::vector<std::string> option_names(const CLI::App& sub) {
     std::vector<std::string> names;
@@ -283,6 +303,7 @@ int run_parsed(const std::vector<std::string>& args, const Terminal& terminal) {
         check_command(app),
         stats_command(app),
         repair_subcommand(app),
+        diff_subcommand(app),
     };
 
     try {

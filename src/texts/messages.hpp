@@ -191,11 +191,14 @@ inline constexpr std::string_view kCliUsage =
     "  pelscan-cli stats FILE [--json]     色の使われ方を表示 (パレット番号ごと、または色ごと)\n"
     "  pelscan-cli repair FILE OUT [--dry-run] [--pad]  ヘッダーの数の誤りを直した写しを OUT に保存\n"
     "                                      (--dry-run: 直す内容の表示だけ、--pad: 足りない画素行を 0 で補う)\n"
+    "  pelscan-cli diff A B [--png OUT] [--limit N]  2つのファイルの違い（項目・カラーテーブル・画素）を表示\n"
+    "                                      (--png: 違う画素を赤で示した画像を OUT に保存)\n"
     "  pelscan-cli --help | -h             この説明を表示\n"
     "  pelscan-cli --version               版を表示\n"
-    "--json を付けると header・palette・frequency・fields・layout・check・stats・repair は1ファイル1行の JSON で表示\n"
+    "--json を付けると header・palette・frequency・fields・layout・check・stats・repair は1ファイル1行、diff は1組1行の JSON で表示\n"
     "FILE は書き換えません。OUT が既にあれば置き換えます。\n"
     "終了コード: 0 成功、1 処理できない画像やファイル（check: 誤りのあるファイル）、2 使い方の誤り\n"
+    "（diff: 0 同じ、1 違いあり、2 比べられない）\n"
     "\n"
     "Usage:\n"
     "  pelscan-cli header FILE             print the 16 header fields as name TAB value\n"
@@ -216,11 +219,15 @@ inline constexpr std::string_view kCliUsage =
     "  pelscan-cli repair FILE OUT [--dry-run] [--pad]  write FILE with its bookkeeping fields put\n"
     "                                      right to OUT (--dry-run: only list the changes, --pad:\n"
     "                                      complete cut-off pixel rows with zeros)\n"
+    "  pelscan-cli diff A B [--png OUT] [--limit N]  print how two files differ: fields, colour\n"
+    "                                      table and pixels (--png: write the differing pixels in red\n"
+    "                                      to OUT)\n"
     "  pelscan-cli --help | -h             print this text\n"
     "  pelscan-cli --version               print the version\n"
-    "With --json, header, palette, frequency, fields, layout, check, stats and repair print one line of JSON per file.\n"
+    "With --json, header, palette, frequency, fields, layout, check, stats and repair print one line of JSON per file, diff one per pair.\n"
     "FILE is never written. An existing OUT is replaced.\n"
-    "Exit status: 0 success, 1 refused or file error (check: a file with an error), 2 usage error\n";
+    "Exit status: 0 success, 1 refused or file error (check: a file with an error), 2 usage error\n"
+    "(diff: 0 the same, 1 different, 2 trouble)\n";
 // A refusal that the window gives by the beep alone.
 inline constexpr std::string_view kCliBeep = "この操作はできません。";
 inline constexpr std::string_view kCliOutIsInput = "出力先が入力ファイルと同じです。";
