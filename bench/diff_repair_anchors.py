@@ -42,6 +42,17 @@ print(int(np.count_nonzero((pa != pb).any(axis=2))))
 """
 
 
+# Debian's ImageMagick policy caps its pixel cache far below two 8192 x 8192
+# pictures; a policy file in MAGICK_CONFIGURE_PATH raises the caps for this run only.
+MAGICK_POLICY = """<policymap>
+  <policy domain="resource" name="memory" value="8GiB"/>
+  <policy domain="resource" name="map" value="8GiB"/>
+  <policy domain="resource" name="area" value="1GP"/>
+  <policy domain="resource" name="disk" value="16GiB"/>
+</policymap>
+"""
+
+
 def cpu_model():
     try:
         with open("/proc/cpuinfo") as f:
@@ -90,10 +101,11 @@ def write_pictures(folder):
         f.write(indices.tobytes())
 
 
-def run_once(command, statuses):
+def run_once(command, statuses, env=None):
     """Wall seconds, processor seconds and peak resident MiB of one process."""
     start = time.perf_counter()
-    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                               env=env)
     _, status, usage = os.wait4(process.pid, 0)
     wall = time.perf_counter() - start
     code = os.waitstatus_to_exitcode(status)
@@ -102,9 +114,9 @@ def run_once(command, statuses):
     return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024
 
 
-def measure(command, runs, statuses=(0,)):
-    run_once(command, statuses)
-    results = [run_once(command, statuses) for _ in range(runs)]
+def measure(command, runs, statuses=(0,), env=None):
+    run_once(command, statuses, env)
+    results = [run_once(command, statuses, env) for _ in range(runs)]
     return tuple(statistics.median(r[i] for r in results) for i in range(3))
 
 
@@ -124,13 +136,17 @@ def main():
     python = "/usr/bin/python3"
     with tempfile.TemporaryDirectory(dir=os.environ.get("BENCH_DIR")) as folder:
         subprocess.run([python, __file__, "--write-pictures", folder], check=True)
+        with open(os.path.join(folder, "policy.xml"), "w") as f:
+            f.write(MAGICK_POLICY)
+        magick_env = dict(os.environ, MAGICK_CONFIGURE_PATH=folder)
         a, b = os.path.join(folder, "a.bmp"), os.path.join(folder, "b.bmp")
         big, out = os.path.join(folder, "big8.bmp"), os.path.join(folder, "out.bmp")
         diff = measure([args.cli, "diff", a, b], args.runs, (1,))
         repair = measure([args.cli, "repair", big, out], args.runs)
         rows = [
             ("diff 8192^2 24-bit, 1 %", diff, "ImageMagick compare -metric AE",
-             measure(["compare", "-metric", "AE", a, b, "null:"], args.magick_runs, (0, 1))),
+             measure(["compare", "-metric", "AE", a, b, "null:"], args.magick_runs, (0, 1),
+                     magick_env)),
             ("diff 8192^2 24-bit, 1 %", diff, "numpy np.fromfile script",
              measure([python, "-c", NUMPY_DIFF, a, b], args.runs)),
             ("diff 8192^2 24-bit, 1 %", diff, "cmp -l",
