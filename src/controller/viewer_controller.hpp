@@ -25,6 +25,9 @@ namespace pelscan {
 // the screen only through the ViewerView.
 class ViewerController {
   public:
+    // Differing pixels listed by ファイルと比較.
+    static constexpr std::size_t kDiffListedPixels = 10;
+
     // `working_dir` is where the working copies go; it does not end with a separator.
     ViewerController(ViewerView& view, std::string working_dir,
                      WorkingCopies working_copies = WorkingCopies::files);
@@ -49,6 +52,10 @@ class ViewerController {
     void check_file_command();
     void show_structure_command();
     void export_palette_command();
+    // 修復して保存: the opened file with its bookkeeping put right, to a new file.
+    void repair_and_save_command();
+    // ファイルと比較: how the opened file differs from another.
+    void compare_with_file_command();
 
     const std::string& current_path() const { return current_path_; }
     // The model of the opened file, read by Open.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bitmap/classic_header.hpp"
+#include "controller/file_diff_result.hpp"
 #include "controller/preview_picture.hpp"
 #include "controller/structure_model.hpp"
 #include "reports/check_report.hpp"
@@ -55,6 +56,9 @@ public:
         PaletteFormat format = PaletteFormat::gpl;
     };
     virtual PaletteExportChoice ask_palette_export_path() = 0;
+    // ファイルと比較: the listing box shows the comparison, and the structure
+    // window can mark the differing pixels. Views without either ignore it.
+    virtual void show_file_diff(const FileDiffResult& result) { (void)result; }
 };
 
 }  // namespace pelscan

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "bitmap/text_format.hpp"
+#include "texts/messages.hpp"
 
 namespace pelscan {
 
@@ -103,6 +104,16 @@ std::string pixel_lines(const FileDiff& diff, const DiffWords& w) {
 }
 
 }  // namespace
+
+DiffWords japanese_diff_words() {
+    namespace m = messages;
+    return {m::kDiffSame,    m::kDiffDifferent, m::kDiffHeader,     m::kDiffBytes,
+            m::kDiffField,   m::kDiffAt,        m::kDiffRegion,     m::kDiffNone,
+            m::kDiffColourTable, m::kDiffEntries, m::kDiffColour,   m::kDiffPicture,
+            m::kDiffCompared, m::kDiffPixels,   m::kDiffOf,         m::kDiffDiffer,
+            m::kDiffBox,     m::kDiffLargest,   m::kDiffPixel,      m::kDiffUndefined,
+            m::kDiffMore,    m::kDiffMoreEnd,   m::kDiffOtherBytes, m::kDiffFirstAt};
+}
 
 std::string rgba_text(const std::array<std::uint8_t, 4>& c) {
     return c[3] == 0xFF ? hex_bytes({c[0], c[1], c[2]}) : hex_bytes({c[0], c[1], c[2], c[3]});

@@ -38,6 +38,9 @@ struct DiffWords {
     std::string_view first_at = ", first at ";
 };
 
+// The same words in Japanese, for the window's listing box.
+DiffWords japanese_diff_words();
+
 // "#RRGGBB", or "#RRGGBBAA" when the colour is not opaque.
 std::string rgba_text(const std::array<std::uint8_t, 4>& colour);
 // A colour table entry as "#RRGGBB", with its fourth byte after a slash when that is not 0.

@@ -119,6 +119,46 @@ inline constexpr std::string_view kCheckRleUndefinedPixels =
 inline constexpr std::string_view kCheckPixelsNotDecoded = "この圧縮形式の画素は調べていません。";
 inline constexpr std::string_view kCheckPixelsNotChecked = "画像が大きすぎるため画素は調べていません。";
 
+// 修復して保存: the message after the Save dialog.
+inline constexpr std::string_view kRepairSaved = "次の箇所を直して保存しました。";
+inline constexpr std::string_view kRepairNothing = "直す必要のある箇所はありません。保存しませんでした。";
+inline constexpr std::string_view kRepairNoneRepairable = "直せる箇所はありません。保存しませんでした。";
+inline constexpr std::string_view kRepairErrorRemains =
+    "直せない誤りが残るため、保存しませんでした。直せる箇所:";
+inline constexpr std::string_view kRepairNotRepaired = "直せなかった指摘:";
+inline constexpr std::string_view kRepairAt = " (位置 ";
+inline constexpr std::string_view kRepairAppended = "末尾に追加 ";
+inline constexpr std::string_view kRepairBytes = " バイト";
+inline constexpr std::string_view kRepairInventedRows = "、作った行 ";
+inline constexpr std::string_view kRepairOverOpenedFile =
+    "開いているファイルには保存できません。別の名前を選んでください。";
+
+// ファイルと比較: the words of the report in the listing box.
+inline constexpr std::string_view kDiffSame = "同じ";
+inline constexpr std::string_view kDiffDifferent = "違いあり";
+inline constexpr std::string_view kDiffHeader = "ヘッダー: ";
+inline constexpr std::string_view kDiffBytes = " バイト";
+inline constexpr std::string_view kDiffField = "項目 ";
+inline constexpr std::string_view kDiffAt = " 位置 ";
+inline constexpr std::string_view kDiffRegion = "領域 ";
+inline constexpr std::string_view kDiffNone = "なし";
+inline constexpr std::string_view kDiffColourTable = "カラーテーブル: ";
+inline constexpr std::string_view kDiffEntries = " 色";
+inline constexpr std::string_view kDiffColour = "パレット番号 ";
+inline constexpr std::string_view kDiffPicture = "画像: ";
+inline constexpr std::string_view kDiffCompared = "、比較した範囲 ";
+inline constexpr std::string_view kDiffPixels = "画素: ";
+inline constexpr std::string_view kDiffOf = " / ";
+inline constexpr std::string_view kDiffDiffer = " が異なる";
+inline constexpr std::string_view kDiffBox = "、範囲 ";
+inline constexpr std::string_view kDiffLargest = "、チャンネルの最大差 ";
+inline constexpr std::string_view kDiffPixel = "画素 ";
+inline constexpr std::string_view kDiffUndefined = "未定義";
+inline constexpr std::string_view kDiffMore = "ほか ";
+inline constexpr std::string_view kDiffMoreEnd = " 画素";
+inline constexpr std::string_view kDiffOtherBytes = "その他のバイト: ";
+inline constexpr std::string_view kDiffFirstAt = "、最初は位置 ";
+
 // Preview box, when the picture cannot be decoded.
 inline constexpr std::string_view kCannotShowPreview = "表示できません";
 
@@ -127,6 +167,9 @@ inline constexpr std::string_view kMenuCheck = "検査(&I)";
 inline constexpr std::string_view kMenuCheckFile = "ファイルの検査(&C)";
 inline constexpr std::string_view kMenuShowStructure = "構造の表示(&S)...";
 inline constexpr std::string_view kMenuExportPalette = "パレットの書き出し(&E)...";
+inline constexpr std::string_view kMenuRepairAndSave = "修復して保存(&R)...";
+inline constexpr std::string_view kMenuCompareWithFile = "ファイルと比較(&D)...";
+inline constexpr std::string_view kShowDifferences = "差分を表示";
 inline constexpr std::string_view kStructureTitleSuffix = " の構造 - pelscan";
 inline constexpr std::string_view kTabFields = "フィールド";
 inline constexpr std::string_view kTabLayout = "配置";

@@ -14,10 +14,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <string_view>
 
 #include "reports/check_report_text.hpp"
 #include "reports/colour_table_listing.hpp"
+#include "reports/diff_text.hpp"
 #include "reports/index_frequency.hpp"
 #include "texts/messages.hpp"
 #include "ui/file_drop_filter.hpp"
@@ -116,7 +118,7 @@ void Form1::build_menus() {
     struct Menu {
         const char* name;
         std::string_view caption;
-        std::array<Entry, 3> entries;
+        std::array<Entry, 5> entries;
     };
     const std::array<Menu, 4> menus{{
         {"mnu_file",
@@ -135,7 +137,11 @@ void Form1::build_menus() {
            {"mnu_chk_struct", messages::kMenuShowStructure,
             &ViewerController::show_structure_command},
            {"mnu_chk_export", messages::kMenuExportPalette,
-            &ViewerController::export_palette_command}}}},
+            &ViewerController::export_palette_command},
+           {"mnu_chk_repair", messages::kMenuRepairAndSave,
+            &ViewerController::repair_and_save_command},
+           {"mnu_chk_diff", messages::kMenuCompareWithFile,
+            &ViewerController::compare_with_file_command}}}},
         {"mnu_help",
          "ヘルプ(&H)",
          {{{"mnu_help_help", "ヘルプ", &ViewerController::show_help},
@@ -329,9 +335,23 @@ std::string Form1::ask_save_path() {
 void Form1::show_structure(const StructureModel& model) {
     if (structure_window_ == nullptr) structure_window_ = new StructureWindow(this);
     structure_window_->show_model(model);
+    if (diff_image_ != nullptr && diff_image_ == model.image) {
+        structure_window_->set_difference_mask(diff_mask_);
+    }
     structure_window_->show();
     structure_window_->raise();
     structure_window_->activateWindow();
+}
+
+void Form1::show_file_diff(const FileDiffResult& result) {
+    const auto name = [](const std::string& path) {
+        return std::filesystem::path(path).filename().string();
+    };
+    show_listing(diff_text(result.diff, name(result.a_path), name(result.b_path),
+                           japanese_diff_words()));
+    diff_image_ = result.image;
+    diff_mask_ = result.mask;
+    if (structure_window_ != nullptr) structure_window_->set_difference_mask(diff_mask_);
 }
 
 bool Form1::structure_shown() {

@@ -51,6 +51,7 @@ public:
     void show_structure(const StructureModel& model) override;
     bool structure_shown() override;
     PaletteExportChoice ask_palette_export_path() override;
+    void show_file_diff(const FileDiffResult& result) override;
     void show_header(const ClassicHeader& header) override;
     void clear_listing() override;
     void show_colour_table(const ListedColourTable& table) override;
@@ -98,6 +99,10 @@ private:
     std::map<std::string, QLineEdit*, std::less<>> field_boxes_;
     FrameThrottle progress_throttle_;
     std::string progress_text_;
+    // The last comparison's differing pixels, and the picture they belong to:
+    // the structure window gets them while it shows that picture.
+    std::shared_ptr<const DecodedImage> diff_image_;
+    std::shared_ptr<const DifferenceMask> diff_mask_;
     bool progress_unpainted_ = false;
     bool placed_ = false;
 };

@@ -58,6 +58,37 @@ void PixelProbeView::set_image(std::shared_ptr<const DecodedImage> image) {
     update();
 }
 
+void PixelProbeView::set_difference_mask(std::shared_ptr<const DifferenceMask> mask) {
+    mask_ = std::move(mask);
+    update();
+}
+
+void PixelProbeView::set_show_differences(bool show) {
+    show_differences_ = show;
+    update();
+}
+
+bool PixelProbeView::mask_fits() const {
+    return mask_ && image_ && image_->decoded && mask_->width == image_->width &&
+           mask_->height == image_->height;
+}
+
+void PixelProbeView::mark_differences(QImage& target,
+                                      const std::vector<std::int64_t>& column) const {
+    if (!showing_differences()) return;
+    for (int y = 0; y < target.height(); ++y) {
+        const double py = std::floor((y + 0.5 - origin_.y()) / zoom_);
+        if (py < 0 || py >= static_cast<double>(mask_->height)) continue;
+        auto* line = reinterpret_cast<QRgb*>(target.scanLine(y));
+        for (int x = 0; x < target.width(); ++x) {
+            const std::int64_t px = column[static_cast<std::size_t>(x)];
+            if (px < 0) continue;
+            line[x] = mask_->differs(px, static_cast<std::int64_t>(py)) ? qRgb(255, 0, 0)
+                                                                        : dimmed(line[x]);
+        }
+    }
+}
+
 void PixelProbeView::set_highlight(int index) {
     highlight_ = index;
     update();
@@ -148,6 +179,7 @@ void PixelProbeView::render_visible(QImage& target) const {
             }
         }
     }
+    mark_differences(target, column);
 }
 
 void PixelProbeView::paintEvent(QPaintEvent*) {

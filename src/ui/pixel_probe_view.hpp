@@ -4,8 +4,10 @@
 #include <QPointF>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "bitmap/bmp_decoder.hpp"
+#include "controller/file_diff_result.hpp"
 
 namespace pelscan::ui {
 
@@ -22,6 +24,12 @@ public:
     // Dims every pixel whose palette index is not `index`; -1 shows them all.
     void set_highlight(int index);
     int highlight() const { return highlight_; }
+    // The pixels that differ from another file (over this picture), and
+    // whether to mark them: red, the others dimmed. A mask of another size
+    // than the picture is never shown.
+    void set_difference_mask(std::shared_ptr<const DifferenceMask> mask);
+    void set_show_differences(bool show);
+    bool showing_differences() const { return show_differences_ && mask_fits(); }
 
     // Zoom: widget pixels per picture pixel.
     double zoom() const { return zoom_; }
@@ -49,9 +57,14 @@ protected:
 
 private:
     void report_probe(QPointF position);
+    bool mask_fits() const;
+    // Paints the differing pixels of the visible part red and dims the others.
+    void mark_differences(QImage& target, const std::vector<std::int64_t>& column) const;
 
     std::shared_ptr<const DecodedImage> image_;
     int highlight_ = -1;
+    std::shared_ptr<const DifferenceMask> mask_;
+    bool show_differences_ = false;
     double zoom_ = 1.0;
     QPointF origin_;  // widget position of the picture's top-left corner
     bool fitted_ = false;

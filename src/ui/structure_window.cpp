@@ -1,5 +1,6 @@
 #include "ui/structure_window.hpp"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -105,11 +106,22 @@ QWidget* StructureWindow::build_pixels_tab() {
     probe_ = new QLabel;
     probe_->setObjectName(QStringLiteral("probe_line"));
     probe_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    differences_ = new QCheckBox(qs(messages::kShowDifferences));
+    differences_->setObjectName(QStringLiteral("difference_toggle"));
+    differences_->setEnabled(false);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(pixels_, 1);
     layout->addWidget(probe_);
+    layout->addWidget(differences_);
     connect(pixels_, &PixelProbeView::probe_changed, probe_, &QLabel::setText);
+    connect(differences_, &QCheckBox::toggled, pixels_, &PixelProbeView::set_show_differences);
     return page;
+}
+
+void StructureWindow::set_difference_mask(std::shared_ptr<const DifferenceMask> mask) {
+    differences_->setEnabled(mask != nullptr);
+    if (!mask) differences_->setChecked(false);
+    pixels_->set_difference_mask(std::move(mask));
 }
 
 void StructureWindow::show_model(const StructureModel& model) {
@@ -122,6 +134,7 @@ void StructureWindow::show_model(const StructureModel& model) {
                                : qs(messages::kMostUsedColours));
     palette_note_->setVisible(!palette_note_->text().isEmpty());
     pixels_->set_image(model.image);
+    set_difference_mask(nullptr);
     probe_->clear();
 }
 

@@ -2,8 +2,10 @@
 
 #include <QWidget>
 
+#include "controller/file_diff_result.hpp"
 #include "controller/structure_model.hpp"
 
+class QCheckBox;
 class QLabel;
 class QTabWidget;
 class QTableWidget;
@@ -32,6 +34,10 @@ public:
     PaletteGrid* palette_grid() const { return palette_; }
     PixelProbeView* pixel_view() const { return pixels_; }
     QLabel* probe_line() const { return probe_; }
+    // The pixels that differ from a compared file, for the 画素 tab's toggle;
+    // null takes the toggle away. show_model drops the mask.
+    void set_difference_mask(std::shared_ptr<const DifferenceMask> mask);
+    QCheckBox* difference_toggle() const { return differences_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -57,6 +63,7 @@ private:
     QLabel* palette_note_ = nullptr;
     PixelProbeView* pixels_ = nullptr;
     QLabel* probe_ = nullptr;
+    QCheckBox* differences_ = nullptr;
     std::vector<StructureRegion> region_list_;
 };
 

@@ -40,6 +40,9 @@ std::vector<DiffCase> diff_cases() {
     BmpFields taller = clean_8bit();
     taller.height = 3;
     taller.pixels = {1, 1, 1, 1, 0, 1, 2, 3, 3, 2, 1, 0};  // a new bottom row
+    BmpFields top_down = clean_8bit();  // the same picture, rows stored top row first
+    top_down.height = -2;
+    top_down.pixels = {3, 2, 1, 0, 0, 1, 2, 3};
     BmpFields padding = clean_8bit();
     padding.width = 3;
     padding.pixels = {0, 1, 2, 0xEE, 3, 2, 1, 0xEE};
@@ -62,6 +65,9 @@ std::vector<DiffCase> diff_cases() {
          "  field biSizeImage at 34: 8 -> 12\n"
          "  region pixels: 70-78 -> 70-82\n"
          "  picture: 4 x 2 -> 4 x 3, compared 4 x 2\n"
+         "  pixels: 0 of 8 differ\n"},
+        {"top-down copy", top_down, 1,
+         "  field biHeight at 22: 2 -> -2\n"
          "  pixels: 0 of 8 differ\n"},
         {"24-bit copy", clean_as_24bit(), 1,
          "  field bfOffBits at 10: 70 -> 54\n"

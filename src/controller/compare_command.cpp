@@ -1,0 +1,42 @@
+#include "bitmap/byte_source.hpp"
+#include "controller/viewer_controller.hpp"
+#include "reports/file_diff.hpp"
+
+namespace pelscan {
+
+// Compares the opened file, as on disk, with the file the user picks. Both
+// are streamed row by row; the differing pixels are kept one bit each over
+// the opened file's picture, for the structure window to mark.
+void ViewerController::compare_with_file_command() {
+    run_command([this] {
+        if (current_path_.empty()) return refuse(Refusal::no_file);
+        const std::string other = view_.ask_open_path();
+        if (other.empty()) return;
+        view_.clear_listing();
+        analyse_opened_file();
+        FileDiffResult result;
+        result.a_path = current_path_;
+        result.b_path = other;
+        result.image = structure_->image;
+        std::shared_ptr<DifferenceMask> mask;
+        if (result.image && result.image->decoded) {
+            mask = std::make_shared<DifferenceMask>(result.image->width, result.image->height);
+        }
+        FileSource a(current_path_);
+        FileSource b(other);
+        result.diff = diff_files(a, b, kDiffListedPixels,
+                                 [&](std::int64_t y, std::span<const std::uint8_t>,
+                                     std::span<const std::uint8_t> differs) {
+                                     if (!mask || y >= mask->height) return;
+                                     const auto n = std::min<std::int64_t>(
+                                         mask->width, static_cast<std::int64_t>(differs.size()));
+                                     for (std::int64_t x = 0; x < n; ++x) {
+                                         if (differs[static_cast<std::size_t>(x)]) mask->mark(x, y);
+                                     }
+                                 });
+        result.mask = std::move(mask);
+        view_.show_file_diff(result);
+    });
+}
+
+}  // namespace pelscan

@@ -1,0 +1,85 @@
+#include <filesystem>
+#include <system_error>
+
+#include "bitmap/file_access.hpp"
+#include "bitmap/text_format.hpp"
+#include "controller/viewer_controller.hpp"
+#include "reports/check_report.hpp"
+#include "reports/repair_plan.hpp"
+#include "texts/messages.hpp"
+
+namespace pelscan {
+
+namespace {
+
+std::string change_line(const RepairChange& change) {
+    const std::string code = " [" + std::string(finding_kind(change.code).name) + "]";
+    std::string line = "  " + change.field + std::string(messages::kRepairAt) +
+                       decimal_text(change.offset) + "): ";
+    if (!change.appends()) {
+        return line + decimal_text(change.old_value) + " -> " + decimal_text(change.new_value) +
+               code + "\n";
+    }
+    line += std::string(messages::kRepairAppended) + decimal_text(change.new_value) +
+            std::string(messages::kRepairBytes);
+    if (change.first_row >= 0) {
+        line += std::string(messages::kRepairInventedRows) + decimal_text(change.first_row) + "-" +
+                decimal_text(change.last_row);
+    }
+    return line + code + "\n";
+}
+
+// The message after the repair: what was changed, then what was not.
+std::string repair_message(const RepairPlan& plan, bool saved) {
+    if (plan.empty() && plan.not_repaired.empty()) return std::string(messages::kRepairNothing);
+    std::string text;
+    if (plan.empty()) {
+        text = std::string(messages::kRepairNoneRepairable) + "\n";
+    } else {
+        text = std::string(saved ? messages::kRepairSaved : messages::kRepairErrorRemains) + "\n";
+        for (const RepairChange& change : plan.changes) text += change_line(change);
+    }
+    if (!plan.not_repaired.empty()) {
+        text += std::string(messages::kRepairNotRepaired) + "\n";
+        for (const Finding& f : plan.not_repaired) {
+            text += "  " + std::string(f.kind().name);
+            if (f.offset >= 0) text += std::string(messages::kRepairAt) + decimal_text(f.offset) + ")";
+            text += "\n";
+        }
+    }
+    return text;
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error) && !error;
+}
+
+}  // namespace
+
+// The opened file is read again, as on disk, and never written: the repaired
+// copy goes to the file the user names, and only when no error is left in it.
+void ViewerController::repair_and_save_command() {
+    run_command([this] {
+        if (current_path_.empty()) return refuse(Refusal::no_file);
+        const std::string out = view_.ask_save_path();
+        if (out.empty()) return;
+        if (same_file(out, current_path_)) {
+            view_.show_message(std::string(messages::kRepairOverOpenedFile), false);
+            return;
+        }
+        const std::vector<std::uint8_t> bytes = read_whole_file(current_path_);
+        const RepairPlan plan = plan_repair(bytes, check_bmp(bytes), false);
+        bool saved = false;
+        if (!plan.empty()) {
+            const std::vector<std::uint8_t> repaired = apply_repair(bytes, plan);
+            if (!check_bmp(repaired).has_at_least(Severity::error)) {
+                write_file_replacing(out, repaired);
+                saved = true;
+            }
+        }
+        view_.show_message(repair_message(plan, saved), false);
+    });
+}
+
+}  // namespace pelscan
