@@ -10,7 +10,7 @@
 
 Each command runs as its own process after one warm-up run (the files in the
 page cache); the table gives the median wall-clock time, the median processor
-time (user + system), the peak resident memory (as /usr/bin/time -v reports
+time (user + system), the peak resident memory (as /usr/bin/time reports
 it) and the ratio anchor / pelscan of the wall times (above 1: pelscan is
 faster). Needs Debian's python3-numpy and imagemagick; run it with
 /usr/bin/python3.
@@ -23,7 +23,6 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 import numpy as np
 
@@ -102,16 +101,19 @@ def write_pictures(folder):
 
 
 def run_once(command, statuses, env=None):
-    """Wall seconds, processor seconds and peak resident MiB of one process."""
-    start = time.perf_counter()
-    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                               env=env)
-    _, status, usage = os.wait4(process.pid, 0)
-    wall = time.perf_counter() - start
-    code = os.waitstatus_to_exitcode(status)
-    if code not in statuses:
-        sys.exit(f"{' '.join(command)} exit {code}: {process.stderr.read().decode(errors='replace')}")
-    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024
+    """Wall seconds, processor seconds and peak resident MiB of one process, as
+    /usr/bin/time reports them for the command alone (a child of this Python
+    process would inherit its peak)."""
+    with tempfile.NamedTemporaryFile("r") as report:
+        timed = ["/usr/bin/time", "-f", "%e %U %S %M", "-o", report.name] + command
+        process = subprocess.run(timed, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                 env=env)
+        if process.returncode not in statuses:
+            sys.exit(f"{' '.join(command)} exit {process.returncode}: "
+                     f"{process.stderr.decode(errors='replace')}")
+        fields = report.read().split()[-4:]
+    wall, user, system, kib = (float(f) for f in fields)
+    return wall, user + system, kib / 1024
 
 
 def measure(command, runs, statuses=(0,), env=None):
@@ -150,7 +152,9 @@ def main():
             ("diff 8192^2 24-bit, 1 %", diff, "numpy np.fromfile script",
              measure([python, "-c", NUMPY_DIFF, a, b], args.runs)),
             ("diff 8192^2 24-bit, 1 %", diff, "cmp -l",
-             measure(["sh", "-c", 'cmp -l "$0" "$1" >/dev/null', a, b], args.runs, (1,))),
+             # To a file: GNU cmp stops at the first difference when it writes to /dev/null.
+             measure(["sh", "-c", 'cmp -l "$0" "$1" >"$2"', a, b, os.path.join(folder, "cmp.txt")],
+                     args.runs, (1,))),
             ("repair 64 MiB 8-bit", repair, "cp",
              measure(["cp", big, os.path.join(folder, "copy.bmp")], args.runs)),
         ]
