@@ -16,6 +16,11 @@ namespace pelscan::cli {
 // An exception from work is thrown again by emit's thread, in its place.
 template <typename Input, typename Result, typename Next, typename Work, typename Emit>
 void run_in_order(Next next, Work work, Emit emit, unsigned jobs, std::size_t window) {
+    // One job needs no thread: handing each input over would cost more than small files take.
+    if (jobs <= 1) {
+        while (std::optional<Input> input = next()) emit(work(*input));
+        return;
+    }
     struct Slot {
         std::optional<Input> input;
         std::optional<Result> result;
