@@ -21,6 +21,7 @@ inline constexpr std::string_view kCliNotOneOf = " is not one of ";
 inline constexpr std::string_view kCliPaletteFormats = "gpl, jasc, riff, act, csv";
 inline constexpr std::string_view kCliSeverities = "error, warning, info";
 inline constexpr std::string_view kCliNotABox = " is not WxH with sides from 1 to 1000000";
+inline constexpr std::string_view kCliNotAByteCount = " is not a byte count (decimal or 0x hex, 0 or more)";
 inline constexpr std::string_view kCliOptionsHeading = "Options:\n";
 
 // One line of a subcommand's help for each option it takes.
@@ -28,7 +29,7 @@ struct CliOptionHelp {
     std::string_view name;
     std::string_view line;
 };
-inline constexpr std::array<CliOptionHelp, 8> kCliOptionHelp{{
+inline constexpr std::array<CliOptionHelp, 10> kCliOptionHelp{{
     {"--json", "  --json           print one line of JSON per file\n"},
     {"--format", "  --format FORMAT  print the colour table as a palette file: gpl, jasc, riff, act\n"
                  "                   or csv\n"},
@@ -38,6 +39,9 @@ inline constexpr std::array<CliOptionHelp, 8> kCliOptionHelp{{
            "                   that level or worse\n"},
     {"--dry-run", "  --dry-run        say what would change, write nothing\n"},
     {"--pad", "  --pad            complete a file cut short inside its pixels with zero bytes\n"},
+    {"--offset", "  --offset N       start at byte N (decimal or 0x hex; default 0)\n"},
+    {"--length", "  --length N       show N bytes (default: the headers, the colour table and the\n"
+                 "                   first pixel rows)\n"},
     {"--help", "  -h, --help       print this text\n"},
 }};
 
