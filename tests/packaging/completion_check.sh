@@ -34,7 +34,7 @@ expect() {  # expect "EXPECTED REPLIES" WORD...
   fi
 }
 
-expect "header palette frequency grey rotate render fields layout check stats repair" pelscan-cli ""
+expect "header palette frequency grey rotate render fields layout check stats repair dump" pelscan-cli ""
 expect "check" pelscan-cli ch
 expect "fields frequency" pelscan-cli f
 expect "--version" pelscan-cli --v
@@ -47,6 +47,8 @@ expect "error warning info" pelscan-cli check -q ""
 expect "warning" pelscan-cli check -q w
 expect "--json" pelscan-cli check --j
 expect "--box" pelscan-cli render a.bmp b.png --b
+expect "--offset" pelscan-cli dump a.bmp --o
+expect "" pelscan-cli dump a.bmp --length ""
 expect "" pelscan-cli grey --j
 expect "" pelscan-cli nosuch --j
 expect "$work/a.bmp $work/b.bmp" pelscan-cli header "$work/"
