@@ -40,8 +40,8 @@ void ByteAnnotator::annotate(std::int64_t offset, std::int64_t length,
                              std::vector<ByteAnnotation>& out) const {
     out.clear();
     const std::int64_t start = std::max<std::int64_t>(offset, 0);
-    const std::int64_t end = std::min(map_.size, offset + std::max<std::int64_t>(length, 0));
-    if (start >= end) return;
+    if (start >= map_.size || length <= 0) return;
+    const std::int64_t end = std::min(map_.size, start + std::min(length, map_.size - start));
     add_regions(start, end, out);
     for (const Overlap& overlap : map_.overlaps) {
         if (overlap.start >= end || overlap.end <= start) continue;
