@@ -41,7 +41,7 @@ inline constexpr std::array<CliOptionHelp, 10> kCliOptionHelp{{
     {"--pad", "  --pad            complete a file cut short inside its pixels with zero bytes\n"},
     {"--offset", "  --offset N       start at byte N (decimal or 0x hex; default 0)\n"},
     {"--length", "  --length N       show N bytes (default: the headers, the colour table and the\n"
-                 "                   first pixel rows)\n"},
+                 "                   first pixel rows, or 256 bytes from an offset past them)\n"},
     {"--help", "  -h, --help       print this text\n"},
 }};
 
