@@ -3,7 +3,7 @@
 
 Copies the bmpsuite images (g, q, b, x) 20 times into a temporary folder
 (1,760 files of the suite as it is today) and times, as medians of --runs runs:
-  - pelscan-cli check over all of them, one process (output to /dev/null);
+  - pelscan-cli check -j 1 over all of them, one process on one core (output to /dev/null);
   - a Pillow loop: Image.open(f).verify() for each file, timed twice: the
     loop alone inside this Python, and as a process of its own (starting
     Python and importing Pillow included, as pelscan-cli's start is);
@@ -110,7 +110,8 @@ def main():
     with tempfile.TemporaryDirectory(prefix="pelscan-check-bench-") as folder:
         files = copy_suite(suite_folder(args.suite), folder)
         rows = [
-            ("pelscan-cli check", median_of(args.runs, lambda: timed_process([cli, "check"] + files))),
+            ("pelscan-cli check -j 1", median_of(
+                args.runs, lambda: timed_process([cli, "check", "-j", "1"] + files))),
             ("Pillow loop, process", median_of(
                 args.runs, lambda: timed_process([sys.executable, "-c", PILLOW_PROCESS] + files))),
             ("Pillow loop alone", median_of(args.runs, lambda: pillow_loop(files))),

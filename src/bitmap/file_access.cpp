@@ -29,7 +29,9 @@ mode_t current_umask() {
 }  // namespace
 
 ReadOnlyFile::ReadOnlyFile(const std::string& path) : path_(path) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a named pipe waits for a writer that may never come;
+    // reads of a regular file do not heed the flag.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0) fail(FileError::Kind::read, path, errno);
     struct stat st {};
     if (::fstat(fd_, &st) != 0) {

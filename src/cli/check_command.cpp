@@ -1,7 +1,10 @@
 #include "cli/check_command.hpp"
 
+#include <algorithm>
+
 #include "bitmap/text_format.hpp"
 #include "cli/json_line.hpp"
+#include "cli/ordered_parallel.hpp"
 #include "cli/progress_line.hpp"
 #include "reports/check_report.hpp"
 #include "reports/check_report_text.hpp"
@@ -56,6 +59,26 @@ Json check_json(const std::string& path, const std::vector<Finding>& findings) {
     return object;
 }
 
+// What one file's check prints, and whether it found an error.
+struct CheckedFile {
+    std::string printed;
+    bool error = false;
+};
+
+CheckedFile check_one(const std::string& path, const CheckCall& call) {
+    const CheckReport report = check_bmp_file(path);
+    const std::vector<Finding> shown = shown_findings(report, call.at_least);
+    CheckedFile checked{{}, report.has_at_least(Severity::error)};
+    if (!call.at_least || !shown.empty()) {
+        checked.printed = call.json ? json_line(check_json(path, shown)) : check_text(path, shown);
+    }
+    return checked;
+}
+
+// Inputs in flight per thread: enough to keep every thread busy while one
+// slow file holds up the output, few enough to keep memory flat.
+constexpr std::size_t kWindowPerJob = 16;
+
 }  // namespace
 
 std::optional<Severity> severity_from_name(std::string_view name) {
@@ -65,25 +88,32 @@ std::optional<Severity> severity_from_name(std::string_view name) {
     return std::nullopt;
 }
 
-int run_check_command(const CheckCall& call, const Terminal& terminal) {
+int run_check_command(const CheckCall& call, const Terminal& terminal,
+                      std::istream& standard_input) {
+    CheckFileSource source(call.sources, standard_input);
     ProgressLine progress(terminal.progress ? &terminal.err : nullptr);
-    const std::string total = decimal_text(static_cast<std::int64_t>(call.files.size()));
+    const std::string total =
+        source.count_known()
+            ? "/" + decimal_text(static_cast<std::int64_t>(call.sources.files.size()))
+            : std::string();
     bool any_error = false;
     std::size_t done = 0;
-    for (const std::string& path : call.files) {
-        const CheckReport report = check_bmp_file(path);
-        any_error = any_error || report.has_at_least(Severity::error);
-        const std::vector<Finding> shown = shown_findings(report, call.at_least);
-        if (!call.at_least || !shown.empty()) {
-            // The report takes the progress line's place; the progress line comes back below it.
-            progress.clear();
-            terminal.out << (call.json ? json_line(check_json(path, shown))
-                                       : check_text(path, shown));
-            if (terminal.progress) terminal.out << std::flush;
-        }
-        ++done;
-        progress.show(decimal_text(static_cast<std::int64_t>(done)) + "/" + total);
-    }
+    const unsigned jobs = std::max(call.jobs, 1u);
+    run_in_order<std::string, CheckedFile>(
+        [&] { return source.next(); },
+        [&](const std::string& path) { return check_one(path, call); },
+        [&](CheckedFile checked) {
+            any_error = any_error || checked.error;
+            if (!checked.printed.empty()) {
+                // The report takes the progress line's place; the progress line comes back below it.
+                progress.clear();
+                terminal.out << checked.printed;
+                if (terminal.progress) terminal.out << std::flush;
+            }
+            ++done;
+            progress.show(decimal_text(static_cast<std::int64_t>(done)) + total);
+        },
+        jobs, kWindowPerJob * jobs);
     progress.end();
     terminal.out << std::flush;
     return any_error ? kExitRefused : kExitSuccess;

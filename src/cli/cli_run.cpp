@@ -1,9 +1,12 @@
 #include "cli/cli_run.hpp"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <new>
+#include <thread>
 
 #include "bitmap/file_error.hpp"
 #include "cli/check_command.hpp"
@@ -25,6 +28,9 @@
 namespace pelscan::cli {
 
 namespace {
+
+// The most threads -j takes.
+constexpr int kMaxJobs = 256;
 
 // One subcommand: its part of the command line, and what runs it once parsed.
 struct Subcommand {
@@ -173,15 +179,27 @@ Subcommand report_subcommand(CLI::App& app, const char* name,
             }};
 }
 
-// check [-q SEVERITY] [--json] FILE...
+// A -j value: a whole number of threads from 1 to kMaxJobs.
+bool is_job_count(const std::string& text) {
+    if (text.empty() || text.size() > 3) return false;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    const int count = std::stoi(text);
+    return count >= 1 && count <= kMaxJobs;
+}
+
+// check [-q SEVERITY] [--json] [-j N] [--files-from LIST [-0]] [-r DIR]... [FILE...]
 Subcommand check_command(CLI::App& app) {
     struct Settings {
         CheckCall call;
         std::string quiet;
+        std::string jobs;
     };
     auto settings = std::make_shared<Settings>();
+    CheckFileSources& sources = settings->call.sources;
     CLI::App* sub = add_subcommand(app, "check");
-    sub->add_option("FILE", settings->call.files)->required();
+    sub->add_option("FILE", sources.files);
     add_json_flag(*sub, settings->call.json);
     sub->add_option("-q", settings->quiet)
         ->check(value_check(
@@ -189,9 +207,24 @@ Subcommand check_command(CLI::App& app) {
                 return level == "error" || level == "warning" || level == "info";
             },
             std::string(messages::kCliNotOneOf) + std::string(messages::kCliSeverities), "LEVEL"));
+    sub->add_option("--files-from", sources.files_from);
+    sub->add_flag("-0", sources.null_separated);
+    sub->add_option("-r", sources.folders)->allow_extra_args(false);
+    sub->add_option("-j", settings->jobs)
+        ->check(value_check(is_job_count, messages::kCliNotAJobCount, "N"));
     return {sub, [settings](const Terminal& terminal) {
-                settings->call.at_least = severity_from_name(settings->quiet);
-                return run_check_command(settings->call, terminal);
+                CheckCall& call = settings->call;
+                const CheckFileSources& from = call.sources;
+                if (from.files.empty() && from.files_from.empty() && from.folders.empty()) {
+                    return usage_error(terminal, "check", messages::kCliCheckNoFiles);
+                }
+                if (from.null_separated && from.files_from.empty()) {
+                    return usage_error(terminal, "check", messages::kCliNullNeedsList);
+                }
+                call.at_least = severity_from_name(settings->quiet);
+                call.jobs = settings->jobs.empty() ? std::max(std::thread::hardware_concurrency(), 1u)
+                                                   : static_cast<unsigned>(std::stoi(settings->jobs));
+                return run_check_command(call, terminal, std::cin);
             }};
 }
 

@@ -387,8 +387,12 @@ void Checker::check_pixels() {
         return;
     }
     if (!pixels_can_be_faulty()) return;
+    // The findings need the indices, not their colours.
     const DecodeReport decoded =
-        decoded_ != nullptr ? *decoded_ : decode_bmp_rows(bytes_, [](const DecodedRow&) {});
+        decoded_ != nullptr ? *decoded_
+                            : decode_bmp_rows(
+                                  bytes_, [](const DecodeReport&) {}, [](const DecodedRow&) {},
+                                  RowColours::indices_if_indexed);
     if (decoded.outcome == DecodeOutcome::compression_not_decoded) {
         // A known method this program does not decode (OS/2 Huffman 1D and RLE24, CMYK).
         add(FindingCode::pixels_not_decoded, field(ih::biCompression));

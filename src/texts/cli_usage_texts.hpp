@@ -21,6 +21,9 @@ inline constexpr std::string_view kCliNotOneOf = " is not one of ";
 inline constexpr std::string_view kCliPaletteFormats = "gpl, jasc, riff, act, csv";
 inline constexpr std::string_view kCliSeverities = "error, warning, info";
 inline constexpr std::string_view kCliNotABox = " is not WxH with sides from 1 to 1000000";
+inline constexpr std::string_view kCliNotAJobCount = " is not a whole number from 1 to 256";
+inline constexpr std::string_view kCliCheckNoFiles = "no FILE, --files-from or -r given";
+inline constexpr std::string_view kCliNullNeedsList = "-0 needs --files-from";
 inline constexpr std::string_view kCliNotAByteCount = " is not a byte count (decimal or 0x hex, 0 or more)";
 inline constexpr std::string_view kCliOptionsHeading = "Options:\n";
 
@@ -29,7 +32,7 @@ struct CliOptionHelp {
     std::string_view name;
     std::string_view line;
 };
-inline constexpr std::array<CliOptionHelp, 10> kCliOptionHelp{{
+inline constexpr std::array<CliOptionHelp, 14> kCliOptionHelp{{
     {"--json", "  --json           print one line of JSON per file\n"},
     {"--format", "  --format FORMAT  print the colour table as a palette file: gpl, jasc, riff, act\n"
                  "                   or csv\n"},
@@ -37,6 +40,13 @@ inline constexpr std::array<CliOptionHelp, 10> kCliOptionHelp{{
     {"--box", "  --box WxH        reduce the picture into a box of W by H pixels\n"},
     {"-q", "  -q LEVEL         error, warning or info: print only the files with findings of\n"
            "                   that level or worse\n"},
+    {"--files-from", "  --files-from LIST  check the files named in LIST, one a line (- reads standard\n"
+                     "                   input)\n"},
+    {"-0", "  -0               the names in LIST end with NUL, as find -print0 writes them\n"},
+    {"-r", "  -r DIR           check every .bmp file under DIR (links to folders are not\n"
+           "                   followed)\n"},
+    {"-j", "  -j N             check N files at once (default: one per core); the reports\n"
+           "                   still come in input order\n"},
     {"--dry-run", "  --dry-run        say what would change, write nothing\n"},
     {"--pad", "  --pad            complete a file cut short inside its pixels with zero bytes\n"},
     {"--offset", "  --offset N       start at byte N (decimal or 0x hex; default 0)\n"},

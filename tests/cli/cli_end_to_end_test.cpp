@@ -345,7 +345,7 @@ TEST_F(CliTest, UsageErrorsSayWhatIsWrong) {
          in("render", "--box: \"240x180x3\"" + not_a_box)},
         {{"render", "a.bmp", "b.png", "--box", "240x180", "--box", "10x10"},
          in("render", "--box is given more than once")},
-        {{"check"}, in("check", "FILE is required")},
+        {{"check"}, in("check", "no FILE, --files-from or -r given")},
         {{"check", "-q"}, in("check", "-q needs a value")},
         {{"check", "-q", "loud", "a.bmp"},
          in("check", "-q: \"loud\" is not one of error, warning, info")},

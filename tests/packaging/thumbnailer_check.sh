@@ -50,7 +50,9 @@ for picture in "$suite"/g/*.bmp "$suite"/q/*.bmp; do
   else
     refused=$((refused + 1))
     echo "no thumbnail for $picture: $(head -1 "$work/err")"
-    if [[ $picture == */g/* ]]; then failed=1; echo "FAIL a good file has no thumbnail"; fi
+    # Every variant of the good and questionable folders is pictured.
+    failed=1
+    echo "FAIL no thumbnail for a file render pictures"
     [ ! -e "$thumbnail" ] || { echo "FAIL $thumbnail left behind"; failed=1; }
   fi
 done
