@@ -2,8 +2,11 @@
 // by row, reduced to a box, read from a file a few bytes at a time) and checks
 // what each promises: sizes that agree, undefined pixels transparent with
 // index 0, every defined pixel traced to a byte of the input, embedded streams
-// inside the input, and the same answer from every form.
+// inside the input, and the same answer from every form. Then the way back
+// from bytes to pixels agrees with each pixel's origin, and the dump's
+// annotations of every row stay inside the file and the picture.
 #include <algorithm>
+#include <climits>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -11,11 +14,16 @@
 #include <fstream>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "bitmap/bmp_decoder.hpp"
 #include "bitmap/decode_outcome_text.hpp"
 #include "bitmap/box_reduction.hpp"
 #include "bitmap/byte_source.hpp"
+#include "bitmap/pixel_byte_map.hpp"
+#include "reports/byte_annotations.hpp"
+#include "reports/byte_map.hpp"
+#include "reports/header_fields.hpp"
 #include "scratch_folder.hpp"
 
 namespace {
@@ -82,6 +90,88 @@ void check_picture(const DecodedImage& image, std::size_t size) {
             "padding run inside the input");
     require(image.first_unused_byte_set_offset < static_cast<std::int64_t>(size),
             "unused byte inside the input");
+}
+
+// A sample of the pixels, at most about 4096 of them.
+std::size_t sample_step(std::size_t count) { return std::max<std::size_t>(1, count / 4096); }
+
+// Every pixel's byte gives the pixel back; every pixel a byte gives is a
+// defined pixel of the picture whose origin lies in that byte.
+void check_pixel_byte_map(const DecodedImage& image, std::size_t size) {
+    const PixelByteMap map(image);
+    const auto file_size = static_cast<std::int64_t>(size);
+    for (const std::int64_t outside : {std::int64_t{-1}, file_size, INT64_MAX}) {
+        require(pixels_of_byte(map, outside).empty(), "no pixels outside the input");
+    }
+    if (!image.decoded) return;
+    // An embedded stream makes every pixel from its first byte; once is enough.
+    const std::size_t pixels = image.form == PixelForm::embedded ? 1 : image.pixel_count();
+    for (std::size_t i = 0; i < pixels; i += sample_step(pixels)) {
+        const auto x = static_cast<std::int64_t>(i) % image.width;
+        const auto y = static_cast<std::int64_t>(i) / image.width;
+        const PixelOrigin origin = pixel_origin(image, x, y);
+        if (origin.offset < 0) continue;
+        const auto runs = pixels_of_byte(map, origin.offset);
+        require(std::any_of(runs.begin(), runs.end(),
+                            [&](const PixelRun& r) {
+                                return r.y == y && r.x <= x && x < r.x + r.count;
+                            }),
+                "a pixel's origin byte gives the pixel back");
+    }
+    const bool wide = image.rle_origins.empty() && image.form != PixelForm::embedded &&
+                      image.layout.bit_count > 8;
+    const std::int64_t bytes_per_pixel = wide ? image.layout.bit_count / 8 : 1;
+    for (std::size_t offset = 0; offset < size; offset += sample_step(size)) {
+        const auto runs = pixels_of_byte(map, static_cast<std::int64_t>(offset));
+        for (const PixelRun& r : runs) {
+            require(r.count > 0 && r.x >= 0 && r.y >= 0 && r.y < image.height &&
+                        r.x + r.count <= image.width,
+                    "a byte's pixels lie in the picture");
+            const PixelOrigin origin = pixel_origin(image, r.x, r.y);
+            const auto at = static_cast<std::int64_t>(offset);
+            require(origin.offset <= at && at < origin.offset + bytes_per_pixel,
+                    "a byte's pixels come from that byte");
+            if (image.form == PixelForm::embedded) break;
+        }
+    }
+}
+
+// The dump's annotations of every row of 16 bytes: inside the file, pixel
+// rows inside the picture the headers describe, and a text for each.
+void check_annotations(std::span<const std::uint8_t> bytes, const DecodedImage& image) {
+    const BmpLayout layout = read_bmp_layout(bytes);
+    const ByteMap byte_map = map_bytes(bytes, layout);
+    const HeaderFieldList fields = list_header_fields(bytes, layout);
+    const PixelByteMap pixels(image);
+    const ByteAnnotator annotator(layout, byte_map, fields, &pixels);
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    std::vector<ByteAnnotation> annotations;
+    std::string text;
+    for (std::int64_t row = 0; row < size; row += 16) {
+        annotator.annotate(row, 16, annotations);
+        require(!annotations.empty(), "every byte is in a region");
+        for (const ByteAnnotation& a : annotations) {
+            if (a.kind == AnnotationKind::pixels) {
+                require(a.row >= 0 && a.first >= 0 && a.first <= a.last, "pixel rows in order");
+                require(image.decoded ? a.row < image.height && a.last < image.width
+                                      : a.row < layout.rows && a.last < layout.width,
+                        "pixel rows inside the picture");
+            } else if (a.kind != AnnotationKind::colour_entries) {
+                require(a.start < row + 16 && a.end > row && a.start >= 0 && a.end <= size,
+                        "annotated bytes touch the row and lie in the input");
+            }
+            text.clear();
+            append_annotation_text(text, a, size);
+            require(!text.empty(), "every annotation has a text");
+        }
+    }
+    annotator.annotate(INT64_MAX - 3, INT64_MAX, annotations);
+    require(annotations.empty(), "nothing past the end");
+    annotator.annotate(size - 1, INT64_MAX, annotations);
+    for (const ByteAnnotation& a : annotator.missing(bytes)) {
+        require(a.end >= a.start && (a.kind != AnnotationKind::missing || a.start >= size),
+                "missing parts lie past the end");
+    }
 }
 
 }  // namespace
@@ -157,5 +247,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             whole.rgba.size() == 4 * image.pixel_count() && same_pixels(image, 0, whole.rgba, {}),
             "an unreduced picture is the decoded picture");
     }
+
+    check_pixel_byte_map(image, size);
+    check_annotations(bytes, image);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "cli/check_command.hpp"
 #include "cli/console_view.hpp"
 #include "cli/diff_command.hpp"
+#include "cli/dump_command.hpp"
 #include "cli/fields_command.hpp"
 #include "cli/layout_command.hpp"
 #include "cli/palette_export_command.hpp"
@@ -257,6 +258,31 @@ Subcommand diff_subcommand(CLI::App& app) {
             messages::kCliNotALimit, "N"))
         ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
     return {sub, [call](const Terminal& terminal) { return run_diff(*call, terminal); }};
+// dump FILE [--offset N] [--length N] [--json]
+Subcommand dump_subcommand(CLI::App& app) {
+    struct Settings {
+        DumpCall call;
+        std::string offset;
+        std::string length;
+    };
+    auto settings = std::make_shared<Settings>();
+    CLI::App* sub = add_subcommand(app, "dump");
+    add_file_operand(*sub, settings->call.file);
+    add_json_flag(*sub, settings->call.json);
+    const CLI::Validator count_check = value_check(
+        [](const std::string& text) { return byte_count_value(text).has_value(); },
+        messages::kCliNotAByteCount, "N");
+    CLI::Option* offset = sub->add_option("--offset", settings->offset)
+                              ->check(count_check)
+                              ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+    CLI::Option* length = sub->add_option("--length", settings->length)
+                              ->check(count_check)
+                              ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+    return {sub, [settings, offset, length](const Terminal& terminal) {
+                if (offset->count() > 0) settings->call.offset = byte_count_value(settings->offset);
+                if (length->count() > 0) settings->call.length = byte_count_value(settings->length);
+                return run_dump(settings->call, terminal);
+            }};
 }
 
 // The option names of a subcommand, long and short, as its help lists them.
@@ -337,6 +363,7 @@ int run_parsed(const std::vector<std::string>& args, const Terminal& terminal) {
         stats_command(app),
         repair_subcommand(app),
         diff_subcommand(app),
+        dump_subcommand(app),
     };
 
     try {

@@ -25,6 +25,7 @@ inline constexpr std::string_view kCliNotALimit = " is not a count from 0 to 999
 inline constexpr std::string_view kCliNotAJobCount = " is not a whole number from 1 to 256";
 inline constexpr std::string_view kCliCheckNoFiles = "no FILE, --files-from or -r given";
 inline constexpr std::string_view kCliNullNeedsList = "-0 needs --files-from";
+inline constexpr std::string_view kCliNotAByteCount = " is not a byte count (decimal or 0x hex, 0 or more)";
 inline constexpr std::string_view kCliOptionsHeading = "Options:\n";
 
 // One line of a subcommand's help for each option it takes.
@@ -32,7 +33,7 @@ struct CliOptionHelp {
     std::string_view name;
     std::string_view line;
 };
-inline constexpr std::array<CliOptionHelp, 14> kCliOptionHelp{{
+inline constexpr std::array<CliOptionHelp, 16> kCliOptionHelp{{
     {"--json", "  --json           print one line of JSON per file\n"},
     {"--format", "  --format FORMAT  print the colour table as a palette file: gpl, jasc, riff, act\n"
                  "                   or csv\n"},
@@ -52,6 +53,9 @@ inline constexpr std::array<CliOptionHelp, 14> kCliOptionHelp{{
     {"--png", "  --png OUT        write a picture of the differences to OUT: red over a faded\n"
               "                   grey copy of A\n"},
     {"--limit", "  --limit N        list the first N differing pixels (10 without it)\n"},
+    {"--offset", "  --offset N       start at byte N (decimal or 0x hex; default 0)\n"},
+    {"--length", "  --length N       show N bytes (default: the headers, the colour table and the\n"
+                 "                   first pixel rows, or 256 bytes from an offset past them)\n"},
     {"--help", "  -h, --help       print this text\n"},
 }};
 

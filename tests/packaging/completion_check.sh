@@ -34,7 +34,7 @@ expect() {  # expect "EXPECTED REPLIES" WORD...
   fi
 }
 
-expect "header palette frequency grey rotate render fields layout check stats repair diff" pelscan-cli ""
+expect "header palette frequency grey rotate render fields layout check stats repair diff dump" pelscan-cli ""
 expect "check" pelscan-cli ch
 expect "fields frequency" pelscan-cli f
 expect "--version" pelscan-cli --v
@@ -48,6 +48,8 @@ expect "warning" pelscan-cli check -q w
 expect "--json" pelscan-cli check --j
 expect "--box" pelscan-cli render a.bmp b.png --b
 expect "--limit" pelscan-cli diff a.bmp b.bmp --l
+expect "--offset" pelscan-cli dump a.bmp --o
+expect "" pelscan-cli dump a.bmp --length ""
 expect "" pelscan-cli grey --j
 expect "" pelscan-cli nosuch --j
 expect "$work/a.bmp $work/b.bmp" pelscan-cli header "$work/"

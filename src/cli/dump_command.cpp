@@ -1,0 +1,133 @@
+#include "cli/dump_command.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "bitmap/bmp_decoder.hpp"
+#include "bitmap/pixel_byte_map.hpp"
+#include "cli/dump_rows.hpp"
+#include "cli/json_line.hpp"
+#include "cli/read_input.hpp"
+#include "reports/byte_annotations.hpp"
+#include "reports/byte_map.hpp"
+#include "reports/header_fields.hpp"
+
+namespace pelscan::cli {
+
+std::optional<std::int64_t> byte_count_value(std::string_view text) {
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty() || text[0] == '+' || text[0] == '-') return std::nullopt;
+    std::int64_t value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+namespace {
+
+constexpr std::size_t kWriteBlock = std::size_t{1} << 20;
+
+// The file's model as the annotations need it; the picture is decoded only
+// for coded pixels, whose bytes cannot be placed by arithmetic.
+struct DumpModel {
+    BmpLayout layout;
+    ByteMap map;
+    HeaderFieldList fields;
+    std::unique_ptr<DecodedImage> image;
+    std::unique_ptr<PixelByteMap> pixels;
+};
+
+std::unique_ptr<DumpModel> dump_model(std::span<const std::uint8_t> bytes) {
+    auto model = std::make_unique<DumpModel>();
+    model->layout = read_bmp_layout(bytes);
+    model->map = map_bytes(bytes, model->layout);
+    model->fields = list_header_fields(bytes, model->layout);
+    if (model->layout.is_rle() || model->layout.is_os2_huffman()) {
+        model->image = std::make_unique<DecodedImage>(decode_bmp(bytes));
+        model->pixels = std::make_unique<PixelByteMap>(*model->image);
+    }
+    return model;
+}
+
+// [start, end) of the file to show, and whether the range asked for was cut.
+struct DumpRange {
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+    bool cut = false;
+};
+
+DumpRange dump_range(const DumpCall& call, const DumpModel& model) {
+    const std::int64_t size = model.layout.file_size;
+    DumpRange range;
+    range.start = call.offset.value_or(0);
+    std::int64_t end = 0;
+    if (call.length) {
+        const std::int64_t room = std::numeric_limits<std::int64_t>::max() - range.start;
+        end = range.start + std::min(*call.length, room);
+        range.cut = end > size;
+    } else {
+        end = default_dump_end(model.layout, model.map);
+        if (end <= range.start) end = range.start + 256;
+        range.cut = range.start > size;
+    }
+    range.start = std::min(range.start, size);
+    range.end = std::min(end, size);
+    return range;
+}
+
+}  // namespace
+
+int run_dump(const DumpCall& call, const Terminal& terminal) {
+    const auto bytes = read_input(call.file, terminal);
+    if (!bytes) return kExitRefused;
+    const std::unique_ptr<DumpModel> model = dump_model(*bytes);
+    const ByteAnnotator annotator(model->layout, model->map, model->fields, model->pixels.get());
+    const DumpRange range = dump_range(call, *model);
+    const std::int64_t size = model->layout.file_size;
+    std::string prefix;
+    if (call.json) {
+        prefix = json_line(file_object(call.file));
+        prefix.resize(prefix.size() - 2);  // without "}\n"
+    }
+    std::string out;
+    out.reserve(kWriteBlock + 4096);
+    std::vector<ByteAnnotation> annotations;
+    std::int64_t row = range.start;
+    do {
+        const std::int64_t n = std::min(kDumpRowBytes, range.end - row);
+        annotator.annotate(row, n, annotations);
+        const bool last = row + n >= range.end;
+        if (last) {
+            // What the file lacks, after its last byte; the cut range after the last row shown.
+            if (range.end == size) {
+                for (const ByteAnnotation& a : annotator.missing(*bytes)) annotations.push_back(a);
+            }
+            if (range.cut) annotations.push_back({.kind = AnnotationKind::range_cut});
+        }
+        const std::span<const std::uint8_t> shown(bytes->data() + row, static_cast<std::size_t>(n));
+        if (n > 0 || !annotations.empty()) {
+            if (call.json) {
+                append_json_row(out, prefix, row, shown, annotations, size);
+            } else {
+                append_text_row(out, row, shown, annotations, size);
+            }
+        }
+        if (out.size() >= kWriteBlock) {
+            terminal.out.write(out.data(), static_cast<std::streamsize>(out.size()));
+            out.clear();
+        }
+        row += n;
+    } while (row < range.end);
+    terminal.out.write(out.data(), static_cast<std::streamsize>(out.size()));
+    terminal.out.flush();
+    return kExitSuccess;
+}
+
+}  // namespace pelscan::cli
