@@ -102,7 +102,7 @@ void ViewerController::open_chosen_path(const std::string& path) {
     analysis_.reset();
     if (view_.structure_shown()) {
         analyse_opened_file();
-        view_.show_structure(*structure_);
+        view_.refresh_structure(*structure_);
     }
 }
 

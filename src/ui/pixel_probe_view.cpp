@@ -53,7 +53,7 @@ PixelProbeView::PixelProbeView(QWidget* parent) : QWidget(parent) {
 void PixelProbeView::set_image(std::shared_ptr<const DecodedImage> image) {
     image_ = std::move(image);
     highlight_ = -1;
-    fitted_ = false;
+    following_size_ = true;
     fit();
     update();
 }
@@ -73,11 +73,11 @@ void PixelProbeView::fit() {
     if (zoom_ > 1.0) zoom_ = std::floor(zoom_);  // whole squares when enlarged
     origin_ = QPointF((width() - zoom_ * static_cast<double>(image_->width)) / 2,
                       (height() - zoom_ * static_cast<double>(image_->height)) / 2);
-    fitted_ = true;
 }
 
 void PixelProbeView::set_zoom(double zoom, QPointF anchor) {
     zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+    following_size_ = false;
     // Keep the picture point under `anchor` where it is.
     const QPointF picture_point = (anchor - origin_) / zoom_;
     zoom_ = zoom;
@@ -151,7 +151,6 @@ void PixelProbeView::render_visible(QImage& target) const {
 }
 
 void PixelProbeView::paintEvent(QPaintEvent*) {
-    if (!fitted_) fit();
     if (frame_.size() != size()) frame_ = QImage(size(), QImage::Format_RGB32);
     render_visible(frame_);
     QPainter painter(this);
@@ -163,7 +162,9 @@ void PixelProbeView::paintEvent(QPaintEvent*) {
 
 void PixelProbeView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (!fitted_) fit();
+    // The first view shows the whole picture at the size the view finally
+    // gets (a tab is laid out after it was filled), until the user zooms or drags.
+    if (following_size_) fit();
 }
 
 void PixelProbeView::wheelEvent(QWheelEvent* event) {
@@ -183,6 +184,7 @@ void PixelProbeView::mousePressEvent(QMouseEvent* event) {
 
 void PixelProbeView::mouseMoveEvent(QMouseEvent* event) {
     if (dragging_) {
+        following_size_ = false;
         origin_ += event->position() - drag_from_;
         drag_from_ = event->position();
         update();
@@ -194,6 +196,8 @@ void PixelProbeView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     dragging_ = false;
     unsetCursor();
+    // Some window managers send no move after the button is let go.
+    report_probe(event->position());
 }
 
 void PixelProbeView::leaveEvent(QEvent*) { emit probe_changed(QString()); }

@@ -54,7 +54,7 @@ private:
     int highlight_ = -1;
     double zoom_ = 1.0;
     QPointF origin_;  // widget position of the picture's top-left corner
-    bool fitted_ = false;
+    bool following_size_ = true;  // refitted on resize until the user zooms or drags
     bool dragging_ = false;
     QPointF drag_from_;
     QImage frame_;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -164,7 +165,7 @@ void StructureWindow::fill_regions(const StructureModel& model) {
         regions_->setItem(r, c, new QTableWidgetItem(text));
     };
     for (const StructureRegion& r : model.regions) {
-        put(row, kKind, to_qstring(region_kind_name(r.kind)));
+        put(row, kKind, to_qstring(region_kind_text(r.kind)));
         put(row, kStart, offset_text(r.start));
         put(row, kEnd, offset_text(r.end));
         put(row, kBytes, to_qstring(decimal_text(r.end - r.start)));
@@ -173,8 +174,8 @@ void StructureWindow::fill_regions(const StructureModel& model) {
     }
     for (const StructureOverlap& o : model.overlaps) {
         put(row, kKind,
-            to_qstring(region_kind_name(o.first)) + QStringLiteral(" + ") +
-                to_qstring(region_kind_name(o.second)));
+            to_qstring(region_kind_text(o.first)) + QStringLiteral(" + ") +
+                to_qstring(region_kind_text(o.second)));
         put(row, kStart, offset_text(o.start));
         put(row, kEnd, offset_text(o.end));
         put(row, kBytes, to_qstring(decimal_text(o.end - o.start)));
@@ -204,6 +205,13 @@ void StructureWindow::select_field_of_region(int region) {
 void StructureWindow::closeEvent(QCloseEvent* event) {
     pixels_->set_image(nullptr);
     QWidget::closeEvent(event);
+    // Some window managers (openbox) give the focus to no window when this one
+    // goes: hand it back to the main window once this one is unmapped.
+    if (QWidget* owner = parentWidget(); owner != nullptr && event->isAccepted()) {
+        QTimer::singleShot(0, owner, [owner] {
+            owner->window()->activateWindow();
+        });
+    }
 }
 
 void StructureWindow::keyPressEvent(QKeyEvent* event) {
