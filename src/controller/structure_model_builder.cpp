@@ -146,6 +146,7 @@ StructureModel build_structure_model(std::span<const std::uint8_t> bytes,
     model.regions = analysis.byte_map.regions;
     model.overlaps = analysis.byte_map.overlaps;
     model.image = analysis.image;
+    model.bytes = bytes;
     return model;
 }
 

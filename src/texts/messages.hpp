@@ -193,6 +193,12 @@ inline constexpr std::string_view kMeaningNotContiguous = "(連続していな�
 inline constexpr std::string_view kMeaningFileOffset = "ファイル内の位置";
 // Bytes, after a gap's size in the check lines of the listing box.
 inline constexpr std::string_view kBytesUnit = "バイト";
+// The バイト tab.
+inline constexpr std::string_view kTabBytes = "バイト";
+inline constexpr std::string_view kByteLabel = "バイト";
+inline constexpr std::string_view kBytePixelsMore = "ほか";
+inline constexpr std::string_view kGoToTitle = "移動";
+inline constexpr std::string_view kGoToPrompt = "オフセット (10 進数、または 0x に続けて 16 進数):";
 inline constexpr std::string_view kSwatchRank = "順位";
 inline constexpr std::string_view kSwatchUnused = "未使用";
 inline constexpr std::string_view kPixelsUnit = "画素";
