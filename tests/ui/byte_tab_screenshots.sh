@@ -20,10 +20,18 @@ shoot() {
   local picture=$1 name=$2
   shift 2
   start_x_session auto openbox
-  "$program" "$suite/$picture" >/dev/null 2>&1 &
+  "$program" >/dev/null 2>&1 &
   local pid=$!
   locate_pelscan_window
   sleep 1
+  xdotool key alt+f
+  sleep 0.5
+  xdotool key o
+  sleep 1.5
+  xdotool type --delay 10 "$suite/$picture"
+  xdotool key Return
+  sleep 1.5
+  xdotool windowactivate --sync "$PELSCAN_WINDOW"
   xdotool key alt+i
   sleep 0.5
   xdotool key s

@@ -63,6 +63,15 @@ stacked_above() {  # stacked_above A B: A is above B
   done
   [ "$pa" -gt "$pb" ] && [ "$pb" -ge 0 ]
 }
+# ファイル(&F) → 開く(&O), the path typed into the dialog.
+open_file() {
+  menu_opens f && xdotool key o
+  eventually eval '[ "$(xdotool getwindowfocus)" != "$window" ]'
+  sleep 0.5
+  xdotool type --delay 5 "$1"
+  xdotool key Return
+  eventually focused "$window"
+}
 shot() {
   [ -n "${PELSCAN_SHOTS:-}" ] || return 0
   mkdir -p "$PELSCAN_SHOTS"
@@ -77,10 +86,11 @@ for wm in "${managers[@]}"; do
   (
     trap 'kill $(jobs -p) 2>/dev/null; wait 2>/dev/null' EXIT
     start_x_session auto "$wm"
-    QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 LANG=C.UTF-8 LANGUAGE= "$program" "$picture" >/dev/null 2>&1 &
+    QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 LANG=C.UTF-8 LANGUAGE= "$program" >/dev/null 2>&1 &
     locate_pelscan_window
     window=$PELSCAN_WINDOW
     eventually focused "$window"
+    open_file "$picture"
 
     # 検査(&I) → 構造の表示(&S)
     menu_opens i && xdotool key s
@@ -99,10 +109,7 @@ for wm in "${managers[@]}"; do
     eventually structure_focused "$name"
     xdotool windowactivate "$window" 2>/dev/null
     eventually focused "$window"
-    menu_opens f && xdotool key o
-    eventually eval '[ "$(xdotool getwindowfocus)" != "$window" ]'
-    xdotool type --delay 5 "$other"
-    xdotool key Return
+    open_file "$other"
     check "Open gives the structure window the new file" eventually structure_of "$other_name"
     check "the main window keeps the focus after Open" eventually focused "$window"
     check "the structure window is not raised over it" stacked_above "$window" "$STRUCTURE"
