@@ -33,7 +33,7 @@ constexpr std::array<KindColour, 8> kKindColours{{
 
 constexpr int kLegendRow = 18;
 constexpr int kLegendSwatch = 12;
-constexpr int kLegendColumn = 110;
+constexpr int kLegendColumn = 130;  // wide enough for the Japanese names
 
 }  // namespace
 

@@ -97,6 +97,8 @@ void HexView::update_scroll_range() {
 void HexView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     update_scroll_range();
+    // A selection made while the tab was hidden was scrolled for another height.
+    ensure_visible(cursor_);
 }
 
 int HexView::region_index(std::int64_t offset) const { return region_of_byte(regions_, offset); }

@@ -1,5 +1,6 @@
 #include "ui/structure_window.hpp"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -135,10 +136,19 @@ QWidget* StructureWindow::build_bytes_tab() {
     layout->addWidget(hex_, 1);
     layout->addWidget(byte_data_);
     layout->addWidget(byte_status_);
+    // Ctrl+G wherever the focus is on this tab (the tab bar, after Ctrl+Tab).
+    auto* go_to = new QAction(page);
+    go_to->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    go_to->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    page->addAction(go_to);
+    connect(go_to, &QAction::triggered, hex_, &HexView::go_to);
     return page;
 }
 
 void StructureWindow::link_tabs() {
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == kBytesTab) hex_->setFocus();
+    });
     connect(hex_, &HexView::cursor_moved, this, [this](qint64 offset) { byte_cursor_moved(offset); });
     connect(hex_, &HexView::byte_activated, this, [this](qint64 offset) { byte_activated(offset); });
     connect(fields_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
