@@ -40,8 +40,12 @@ void ViewerController::analyse_opened_file() {
     }
     const std::string name = std::filesystem::path(current_path_).filename().string();
     auto analysis = std::make_shared<const FileAnalysis>(analyse_file(bytes));
-    structure_ =
-        std::make_shared<const StructureModel>(build_structure_model(bytes, *analysis, name));
+    StructureModel model = build_structure_model(bytes, *analysis, name);
+    if (!read.empty()) {
+        // Read again: the model keeps what it read (a move keeps the buffer where it is).
+        model.bytes_owner = std::make_shared<const std::vector<std::uint8_t>>(std::move(read));
+    }
+    structure_ = std::make_shared<const StructureModel>(std::move(model));
     analysis_ = std::move(analysis);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,11 @@ struct StructureModel {
     // The whole picture as the decoder gives it, the one decode of the opened
     // file; shared so that reopening the window for the same file costs nothing.
     std::shared_ptr<const DecodedImage> image;
+    // The file's bytes for the バイト tab: the bytes Open read, never a copy.
+    // `bytes_owner` holds them when the model had to read the file again;
+    // otherwise the controller keeps them as long as the model is shown.
+    std::span<const std::uint8_t> bytes;
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes_owner;
 };
 
 }  // namespace pelscan

@@ -6,6 +6,7 @@
 #include "bitmap/bmp_layout.hpp"
 #include "bitmap/text_format.hpp"
 #include "texts/messages.hpp"
+#include "controller/structure_texts.hpp"
 #include "reports/header_fields.hpp"
 
 namespace pelscan {
@@ -47,7 +48,7 @@ void add_header_groups(StructureModel& model, std::span<const std::uint8_t> byte
         field.size = entry.size;
         field.raw = entry.raw;
         field.value = value_text(entry.value);
-        field.meaning = entry.meaning.value_or("");
+        field.meaning = meaning_in_japanese(entry.meaning.value_or(""));
         field.missing = entry.missing;
         field.finding = findings_in(report, entry.offset, entry.offset + entry.size);
         if (entry.offset < bmp::kFileHeaderSize) {
@@ -145,6 +146,7 @@ StructureModel build_structure_model(std::span<const std::uint8_t> bytes,
     model.regions = analysis.byte_map.regions;
     model.overlaps = analysis.byte_map.overlaps;
     model.image = analysis.image;
+    model.bytes = bytes;
     return model;
 }
 

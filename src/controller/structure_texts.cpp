@@ -78,6 +78,65 @@ std::string pixel_probe_text(const DecodedImage& image, std::int64_t x, std::int
     return text;
 }
 
+std::string_view region_kind_text(RegionKind kind) {
+    switch (kind) {
+        case RegionKind::file_header: return messages::kRegionFileHeader;
+        case RegionKind::info_header: return messages::kRegionInfoHeader;
+        case RegionKind::bit_masks: return messages::kRegionBitMasks;
+        case RegionKind::colour_table: return messages::kRegionColourTable;
+        case RegionKind::gap: return messages::kRegionGap;
+        case RegionKind::pixels: return messages::kRegionPixels;
+        case RegionKind::icc_profile: return messages::kRegionProfile;
+        case RegionKind::trailing: break;
+    }
+    return messages::kRegionTrailing;
+}
+
+namespace {
+
+std::string_view japanese_phrase(std::string_view english) {
+    for (const messages::MeaningText& m : messages::kMeaningTexts) {
+        if (m.english == english) return m.japanese;
+    }
+    return {};
+}
+
+bool starts_with(std::string_view text, std::string_view head) {
+    return text.substr(0, head.size()) == head;
+}
+
+}  // namespace
+
+std::string meaning_in_japanese(std::string_view english) {
+    if (const std::string_view phrase = japanese_phrase(english); !phrase.empty()) {
+        return std::string(phrase);
+    }
+    // "bits 5-9 (5 bits)" and "3 bits, not contiguous", as the field listing words masks.
+    if (starts_with(english, "bits ")) {
+        const std::size_t open = english.find(" (");
+        const std::size_t count_end = english.find(' ', open + 2);
+        if (open != std::string_view::npos && count_end != std::string_view::npos) {
+            return std::string(messages::kMeaningBits) + " " +
+                   std::string(english.substr(5, open - 5)) + " (" +
+                   std::string(english.substr(open + 2, count_end - open - 2)) + " " +
+                   std::string(messages::kMeaningBits) + ")";
+        }
+    }
+    if (const std::size_t at = english.find(" bits, not contiguous"); at != std::string_view::npos) {
+        return std::string(english.substr(0, at)) + " " + std::string(messages::kMeaningBits) + " " +
+               std::string(messages::kMeaningNotContiguous);
+    }
+    if (starts_with(english, "file offset ")) {
+        return std::string(messages::kMeaningFileOffset) + " " + std::string(english.substr(12));
+    }
+    // "LCS_GM_IMAGES (perceptual)": the constant stays, its gloss is translated.
+    if (const std::size_t open = english.find(" ("); open != std::string_view::npos) {
+        const std::string_view gloss = japanese_phrase(english.substr(open + 1));
+        if (!gloss.empty()) return std::string(english.substr(0, open + 1)) + std::string(gloss);
+    }
+    return std::string(english);
+}
+
 std::string structure_window_title(const std::string& file_name) {
     return file_name + std::string(messages::kStructureTitleSuffix);
 }

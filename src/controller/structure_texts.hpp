@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "bitmap/bmp_decoder.hpp"
 #include "controller/structure_model.hpp"
@@ -20,6 +21,13 @@ std::string swatch_tooltip_text(const StructureSwatch& swatch, bool from_table);
 // The probe's status line for pixel (x, y), counted from the top row: the
 // position, the palette index, the colour and the file offset it came from.
 std::string pixel_probe_text(const DecodedImage& image, std::int64_t x, std::int64_t y);
+
+// A region of the byte map as the window names it: "カラーテーブル", "隙間"...
+std::string_view region_kind_text(RegionKind kind);
+
+// A header field's meaning in the window's words: "Windows ビットマップ",
+// "ビット 24-31 (8 ビット)"; constant names such as BI_RGB stay as they are.
+std::string meaning_in_japanese(std::string_view english);
 
 // "<file name> の構造 - pelscan"
 std::string structure_window_title(const std::string& file_name);

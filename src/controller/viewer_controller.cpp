@@ -48,7 +48,16 @@ std::optional<PixelRows> ViewerController::previewed_index_rows() const {
     return index_pixel_rows(layout_);
 }
 
+void ViewerController::keep_shown_bytes() {
+    // The structure window shows the bytes Open read; they outlive the
+    // preview that held them for as long as its model does.
+    if (preview_is_opened_file_ && structure_ && !structure_->bytes_owner && !preview_.bytes.empty()) {
+        shown_bytes_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(preview_.bytes));
+    }
+}
+
 void ViewerController::replace_preview(PreviewPicture picture) {
+    keep_shown_bytes();
     preview_ = std::move(picture);
     preview_is_opened_file_ = false;
     view_.show_preview(preview_);
@@ -71,6 +80,7 @@ void ViewerController::open_path(const std::string& path) {
 }
 
 void ViewerController::clear_preview() {
+    keep_shown_bytes();
     preview_ = PreviewPicture{};
     view_.show_preview(preview_);
     view_.set_preview_size(kPreviewBox.width, kPreviewBox.height);
@@ -102,8 +112,10 @@ void ViewerController::open_chosen_path(const std::string& path) {
     analysis_.reset();
     if (view_.structure_shown()) {
         analyse_opened_file();
-        view_.show_structure(*structure_);
+        view_.refresh_structure(*structure_);
     }
+    // The window now shows the new file, or, closed, nothing.
+    shown_bytes_.reset();
 }
 
 void ViewerController::exit_program() {

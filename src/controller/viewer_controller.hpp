@@ -89,6 +89,9 @@ class ViewerController {
     // are not made yet: from the bytes Open read, or once a conversion has
     // replaced them, from the file read again.
     void analyse_opened_file();
+    // Moves the bytes Open read out of the preview into shown_bytes_ when the
+    // structure model refers to them, before the preview lets go of them.
+    void keep_shown_bytes();
 
     ViewerView& view_;
     std::string working_dir_;
@@ -102,6 +105,7 @@ class ViewerController {
     // Whether preview_ still holds the opened file's bytes, as read by Open.
     bool preview_is_opened_file_ = false;
     std::shared_ptr<const FileAnalysis> analysis_;
+    std::shared_ptr<const std::vector<std::uint8_t>> shown_bytes_;
 
   public:
     // The shared decode of the opened file, or null before one was needed.

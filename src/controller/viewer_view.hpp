@@ -47,6 +47,9 @@ public:
 
     // The structure window: shows the model, opening the window or bringing it to the front.
     virtual void show_structure(const StructureModel& model) = 0;
+    // Open gives an open structure window the new file: its content changes,
+    // without bringing it to the front or taking the keyboard focus.
+    virtual void refresh_structure(const StructureModel& model) { show_structure(model); }
     // Whether the structure window is open, so that Open can give it the new file.
     virtual bool structure_shown() = 0;
     // The Save dialog of the palette export: a path (empty when cancelled) and

@@ -49,10 +49,10 @@ class Checker {
     CheckReport run();
 
   private:
-    void add(FindingCode code, std::int64_t offset = -1) {
+    void add(FindingCode code, std::int64_t offset = -1, std::int64_t length = -1) {
         // A finding points into the file or nowhere.
         if (offset < 0 || offset >= size_) offset = -1;
-        report_.findings.push_back({code, offset});
+        report_.findings.push_back({code, offset, length});
     }
     bool has_error() const { return report_.has_at_least(Severity::error); }
 
@@ -340,7 +340,9 @@ void Checker::check_byte_map() {
     const ByteMap made = map_ != nullptr ? ByteMap{} : map_bytes(bytes_, layout_);
     const ByteMap& map = map_ != nullptr ? *map_ : made;
     for (const Region& region : map.regions) {
-        if (region.kind == RegionKind::gap) add(FindingCode::gap, region.start);
+        if (region.kind == RegionKind::gap) {
+            add(FindingCode::gap, region.start, region.end - region.start);
+        }
         if (region.kind == RegionKind::trailing) add(FindingCode::trailing_bytes, region.start);
     }
     for (const Overlap& overlap : map.overlaps) {

@@ -15,6 +15,7 @@ namespace pelscan {
 struct Finding {
     FindingCode code;
     std::int64_t offset = -1;  // a byte inside the file, or -1 when there is no single place
+    std::int64_t length = -1;  // how many bytes it covers, when that is worth saying (a gap)
 
     const FindingKind& kind() const { return finding_kind(code); }
 };

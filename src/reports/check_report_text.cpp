@@ -1,5 +1,7 @@
 #include "reports/check_report_text.hpp"
 
+#include <algorithm>
+
 #include "bitmap/text_format.hpp"
 #include "texts/messages.hpp"
 
@@ -24,7 +26,71 @@ std::string padded(std::string text, std::size_t columns, std::size_t width) {
     return text + ' ';
 }
 
+// Columns a UTF-8 character takes in the listing font: ASCII and half-width
+// katakana one, everything else two.
+std::size_t character_columns(std::string_view text, std::size_t at, std::size_t& length) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    length = std::min(length, text.size() - at);
+    if (length == 1) return 1;
+    if (length == 3) {
+        // U+FF61..U+FF9F: EF BD A1..EF BE 9F.
+        const auto second = static_cast<unsigned char>(text[at + 1]);
+        if (lead == 0xEF && (second == 0xBD || second == 0xBE)) {
+            const auto third = static_cast<unsigned char>(text[at + 2]);
+            if ((second == 0xBD && third >= 0xA1) || (second == 0xBE && third <= 0x9F)) return 1;
+        }
+    }
+    return 2;
+}
+
+// Breaks `text` into lines of at most `width` columns, between characters:
+// Japanese needs no spaces to break at.
+void append_wrapped(std::string& out, std::string_view text, std::string_view indent,
+                    std::size_t width) {
+    std::size_t used = 0;
+    out += indent;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t length = 0;
+        const std::size_t columns = character_columns(text, at, length);
+        if (used > 0 && used + columns > width) {
+            while (out.back() == ' ') out.pop_back();
+            out += kCrLf;
+            out += indent;
+            used = 0;
+            if (text[at] == ' ') {  // no space at the start of a line
+                ++at;
+                continue;
+            }
+        }
+        out.append(text.substr(at, length));
+        used += columns;
+        at += length;
+    }
+    out += kCrLf;
+}
+
 }  // namespace
+
+std::string check_listing_text(std::span<const Finding> findings, int columns) {
+    if (findings.empty()) return std::string(messages::kCheckClean) + std::string(kCrLf);
+    constexpr std::string_view kIndent = "  ";
+    const std::size_t width =
+        static_cast<std::size_t>(std::max<int>(columns - static_cast<int>(kIndent.size()), 8));
+    std::string text;
+    for (const Finding& finding : findings) {
+        const FindingKind& kind = finding.kind();
+        text += severity_text(kind.severity, Language::japanese);
+        if (finding.offset >= 0) text += " @" + decimal_text(finding.offset);
+        if (finding.length >= 0) {
+            text += " " + decimal_text(finding.length) + " " + std::string(messages::kBytesUnit);
+        }
+        text += kCrLf;
+        append_wrapped(text, kind.japanese, kIndent, width);
+        text += std::string(kIndent) + "[" + std::string(kind.name) + "]" + std::string(kCrLf);
+    }
+    return text;
+}
 
 std::string check_report_text(std::span<const Finding> findings, Language language) {
     const std::string_view line_end = language == Language::english ? "\n" : kCrLf;

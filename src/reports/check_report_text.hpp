@@ -15,4 +15,10 @@ enum class Language { english, japanese };
 // the last one included. No findings: one line that says the file is clean.
 std::string check_report_text(std::span<const Finding> findings, Language language);
 
+// The check as the listing box shows it, laid out for a box `columns`
+// half-width characters wide: the severity, the offset and, for a gap, its size
+// ("情報 @1062 100 バイト"); the message under it, wrapped; the code on a line
+// of its own so that it is never broken. Lines end with CR LF.
+std::string check_listing_text(std::span<const Finding> findings, int columns);
+
 }  // namespace pelscan

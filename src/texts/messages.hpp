@@ -193,6 +193,55 @@ inline constexpr std::string_view kProbeIndex = "番号";
 inline constexpr std::string_view kProbeUndefined = "未定義";
 inline constexpr std::string_view kProbeOffset = "オフセット";
 inline constexpr std::string_view kProbeBit = "ビット";
+// The byte map's regions as the structure window names them.
+inline constexpr std::string_view kRegionFileHeader = "ファイルヘッダ";
+inline constexpr std::string_view kRegionInfoHeader = "情報ヘッダ";
+inline constexpr std::string_view kRegionBitMasks = "ビットマスク";
+inline constexpr std::string_view kRegionColourTable = "カラーテーブル";
+inline constexpr std::string_view kRegionGap = "隙間";
+inline constexpr std::string_view kRegionPixels = "画素データ";
+inline constexpr std::string_view kRegionProfile = "ICC プロファイル";
+inline constexpr std::string_view kRegionTrailing = "末尾の余り";
+inline constexpr std::string_view kRegionOverlap = "重なり";
+// The 意味 column: the header fields' English meanings in the window's words.
+// Constant names (BI_RGB, LCS_sRGB, BITMAPINFOHEADER...) stay as they are.
+struct MeaningText {
+    std::string_view english;
+    std::string_view japanese;
+};
+inline constexpr MeaningText kMeaningTexts[] = {
+    {"Windows bitmap", "Windows ビットマップ"},
+    {"OS/2 bitmap array", "OS/2 ビットマップ配列"},
+    {"OS/2 colour icon", "OS/2 カラーアイコン"},
+    {"OS/2 colour pointer", "OS/2 カラーポインタ"},
+    {"OS/2 icon", "OS/2 アイコン"},
+    {"OS/2 pointer", "OS/2 ポインタ"},
+    {"unknown", "不明"},
+    {"top-down rows", "上の行から"},
+    {"bottom-up rows", "下の行から"},
+    {"bottom-up", "下の行から"},
+    {"no bits", "ビットなし"},
+    {"pixels per metre", "画素/メートル"},
+    {"none", "なし"},
+    {"none given", "指定なし"},
+    {"error diffusion", "誤差拡散"},
+    {"super-circle", "スーパーサークル"},
+    {"(saturation)", "(彩度優先)"},
+    {"(relative colorimetric)", "(相対的な色域)"},
+    {"(perceptual)", "(知覚的)"},
+    {"(absolute colorimetric)", "(絶対的な色域)"},
+};
+inline constexpr std::string_view kMeaningBits = "ビット";
+inline constexpr std::string_view kMeaningNotContiguous = "(連続していない)";
+inline constexpr std::string_view kMeaningFileOffset = "ファイル内の位置";
+// Bytes, after a gap's size in the check lines of the listing box.
+inline constexpr std::string_view kBytesUnit = "バイト";
+// The バイト tab.
+inline constexpr std::string_view kTabBytes = "バイト";
+inline constexpr std::string_view kByteLabel = "バイト";
+inline constexpr std::string_view kBytePixelsMore = "ほか";
+inline constexpr std::string_view kGoToTitle = "移動";
+inline constexpr std::string_view kGoToPrompt = "オフセット (10 進数、または 0x に続けて 16 進数):";
 inline constexpr std::string_view kSwatchRank = "順位";
 inline constexpr std::string_view kSwatchUnused = "未使用";
 inline constexpr std::string_view kPixelsUnit = "画素";

@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 
+#include "controller/structure_texts.hpp"
+#include "texts/messages.hpp"
 #include "ui/qt_text.hpp"
 
 namespace pelscan::ui {
@@ -31,7 +33,7 @@ constexpr std::array<KindColour, 8> kKindColours{{
 
 constexpr int kLegendRow = 18;
 constexpr int kLegendSwatch = 12;
-constexpr int kLegendColumn = 110;
+constexpr int kLegendColumn = 130;  // wide enough for the Japanese names
 
 }  // namespace
 
@@ -69,38 +71,58 @@ void ByteMapBar::resizeEvent(QResizeEvent* event) {
     lay_out();
 }
 
-// Every region gets kMinRegionWidth pixels; the rest of the bar is shared out
-// in proportion to the regions' sizes, so large regions stay to scale.
-void ByteMapBar::lay_out() {
-    left_.assign(regions_.size() + 1, kMargin);
-    const double bar = std::max(0, width() - 2 * kMargin);
-    const double minimum = regions_.empty() ? 0.0 : static_cast<double>(kMinRegionWidth);
-    const double spare = std::max(0.0, bar - minimum * static_cast<double>(regions_.size()));
-    std::int64_t total = 0;
-    for (const StructureRegion& r : regions_) total += std::max<std::int64_t>(0, r.end - r.start);
-    double x = kMargin;
-    for (std::size_t i = 0; i < regions_.size(); ++i) {
-        left_[i] = x;
-        const auto bytes = static_cast<double>(std::max<std::int64_t>(0, regions_[i].end - regions_[i].start));
-        x += minimum + (total > 0 ? spare * bytes / static_cast<double>(total) : 0.0);
+// The x axis is the file offset. Every stretch between two region edges gets
+// kMinRegionWidth pixels, so that a few bytes stay visible, and the rest of the
+// bar is shared out in proportion to the stretches' sizes. Regions that overlap
+// therefore share their pixels, as they share their bytes.
+void ByteMapBar::lay_out() const {
+    laid_out_width_ = width();
+    edges_.clear();
+    edges_.push_back(0);
+    edges_.push_back(std::max<std::int64_t>(0, file_size_));
+    for (const StructureRegion& r : regions_) {
+        edges_.push_back(r.start);
+        edges_.push_back(r.end);
     }
-    left_[regions_.size()] = x;
+    for (const StructureOverlap& o : overlaps_) {
+        edges_.push_back(o.start);
+        edges_.push_back(o.end);
+    }
+    std::sort(edges_.begin(), edges_.end());
+    edges_.erase(std::unique(edges_.begin(), edges_.end()), edges_.end());
+    edge_x_.assign(edges_.size(), kMargin);
+    const std::size_t stretches = edges_.size() - 1;
+    const double bar = std::max(0, width() - 2 * kMargin);
+    const double minimum = stretches > 0 ? static_cast<double>(kMinRegionWidth) : 0.0;
+    const double spare = std::max(0.0, bar - minimum * static_cast<double>(stretches));
+    const auto total = static_cast<double>(edges_.back() - edges_.front());
+    double x = kMargin;
+    for (std::size_t i = 0; i < stretches; ++i) {
+        edge_x_[i] = x;
+        const auto bytes = static_cast<double>(edges_[i + 1] - edges_[i]);
+        x += std::min(minimum, bar / static_cast<double>(stretches)) +
+             (total > 0 ? spare * bytes / total : 0.0);
+    }
+    edge_x_.back() = x;
 }
 
 double ByteMapBar::x_of(std::int64_t offset) const {
-    for (std::size_t i = 0; i < regions_.size(); ++i) {
-        const StructureRegion& r = regions_[i];
-        if (offset < r.start || offset > r.end) continue;
-        const double length = static_cast<double>(std::max<std::int64_t>(1, r.end - r.start));
-        return left_[i] + (left_[i + 1] - left_[i]) * static_cast<double>(offset - r.start) / length;
-    }
-    return offset <= 0 || left_.empty() ? kMargin : left_.back();
+    // A hidden bar gets its resize event only when shown.
+    if (laid_out_width_ != width()) lay_out();
+    if (edges_.size() < 2) return kMargin;
+    const auto after = std::upper_bound(edges_.begin(), edges_.end(), offset);
+    if (after == edges_.begin()) return edge_x_.front();
+    if (after == edges_.end()) return edge_x_.back();
+    const auto i = static_cast<std::size_t>(after - edges_.begin()) - 1;
+    const auto length = static_cast<double>(edges_[i + 1] - edges_[i]);
+    return edge_x_[i] +
+           (edge_x_[i + 1] - edge_x_[i]) * static_cast<double>(offset - edges_[i]) / length;
 }
 
 QRect ByteMapBar::region_rect(std::size_t i) const {
     if (i >= regions_.size()) return {};
-    const int left = static_cast<int>(std::lround(left_[i]));
-    const int right = static_cast<int>(std::lround(left_[i + 1]));
+    const int left = static_cast<int>(std::lround(x_of(regions_[i].start)));
+    const int right = static_cast<int>(std::lround(x_of(regions_[i].end)));
     return {left, kMargin, std::max(1, right - left), kBarHeight};
 }
 
@@ -147,12 +169,12 @@ void ByteMapBar::paintEvent(QPaintEvent*) {
         const QPoint p = legend_at(slot++);
         painter.fillRect(QRect(p, QSize(kLegendSwatch, kLegendSwatch)), QColor::fromRgb(k.colour));
         painter.drawText(p + QPoint(kLegendSwatch + 4, kLegendSwatch - 1),
-                         to_qstring(region_kind_name(k.kind)));
+                         to_qstring(region_kind_text(k.kind)));
     }
     if (!overlaps_.empty()) {
         const QPoint p = legend_at(slot);
         painter.fillRect(QRect(p, QSize(kLegendSwatch, kLegendSwatch)), QBrush(Qt::red, Qt::BDiagPattern));
-        painter.drawText(p + QPoint(kLegendSwatch + 4, kLegendSwatch - 1), QStringLiteral("overlap"));
+        painter.drawText(p + QPoint(kLegendSwatch + 4, kLegendSwatch - 1), to_qstring(messages::kRegionOverlap));
     }
 }
 

@@ -9,9 +9,10 @@
 
 namespace pelscan::ui {
 
-// The byte map of a file drawn to scale as one horizontal bar: one colour per
-// kind of region, overlaps hatched red, and a legend under the bar. Regions
-// too small to see at scale still get a few pixels.
+// The byte map of a file as one horizontal bar whose x axis is the file
+// offset: one colour per kind of region, overlaps hatched red over the regions
+// they belong to, and a legend under the bar. Regions too small to see at
+// scale still get a few pixels.
 class ByteMapBar : public QWidget {
     Q_OBJECT
 public:
@@ -29,6 +30,8 @@ public:
     QRect overlap_rect(std::size_t i) const;
     // The region under a widget position, or -1.
     int region_at(QPoint position) const;
+    // The x position of a file offset on the bar.
+    double x_of(std::int64_t offset) const;
 
     static QColor kind_colour(RegionKind kind);
 
@@ -44,14 +47,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void lay_out();
-    // The x position of a file offset on the bar.
-    double x_of(std::int64_t offset) const;
+    void lay_out() const;
 
     std::vector<StructureRegion> regions_;
     std::vector<StructureOverlap> overlaps_;
     std::int64_t file_size_ = 0;
-    std::vector<double> left_;   // one per region, and the right edge at the end
+    // Every offset where a region or an overlap starts or ends, and its x.
+    mutable std::vector<std::int64_t> edges_;
+    mutable std::vector<double> edge_x_;
+    mutable int laid_out_width_ = -1;
 };
 
 }  // namespace pelscan::ui

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -354,6 +355,11 @@ void Form1::show_file_diff(const FileDiffResult& result) {
     if (structure_window_ != nullptr) structure_window_->set_difference_mask(diff_mask_);
 }
 
+void Form1::refresh_structure(const StructureModel& model) {
+    // Open only changes what the window shows: the main window keeps the focus.
+    if (structure_window_ != nullptr) structure_window_->show_model(model);
+}
+
 bool Form1::structure_shown() {
     return structure_window_ != nullptr && structure_window_->isVisible();
 }
@@ -395,6 +401,7 @@ void Form1::show_header(const ClassicHeader& header) {
 }
 
 void Form1::show_listing(const std::string& text) {
+    text7_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     text7_->setPlainText(to_display_text(text));
 }
 
@@ -412,7 +419,13 @@ void Form1::show_index_frequency(const IndexCounts& counts) {
 }
 
 void Form1::show_check_report(const CheckReport& report) {
-    show_listing(check_report_text(report.findings, Language::japanese));
+    // The lines are laid out for the box's width; the box must not break them
+    // again (it would split a code at its hyphens).
+    const qreal text_width = text7_->viewport()->width() - 2 * text7_->document()->documentMargin();
+    const qreal half = QFontMetricsF(text7_->font()).horizontalAdvance(QLatin1Char('0'));
+    const int columns = half > 0 ? static_cast<int>(text_width / half) : 16;
+    show_listing(check_listing_text(report.findings, columns));
+    text7_->setLineWrapMode(QPlainTextEdit::NoWrap);
 }
 
 void Form1::set_progress_text(const std::string& text) {

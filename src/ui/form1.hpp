@@ -49,6 +49,7 @@ public:
     std::string ask_open_path() override;
     std::string ask_save_path() override;
     void show_structure(const StructureModel& model) override;
+    void refresh_structure(const StructureModel& model) override;
     bool structure_shown() override;
     PaletteExportChoice ask_palette_export_path() override;
     void show_file_diff(const FileDiffResult& result) override;

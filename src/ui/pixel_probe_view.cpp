@@ -1,6 +1,7 @@
 #include "ui/pixel_probe_view.hpp"
 #include "bitmap/decode_outcome_text.hpp"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -48,12 +49,14 @@ PixelProbeView::PixelProbeView(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(200, 150);
+    setFocusPolicy(Qt::StrongFocus);  // Enter chooses the pixel under the pointer
 }
 
 void PixelProbeView::set_image(std::shared_ptr<const DecodedImage> image) {
     image_ = std::move(image);
     highlight_ = -1;
-    fitted_ = false;
+    marked_.clear();
+    following_size_ = true;
     fit();
     update();
 }
@@ -89,6 +92,11 @@ void PixelProbeView::mark_differences(QImage& target,
     }
 }
 
+void PixelProbeView::set_marked(std::vector<QRect> pixels) {
+    marked_ = std::move(pixels);
+    update();
+}
+
 void PixelProbeView::set_highlight(int index) {
     highlight_ = index;
     update();
@@ -104,11 +112,11 @@ void PixelProbeView::fit() {
     if (zoom_ > 1.0) zoom_ = std::floor(zoom_);  // whole squares when enlarged
     origin_ = QPointF((width() - zoom_ * static_cast<double>(image_->width)) / 2,
                       (height() - zoom_ * static_cast<double>(image_->height)) / 2);
-    fitted_ = true;
 }
 
 void PixelProbeView::set_zoom(double zoom, QPointF anchor) {
     zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+    following_size_ = false;
     // Keep the picture point under `anchor` where it is.
     const QPointF picture_point = (anchor - origin_) / zoom_;
     zoom_ = zoom;
@@ -183,11 +191,15 @@ void PixelProbeView::render_visible(QImage& target) const {
 }
 
 void PixelProbeView::paintEvent(QPaintEvent*) {
-    if (!fitted_) fit();
     if (frame_.size() != size()) frame_ = QImage(size(), QImage::Format_RGB32);
     render_visible(frame_);
     QPainter painter(this);
     painter.drawImage(0, 0, frame_);
+    painter.setPen(QPen(Qt::red, 2));
+    for (const QRect& r : marked_) {
+        const QRectF shown(origin_ + QPointF(r.x(), r.y()) * zoom_, QSizeF(r.width(), r.height()) * zoom_);
+        painter.drawRect(shown.adjusted(-1, -1, 1, 1));
+    }
     if (image_ && !image_->decoded) {
         painter.drawText(rect(), Qt::AlignCenter, to_qstring(decode_outcome_text(*image_)));
     }
@@ -195,7 +207,9 @@ void PixelProbeView::paintEvent(QPaintEvent*) {
 
 void PixelProbeView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (!fitted_) fit();
+    // The first view shows the whole picture at the size the view finally
+    // gets (a tab is laid out after it was filled), until the user zooms or drags.
+    if (following_size_) fit();
 }
 
 void PixelProbeView::wheelEvent(QWheelEvent* event) {
@@ -209,12 +223,15 @@ void PixelProbeView::wheelEvent(QWheelEvent* event) {
 void PixelProbeView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     dragging_ = true;
+    dragged_ = false;
     drag_from_ = event->position();
     setCursor(Qt::ClosedHandCursor);
 }
 
 void PixelProbeView::mouseMoveEvent(QMouseEvent* event) {
     if (dragging_) {
+        following_size_ = false;
+        if (event->position() != drag_from_) dragged_ = true;
         origin_ += event->position() - drag_from_;
         drag_from_ = event->position();
         update();
@@ -226,11 +243,27 @@ void PixelProbeView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     dragging_ = false;
     unsetCursor();
+    if (!dragged_) {
+        const QPoint p = pixel_at(event->position());
+        if (p.x() >= 0) emit pixel_chosen(p.x(), p.y());
+    }
+    // Some window managers send no move after the button is let go.
+    report_probe(event->position());
 }
 
 void PixelProbeView::leaveEvent(QEvent*) { emit probe_changed(QString()); }
 
+void PixelProbeView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        const QPoint p = pixel_at(last_pointer_);
+        if (p.x() >= 0) emit pixel_chosen(p.x(), p.y());
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void PixelProbeView::report_probe(QPointF position) {
+    last_pointer_ = position;
     const QPoint p = pixel_at(position);
     if (p.x() < 0 || !image_) {
         emit probe_changed(QString());

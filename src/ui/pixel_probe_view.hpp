@@ -39,12 +39,18 @@ public:
     // The picture pixel under a widget position; (-1, -1) outside the picture.
     QPoint pixel_at(QPointF position) const;
 
+    // Frames these pixels (the bytes tab's cursor); empty: none.
+    void set_marked(std::vector<QRect> pixels);
+    const std::vector<QRect>& marked() const { return marked_; }
+
     // Draws the visible part into `target` (the widget's size); public for benchmarks.
     void render_visible(QImage& target) const;
 
 signals:
     // The status line for the pixel under the pointer (empty outside the picture).
     void probe_changed(const QString& text);
+    // A click that did not drag, or Enter, on the pixel under the pointer.
+    void pixel_chosen(int x, int y);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -54,6 +60,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void report_probe(QPointF position);
@@ -67,10 +74,13 @@ private:
     bool show_differences_ = false;
     double zoom_ = 1.0;
     QPointF origin_;  // widget position of the picture's top-left corner
-    bool fitted_ = false;
+    bool following_size_ = true;  // refitted on resize until the user zooms or drags
     bool dragging_ = false;
     QPointF drag_from_;
     QImage frame_;
+    std::vector<QRect> marked_;
+    bool dragged_ = false;
+    QPointF last_pointer_{-1, -1};
 };
 
 }  // namespace pelscan::ui

@@ -1,12 +1,15 @@
 #include "ui/structure_window.hpp"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -15,7 +18,10 @@
 #include "bitmap/text_format.hpp"
 #include "texts/messages.hpp"
 #include "controller/structure_texts.hpp"
+#include "bitmap/bmp_format.hpp"
+#include "controller/byte_view_texts.hpp"
 #include "ui/byte_map_bar.hpp"
+#include "ui/hex_view.hpp"
 #include "ui/palette_grid.hpp"
 #include "ui/pixel_probe_view.hpp"
 #include "ui/qt_text.hpp"
@@ -44,6 +50,8 @@ StructureWindow::StructureWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
     tabs_->addTab(build_layout_tab(), qs(messages::kTabLayout));
     tabs_->addTab(build_palette_tab(), qs(messages::kTabPalette));
     tabs_->addTab(build_pixels_tab(), qs(messages::kTabPixels));
+    tabs_->addTab(build_bytes_tab(), qs(messages::kTabBytes));
+    link_tabs();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(tabs_);
@@ -124,6 +132,123 @@ void StructureWindow::set_difference_mask(std::shared_ptr<const DifferenceMask> 
     pixels_->set_difference_mask(std::move(mask));
 }
 
+QWidget* StructureWindow::build_bytes_tab() {
+    auto* page = new QWidget;
+    bytes_legend_ = new ByteMapBar;
+    bytes_legend_->setObjectName(QStringLiteral("bytes_legend"));
+    hex_ = new HexView;
+    byte_data_ = new QLabel;
+    byte_data_->setObjectName(QStringLiteral("byte_data_line"));
+    byte_data_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    byte_status_ = new QLabel;
+    byte_status_->setObjectName(QStringLiteral("byte_status_line"));
+    byte_status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(bytes_legend_);
+    layout->addWidget(hex_, 1);
+    layout->addWidget(byte_data_);
+    layout->addWidget(byte_status_);
+    // Ctrl+G wherever the focus is on this tab (the tab bar, after Ctrl+Tab).
+    auto* go_to = new QAction(page);
+    go_to->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    go_to->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    page->addAction(go_to);
+    connect(go_to, &QAction::triggered, hex_, &HexView::go_to);
+    return page;
+}
+
+void StructureWindow::link_tabs() {
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == kBytesTab) hex_->setFocus();
+    });
+    connect(hex_, &HexView::cursor_moved, this, [this](qint64 offset) { byte_cursor_moved(offset); });
+    connect(hex_, &HexView::byte_activated, this, [this](qint64 offset) { byte_activated(offset); });
+    connect(fields_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (item == nullptr || item->parent() == nullptr) return;
+        show_bytes(item->data(kOffset, Qt::UserRole).toLongLong(),
+                   item->data(kSize, Qt::UserRole).toLongLong());
+    });
+    connect(regions_, &QTableWidget::currentCellChanged, this, [this](int row) {
+        const QTableWidgetItem* item = row >= 0 ? regions_->item(row, kStart) : nullptr;
+        if (item == nullptr) return;
+        const qint64 start = item->data(Qt::UserRole).toLongLong();
+        show_bytes(start, regions_->item(row, kEnd)->data(Qt::UserRole).toLongLong() - start);
+    });
+    connect(bytes_legend_, &ByteMapBar::region_clicked, this, [this](int region) {
+        if (region < 0 || static_cast<std::size_t>(region) >= region_list_.size()) return;
+        const StructureRegion& r = region_list_[static_cast<std::size_t>(region)];
+        show_bytes(r.start, r.end - r.start);
+    });
+    connect(palette_, &PaletteGrid::swatch_clicked, this, [this](int index) {
+        if (!model_.swatches_from_table) return;
+        const std::string name = "[" + std::to_string(index) + "]";
+        for (const StructureGroup& group : model_.groups) {
+            for (const StructureField& f : group.fields) {
+                if (f.name == name && f.offset >= bmp::kFileHeaderSize) return show_bytes(f.offset, f.size);
+            }
+        }
+    });
+    connect(pixels_, &PixelProbeView::pixel_chosen, this, [this](int x, int y) { pixel_chosen(x, y); });
+}
+
+void StructureWindow::show_bytes(std::int64_t start, std::int64_t length) {
+    if (start < 0 || start >= static_cast<std::int64_t>(model_.bytes.size())) return;
+    hex_->select_range(start, length);
+}
+
+const PixelByteMap* StructureWindow::pixel_map() {
+    if (!pixel_map_made_ && model_.image && model_.image->decoded) {
+        pixel_map_ = std::make_unique<PixelByteMap>(*model_.image);
+    }
+    pixel_map_made_ = true;
+    return pixel_map_.get();
+}
+
+void StructureWindow::byte_cursor_moved(std::int64_t offset) {
+    byte_status_->setText(to_qstring(byte_place_text(model_, offset)));
+    const int region = region_of_byte(model_.regions, offset);
+    const bool in_pixels =
+        region >= 0 && model_.regions[static_cast<std::size_t>(region)].kind == RegionKind::pixels;
+    const PixelByteMap* map = in_pixels ? pixel_map() : nullptr;
+    byte_data_->setText(to_qstring(byte_data_text(model_, map, offset)));
+    std::vector<QRect> marked;
+    for (const PixelRun& run : pixels_of_cursor(map, offset)) {
+        marked.emplace_back(static_cast<int>(run.x), static_cast<int>(run.y),
+                            static_cast<int>(run.count), 1);
+    }
+    pixels_->set_marked(std::move(marked));
+}
+
+void StructureWindow::byte_activated(std::int64_t offset) {
+    for (int g = 0; g < fields_->topLevelItemCount(); ++g) {
+        QTreeWidgetItem* group = fields_->topLevelItem(g);
+        for (int i = 0; i < group->childCount(); ++i) {
+            QTreeWidgetItem* field = group->child(i);
+            const qint64 start = field->data(kOffset, Qt::UserRole).toLongLong();
+            if (offset >= start && offset < start + field->data(kSize, Qt::UserRole).toLongLong()) {
+                const QSignalBlocker quiet(fields_);  // the bytes are selected already
+                fields_->setCurrentItem(field);
+                tabs_->setCurrentIndex(kFieldsTab);
+                return;
+            }
+        }
+    }
+    byte_cursor_moved(offset);
+    if (!pixels_->marked().empty()) tabs_->setCurrentIndex(kPixelsTab);
+}
+
+void StructureWindow::pixel_chosen(int x, int y) {
+    if (!model_.image) return;
+    const PixelOrigin origin = pixel_origin(*model_.image, x, y);
+    if (origin.offset < 0) return;
+    show_bytes(origin.offset, 1);
+    if (origin.bits > 0 && origin.bits < 8) {
+        // The pixel is part of its byte: say which bits.
+        byte_status_->setText(byte_status_->text() + QStringLiteral("  ") + qs(messages::kProbeBit) +
+                              QStringLiteral(" %1-%2").arg(origin.bit).arg(origin.bit + origin.bits - 1));
+    }
+}
+
 void StructureWindow::show_model(const StructureModel& model) {
     setWindowTitle(to_qstring(structure_window_title(model.file_name)));
     fill_fields(model);
@@ -136,6 +261,13 @@ void StructureWindow::show_model(const StructureModel& model) {
     pixels_->set_image(model.image);
     set_difference_mask(nullptr);
     probe_->clear();
+    model_ = model;
+    pixel_map_.reset();
+    pixel_map_made_ = false;
+    bytes_legend_->set_map(model.regions, model.overlaps, model.file_size);
+    hex_->set_data(model.bytes, model.regions, model.overlaps);
+    byte_data_->clear();
+    byte_status_->clear();
 }
 
 void StructureWindow::fill_fields(const StructureModel& model) {
@@ -154,6 +286,7 @@ void StructureWindow::fill_fields(const StructureModel& model) {
             row->setText(kValue, to_qstring(f.value));
             row->setText(kMeaning, to_qstring(f.meaning));
             row->setData(kOffset, Qt::UserRole, QVariant::fromValue<qint64>(f.offset));
+            row->setData(kSize, Qt::UserRole, QVariant::fromValue<qint64>(f.size));
             if (!f.finding.empty()) {
                 // Marked: a warning sign before the name, the finding as a tooltip.
                 row->setText(kName, QStringLiteral("⚠ ") + to_qstring(f.name));
@@ -176,21 +309,28 @@ void StructureWindow::fill_regions(const StructureModel& model) {
     const auto put = [this](int r, int c, const QString& text) {
         regions_->setItem(r, c, new QTableWidgetItem(text));
     };
+    // Each row keeps its bytes, so that choosing it selects them in バイト.
+    const auto span = [this](int r, std::int64_t start, std::int64_t end) {
+        regions_->item(r, kStart)->setData(Qt::UserRole, QVariant::fromValue<qint64>(start));
+        regions_->item(r, kEnd)->setData(Qt::UserRole, QVariant::fromValue<qint64>(end));
+    };
     for (const StructureRegion& r : model.regions) {
-        put(row, kKind, to_qstring(region_kind_name(r.kind)));
+        put(row, kKind, to_qstring(region_kind_text(r.kind)));
         put(row, kStart, offset_text(r.start));
         put(row, kEnd, offset_text(r.end));
         put(row, kBytes, to_qstring(decimal_text(r.end - r.start)));
+        span(row, r.start, r.end);
         regions_->item(row, kKind)->setBackground(ByteMapBar::kind_colour(r.kind).lighter(170));
         ++row;
     }
     for (const StructureOverlap& o : model.overlaps) {
         put(row, kKind,
-            to_qstring(region_kind_name(o.first)) + QStringLiteral(" + ") +
-                to_qstring(region_kind_name(o.second)));
+            to_qstring(region_kind_text(o.first)) + QStringLiteral(" + ") +
+                to_qstring(region_kind_text(o.second)));
         put(row, kStart, offset_text(o.start));
         put(row, kEnd, offset_text(o.end));
         put(row, kBytes, to_qstring(decimal_text(o.end - o.start)));
+        span(row, o.start, o.end);
         for (int c = 0; c < kRegionColumns; ++c) regions_->item(row, c)->setForeground(Qt::red);
         ++row;
     }
@@ -206,8 +346,9 @@ void StructureWindow::select_field_of_region(int region) {
             QTreeWidgetItem* field = group->child(i);
             const qint64 offset = field->data(kOffset, Qt::UserRole).toLongLong();
             if (offset >= r.start && offset < r.end) {
+                const QSignalBlocker quiet(fields_);  // バイト keeps the whole region selected
                 fields_->setCurrentItem(field);
-                tabs_->setCurrentIndex(0);
+                tabs_->setCurrentIndex(kFieldsTab);
                 return;
             }
         }
@@ -216,7 +357,18 @@ void StructureWindow::select_field_of_region(int region) {
 
 void StructureWindow::closeEvent(QCloseEvent* event) {
     pixels_->set_image(nullptr);
+    // Nor the bytes: the controller may let go of them once this window is closed.
+    hex_->set_data({}, {}, {});
+    model_ = StructureModel{};
+    pixel_map_.reset();
     QWidget::closeEvent(event);
+    // Some window managers (openbox) give the focus to no window when this one
+    // goes: hand it back to the main window once this one is unmapped.
+    if (QWidget* owner = parentWidget(); owner != nullptr && event->isAccepted()) {
+        QTimer::singleShot(0, owner, [owner] {
+            owner->window()->activateWindow();
+        });
+    }
 }
 
 void StructureWindow::keyPressEvent(QKeyEvent* event) {

@@ -3,6 +3,9 @@
 #include <QWidget>
 
 #include "controller/file_diff_result.hpp"
+#include <memory>
+
+#include "bitmap/pixel_byte_map.hpp"
 #include "controller/structure_model.hpp"
 
 class QCheckBox;
@@ -14,12 +17,14 @@ class QTreeWidget;
 namespace pelscan::ui {
 
 class ByteMapBar;
+class HexView;
 class PaletteGrid;
 class PixelProbeView;
 
-// The structure window: a separate, non-modal window with four tabs that show
-// the opened file's fields, its byte map, its palette and its pixels. It only
-// shows a StructureModel; closing it loses nothing.
+// The structure window: a separate, non-modal window with five tabs that show
+// the opened file's fields, its byte map, its palette, its pixels and its
+// bytes, linked both ways through the バイト tab's selection. It only shows a
+// StructureModel; closing it loses nothing.
 class StructureWindow : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +43,12 @@ public:
     // null takes the toggle away. show_model drops the mask.
     void set_difference_mask(std::shared_ptr<const DifferenceMask> mask);
     QCheckBox* difference_toggle() const { return differences_; }
+    HexView* hex_view() const { return hex_; }
+    QLabel* byte_data_line() const { return byte_data_; }
+    QLabel* byte_status_line() const { return byte_status_; }
+
+    // The tabs' indices.
+    enum Tab { kFieldsTab, kLayoutTab, kPaletteTab, kPixelsTab, kBytesTab };
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -50,6 +61,16 @@ private:
     QWidget* build_layout_tab();
     QWidget* build_palette_tab();
     QWidget* build_pixels_tab();
+    QWidget* build_bytes_tab();
+    // The links from the other tabs to the bytes, and back.
+    void link_tabs();
+    // Selects bytes [start, start + length) in バイト, scrolled to them.
+    void show_bytes(std::int64_t start, std::int64_t length);
+    void byte_cursor_moved(std::int64_t offset);
+    // Double-click or Enter on a byte: its field in フィールド, or its pixel in 画素.
+    void byte_activated(std::int64_t offset);
+    void pixel_chosen(int x, int y);
+    const PixelByteMap* pixel_map();
     void fill_fields(const StructureModel& model);
     void fill_regions(const StructureModel& model);
     // Selects the first field that lies inside the region.
@@ -65,6 +86,14 @@ private:
     QLabel* probe_ = nullptr;
     QCheckBox* differences_ = nullptr;
     std::vector<StructureRegion> region_list_;
+    ByteMapBar* bytes_legend_ = nullptr;
+    HexView* hex_ = nullptr;
+    QLabel* byte_data_ = nullptr;
+    QLabel* byte_status_ = nullptr;
+    StructureModel model_;
+    // Made when the cursor first asks which pixels a byte holds.
+    std::unique_ptr<PixelByteMap> pixel_map_;
+    bool pixel_map_made_ = false;
 };
 
 }  // namespace pelscan::ui

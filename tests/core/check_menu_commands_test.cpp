@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "controller/structure_texts.hpp"
+#include "reports/check_report_text.hpp"
 #include "reports/model_colour_table.hpp"
 #include "reports/palette_file.hpp"
 #include "support/bmp_writer.hpp"
@@ -39,9 +40,48 @@ TEST_F(ControllerTest, CheckListsEachFindingInJapaneseOrSaysTheFileIsClean) {
     planes.pixels = Bytes(8, 0);
     open_bytes(make_bmp(planes), "planes.bmp");
     controller.check_file_command();
-    EXPECT_NE(view.listing.find("エラー       @26  biPlanes が 1 ではありません。 [bad-planes]\r\n"),
+    EXPECT_NE(view.listing.find("エラー @26\r\n  biPlanes が 1 ではありま\r\n  せん。\r\n  [bad-planes]\r\n"),
               std::string::npos)
         << view.listing;
+}
+
+// The window's 意味 column speaks Japanese; constant names stay as they are.
+TEST(StructureTexts, MeaningsInTheWindowsWords) {
+    const struct {
+        const char* english;
+        const char* japanese;
+    } cases[] = {
+        {"Windows bitmap", "Windows ビットマップ"},
+        {"bottom-up rows", "下の行から"},
+        {"bits 24-31 (8 bits)", "ビット 24-31 (8 ビット)"},
+        {"bits 0-0 (1 bit)", "ビット 0-0 (1 ビット)"},
+        {"3 bits, not contiguous", "3 ビット (連続していない)"},
+        {"file offset 1234", "ファイル内の位置 1234"},
+        {"LCS_GM_IMAGES (perceptual)", "LCS_GM_IMAGES (知覚的)"},
+        {"BI_RGB", "BI_RGB"},
+        {"BITMAPINFOHEADER", "BITMAPINFOHEADER"},
+        {"72.0 dpi", "72.0 dpi"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(meaning_in_japanese(c.english), c.japanese) << c.english;
+    EXPECT_EQ(region_kind_text(RegionKind::colour_table), "カラーテーブル");
+}
+
+// Laid out for the listing box: the message wrapped between characters (a
+// space never starts a line), the code on its own line even when longer than
+// the box, and a gap's size after its offset.
+TEST(CheckListing, WrapsMessagesKeepsCodesWholeAndSaysGapSizes) {
+    const std::vector<Finding> findings{{FindingCode::gap, 1062, 100},
+                                        {FindingCode::bad_planes, 26},
+                                        {FindingCode::colour_table_in_direct_colour, -1}};
+    const std::string text = check_listing_text(findings, 16);
+    EXPECT_EQ(text.substr(0, text.find("[gap]")),
+              "情報 @1062 100 バイト\r\n  どの構造にも属\r\n  さないバイトが\r\n  あります。\r\n  ");
+    EXPECT_NE(text.find("エラー @26\r\n  biPlanes が 1\r\n  ではありません\r\n  。\r\n  [bad-planes]\r\n"),
+              std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n  [colour-table-in-direct-colour]\r\n"), std::string::npos) << text;
+    // Nothing found: the one line, as before.
+    EXPECT_EQ(check_listing_text({}, 16), "問題は見つかりませんでした。\r\n");
 }
 
 TEST_F(ControllerTest, StructureShowsFieldsMapPaletteCountsAndPicture) {
@@ -140,8 +180,15 @@ TEST_F(ControllerTest, OpenGivesAnOpenStructureWindowTheNewFile) {
     EXPECT_EQ(view.count("show_structure"), 0);
     open_bytes(four_bit_picture(), "first.bmp");
     controller.show_structure_command();
-    open_bytes(testing::make_8bit_bmp(2, 2, Bytes{1, 2, 3, 4}), "second.bmp");
+    view.clear_calls();
+    const std::string second = files.file("second.bmp");
+    testing::write_bytes(second, testing::make_8bit_bmp(2, 2, Bytes{1, 2, 3, 4}));
+    view.open_answers.push_back(second);
+    controller.open_file();
     EXPECT_EQ(view.structure.file_name, "second.bmp");
+    // Only its content changes: Open neither raises it nor gives it the focus.
+    EXPECT_EQ(view.count("show_structure"), 0);
+    EXPECT_EQ(view.count("refresh_structure"), 1);
     EXPECT_EQ(view.structure.swatches.size(), 256u);
 }
 

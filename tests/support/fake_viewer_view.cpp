@@ -90,7 +90,7 @@ void FakeViewerView::show_index_frequency(const IndexCounts& counts) {
 void FakeViewerView::show_check_report(const CheckReport& report) {
     record({"show_check_report", ""});
     check_report = report;
-    listing = check_report_text(report.findings, Language::japanese);
+    listing = check_listing_text(report.findings, kListingColumns);
 }
 
 void FakeViewerView::set_progress_text(const std::string& text) {
@@ -122,6 +122,11 @@ std::string FakeViewerView::angle_text() {
 void FakeViewerView::quit() {
     record({"quit", ""});
     quit_called = true;
+}
+
+void FakeViewerView::refresh_structure(const StructureModel& model) {
+    record({"refresh_structure", model.file_name});
+    structure = model;
 }
 
 void FakeViewerView::show_structure(const StructureModel& model) {

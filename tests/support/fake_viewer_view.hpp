@@ -23,6 +23,9 @@ struct ViewCall {
 // Records every call and answers the dialogs from a script.
 class FakeViewerView : public ViewerView {
   public:
+    // The listing box's width in half-width characters, for the check's lines.
+    static constexpr int kListingColumns = 26;
+
     std::deque<std::string> open_answers;  // empty: the dialog is cancelled
     std::deque<std::string> save_answers;
     std::string angle = "0";
@@ -74,6 +77,7 @@ class FakeViewerView : public ViewerView {
     std::string angle_text() override;
     void quit() override;
     void show_structure(const StructureModel& model) override;
+    void refresh_structure(const StructureModel& model) override;
     bool structure_shown() override { return structure_open; }
     PaletteExportChoice ask_palette_export_path() override;
 

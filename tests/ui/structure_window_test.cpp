@@ -14,6 +14,7 @@
 #include "ui/palette_grid.hpp"
 #include "ui/pixel_probe_view.hpp"
 #include "ui/structure_window.hpp"
+#include "texts/messages.hpp"
 #include "window_fixture.hpp"
 
 using pelscan::testing::BmpFields;
@@ -55,6 +56,8 @@ private slots:
     void check_fills_the_listing_box();
     void structure_window_shows_the_opened_file();
     void byte_map_is_drawn_to_scale();
+    void first_pixel_view_fits_and_is_centred();
+    void drag_refreshes_the_probe_line();
     void swatches_carry_their_counts_and_highlight_pixels();
     void highlight_is_drawn_from_the_indices();
     void probe_names_the_pixel_under_the_pointer();
@@ -81,7 +84,7 @@ void StructureWindowTest::structure_window_shows_the_opened_file() {
     QVERIFY(window != nullptr);
     QVERIFY(window->isVisible());
     QCOMPARE(window->windowTitle(), QStringLiteral("gap.bmp の構造 - pelscan"));
-    QCOMPARE(window->tabs()->count(), 4);
+    QCOMPARE(window->tabs()->count(), 5);  // and バイト
     QCOMPARE(window->tabs()->tabText(0), QStringLiteral("フィールド"));
     QCOMPARE(window->tabs()->tabText(3), QStringLiteral("画素"));
     QTreeWidget* tree = window->field_tree();
@@ -90,6 +93,53 @@ void StructureWindowTest::structure_window_shows_the_opened_file() {
     QCOMPARE(tree->topLevelItem(0)->child(0)->text(1), QStringLiteral("0 (0x0)"));
     QCOMPARE(tree->topLevelItem(0)->child(0)->text(3), QStringLiteral("42 4D"));
     QCOMPARE(tree->topLevelItem(2)->childCount(), 4);
+    // The 意味 column and the region names speak Japanese.
+    QCOMPARE(tree->topLevelItem(0)->child(0)->text(5), QStringLiteral("Windows ビットマップ"));
+    QCOMPARE(window->region_table()->item(0, 0)->text(), QStringLiteral("ファイルヘッダ"));
+}
+
+// The first 画素 view shows the whole picture, centred, at the size the tab
+// finally gets, even when the window was filled before it was laid out.
+void StructureWindowTest::first_pixel_view_fits_and_is_centred() {
+    WindowFixture f;
+    BmpFields square;
+    square.width = 480;
+    square.height = 480;
+    square.bits = 24;
+    square.pixels = Bytes(480 * 480 * 3, 0x80);
+    auto* window = open_structure(f, pelscan::testing::make_bmp(square), "square.bmp");
+    window->resize(760, 520);
+    window->tabs()->setCurrentIndex(3);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    pelscan::ui::PixelProbeView* view = window->pixel_view();
+    QVERIFY(view->height() < 480);
+    const double shown = view->zoom() * 480;
+    QVERIFY2(shown <= view->height() && shown <= view->width(), qPrintable(QString::number(shown)));
+    QCOMPARE(view->pixel_at(QPointF(view->width() / 2.0, (view->height() - shown) / 2 + 0.25)).y(), 0);
+    QCOMPARE(view->pixel_at(QPointF(view->width() / 2.0, (view->height() + shown) / 2 - 0.25)).y(), 479);
+    QCOMPARE(view->pixel_at(QPointF((view->width() - shown) / 2 + 0.25, view->height() / 2.0)).x(), 0);
+    QCOMPARE(view->pixel_at(QPointF((view->width() + shown) / 2 - 0.25, view->height() / 2.0)).x(), 479);
+}
+
+// After a drag the status line names the pixel now under the pointer.
+void StructureWindowTest::drag_refreshes_the_probe_line() {
+    WindowFixture f;
+    auto* window = open_structure(f, picture_with_gap());
+    window->resize(640, 480);
+    window->tabs()->setCurrentIndex(3);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    pelscan::ui::PixelProbeView* view = window->pixel_view();
+    const QPoint centre = view->rect().center();
+    QTest::mousePress(view, Qt::LeftButton, {}, centre);
+    QMouseEvent move(QEvent::MouseMove, QPointF(centre + QPoint(3000, 0)), view->mapToGlobal(QPointF(centre + QPoint(3000, 0))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    window->probe_line()->setText(QStringLiteral("stale"));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, centre);
+    // The picture moved away from the centre: nothing under the pointer.
+    QCOMPARE(window->probe_line()->text(), QString());
 }
 
 void StructureWindowTest::byte_map_is_drawn_to_scale() {
@@ -101,32 +151,36 @@ void StructureWindowTest::byte_map_is_drawn_to_scale() {
     overlapping.palette = pelscan::testing::sample_palette(256);
     overlapping.pixels = Bytes(200 * 50, 1);
     overlapping.off_bits = 54 + 512;
-    auto* window = open_structure(f, pelscan::testing::make_bmp(overlapping), "over.bmp");
+    const Bytes bytes = pelscan::testing::make_bmp(overlapping);
+    auto* window = open_structure(f, bytes, "over.bmp");
     window->resize(800, 500);
     window->tabs()->setCurrentIndex(1);
     pelscan::ui::ByteMapBar* bar = window->byte_map();
     bar->resize(800, bar->height());
-    // file_header, info_header, colour_table, pixels (the table is cut where the pixels begin).
+    // The bar's x axis is the file offset: the pixels start where their
+    // offset lies on it and take their share of the file, however many
+    // bytes the table and the pixels both claim.
     QRect pixels;
     QRect header;
     QRect colours;
-    double total = 0;
+    const auto named = [](std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); };
     const QTableWidget* table = window->region_table();
     for (int i = 0; i < table->rowCount(); ++i) {
         const QString kind = table->item(i, 0)->text();
         if (kind.contains(QLatin1Char('+'))) continue;  // an overlap, listed after the regions
-        total += table->item(i, 3)->text().toDouble();
-        if (kind == QStringLiteral("pixels")) pixels = bar->region_rect(static_cast<std::size_t>(i));
-        if (kind == QStringLiteral("file_header")) header = bar->region_rect(static_cast<std::size_t>(i));
-        if (kind == QStringLiteral("colour_table")) colours = bar->region_rect(static_cast<std::size_t>(i));
+        const auto at = static_cast<std::size_t>(i);
+        if (kind == named(pelscan::messages::kRegionPixels)) pixels = bar->region_rect(at);
+        if (kind == named(pelscan::messages::kRegionFileHeader)) header = bar->region_rect(at);
+        if (kind == named(pelscan::messages::kRegionColourTable)) colours = bar->region_rect(at);
     }
     QVERIFY(pixels.isValid());
-    // The pixels' share of the bar is their share of the bytes; the 14-byte
-    // file header still shows.
+    const auto file_size = static_cast<double>(bytes.size());
     const double bar_width = bar->width() - 2 * pelscan::ui::ByteMapBar::kMargin;
     const double share = pixels.width() / bar_width;
-    QVERIFY2(std::abs(share - 10000 / total) < 0.02,
-             qPrintable(QString::number(share) + " of " + QString::number(10000 / total)));
+    QVERIFY2(std::abs(share - 10000 / file_size) < 0.02,
+             qPrintable(QString::number(share) + " of " + QString::number(10000 / file_size)));
+    const double start = (pixels.left() - pelscan::ui::ByteMapBar::kMargin) / bar_width;
+    QVERIFY2(std::abs(start - 566 / file_size) < 0.02, qPrintable(QString::number(start)));
     QVERIFY(header.width() >= pelscan::ui::ByteMapBar::kMinRegionWidth);
     QVERIFY(header.right() < pixels.left());
     QVERIFY(bar->overlap_rect(0).isValid());

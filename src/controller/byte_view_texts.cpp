@@ -1,0 +1,166 @@
+#include "controller/byte_view_texts.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "bitmap/text_format.hpp"
+#include "controller/structure_texts.hpp"
+#include "texts/messages.hpp"
+
+namespace pelscan {
+
+namespace {
+
+constexpr std::size_t kPixelsNamed = 4;  // more are counted, not listed
+
+std::string hex_digits(std::uint64_t value, int digits) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%0*llX", digits, static_cast<unsigned long long>(value));
+    return text;
+}
+
+// Little-endian from `offset`, `size` bytes, when they lie in the file.
+std::optional<std::uint32_t> little_endian(std::span<const std::uint8_t> bytes,
+                                           std::int64_t offset, int size) {
+    if (offset < 0 || offset > static_cast<std::int64_t>(bytes.size()) - size) return std::nullopt;
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) value = (value << 8) | bytes[static_cast<std::size_t>(offset + i)];
+    return value;
+}
+
+std::string pixel_text(const DecodedImage& image, std::int64_t x, std::int64_t y) {
+    std::string text = "(" + decimal_text(x) + ", " + decimal_text(y) + ") ";
+    const std::size_t i = image.pixel_index(x, y);
+    if (!image.defined(i)) return text + std::string(messages::kProbeUndefined);
+    if (image.indexed()) return text + std::string(messages::kProbeIndex) + " " + decimal_text(image.indices[i]);
+    const std::array<std::uint8_t, 4> c = image.colour(i);
+    return text + colour_hex_text(c[0], c[1], c[2]);
+}
+
+std::string pixels_text(const PixelByteMap& map, std::int64_t offset) {
+    const std::vector<PixelRun> runs = pixels_of_byte(map, offset);
+    std::string text;
+    std::int64_t named = 0;
+    std::int64_t total = 0;
+    for (const PixelRun& run : runs) {
+        for (std::int64_t k = 0; k < run.count; ++k, ++total) {
+            if (named == static_cast<std::int64_t>(kPixelsNamed)) continue;
+            text += "  " + pixel_text(map.image(), run.x + k, run.y);
+            ++named;
+        }
+    }
+    if (total > named) {
+        text += "  ";
+        text += messages::kBytePixelsMore;
+        text += " " + decimal_text(total - named) + " " + std::string(messages::kPixelsUnit);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string row_offset_text(std::int64_t offset, std::int64_t file_size) {
+    const int digits = file_size > (std::int64_t{1} << 32) ? 10 : 8;
+    return hex_digits(static_cast<std::uint64_t>(offset), digits);
+}
+
+char byte_glyph(std::uint8_t byte) { return byte >= 0x20 && byte < 0x7F ? static_cast<char>(byte) : '.'; }
+
+std::optional<std::int64_t> parse_offset_text(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty()) return std::nullopt;
+    std::int64_t value = 0;
+    for (const char c : text) {
+        int digit = -1;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        if (digit < 0) return std::nullopt;
+        value = value * base + digit;
+        if (value > (std::int64_t{1} << 62)) return std::nullopt;
+    }
+    return value;
+}
+
+int region_of_byte(std::span<const StructureRegion> regions, std::int64_t offset) {
+    int found = -1;
+    for (std::size_t i = 0; i < regions.size() && regions[i].start <= offset; ++i) {
+        if (offset < regions[i].end) found = static_cast<int>(i);
+    }
+    return found;
+}
+
+bool byte_in_overlap(std::span<const StructureOverlap> overlaps, std::int64_t offset) {
+    return std::any_of(overlaps.begin(), overlaps.end(), [offset](const StructureOverlap& o) {
+        return o.start <= offset && offset < o.end;
+    });
+}
+
+const StructureField* field_of_byte(const StructureModel& model, std::int64_t offset) {
+    for (const StructureGroup& group : model.groups) {
+        for (const StructureField& field : group.fields) {
+            if (field.offset <= offset && offset < field.offset + field.size) return &field;
+        }
+    }
+    return nullptr;
+}
+
+std::string byte_place_text(const StructureModel& model, std::int64_t offset) {
+    std::string text = std::string(messages::kProbeOffset) + " " + decimal_text(offset) + " (" +
+                       hex_offset_text(offset) + ")";
+    const int region = region_of_byte(model.regions, offset);
+    if (region >= 0) {
+        text += "  ";
+        text += region_kind_text(model.regions[static_cast<std::size_t>(region)].kind);
+    }
+    if (byte_in_overlap(model.overlaps, offset)) {
+        text += " (";
+        text += messages::kRegionOverlap;
+        text += ")";
+    }
+    if (const StructureField* field = field_of_byte(model, offset)) {
+        text += "  " + field->name;
+        text += " +" + decimal_text(offset - field->offset);
+    }
+    return text;
+}
+
+std::string byte_data_text(const StructureModel& model, const PixelByteMap* map,
+                           std::int64_t offset) {
+    const std::span<const std::uint8_t> bytes = model.bytes;
+    if (offset < 0 || offset >= static_cast<std::int64_t>(bytes.size())) return {};
+    const std::uint8_t byte = bytes[static_cast<std::size_t>(offset)];
+    std::string text = std::string(messages::kByteLabel) + " 0x" + hex_digits(byte, 2) + " " +
+                       decimal_text(byte);
+    if (const auto u16 = little_endian(bytes, offset, 2)) text += "  u16 " + decimal_text(*u16);
+    if (const auto u32 = little_endian(bytes, offset, 4)) {
+        text += "  u32 " + decimal_text(*u32);
+        text += "  i32 " + decimal_text(static_cast<std::int32_t>(*u32));
+    }
+    const int region = region_of_byte(model.regions, offset);
+    const RegionKind kind =
+        region >= 0 ? model.regions[static_cast<std::size_t>(region)].kind : RegionKind::trailing;
+    if (kind == RegionKind::colour_table || byte_in_overlap(model.overlaps, offset)) {
+        const StructureField* entry = field_of_byte(model, offset);
+        if (entry != nullptr && !entry->name.empty() && entry->name.front() == '[') {
+            text += "  " + std::string(messages::kRegionColourTable) + " " + entry->name + " " +
+                    entry->meaning;
+        }
+    }
+    if (map != nullptr) text += pixels_text(*map, offset);
+    return text;
+}
+
+std::vector<PixelRun> pixels_of_cursor(const PixelByteMap* map, std::int64_t offset) {
+    if (map == nullptr) return {};
+    return pixels_of_byte(*map, offset);
+}
+
+}  // namespace pelscan
