@@ -258,6 +258,8 @@ Subcommand diff_subcommand(CLI::App& app) {
             messages::kCliNotALimit, "N"))
         ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
     return {sub, [call](const Terminal& terminal) { return run_diff(*call, terminal); }};
+}
+
 // dump FILE [--offset N] [--length N] [--json]
 Subcommand dump_subcommand(CLI::App& app) {
     struct Settings {
