@@ -21,6 +21,7 @@ inline constexpr std::string_view kCliNotOneOf = " is not one of ";
 inline constexpr std::string_view kCliPaletteFormats = "gpl, jasc, riff, act, csv";
 inline constexpr std::string_view kCliSeverities = "error, warning, info";
 inline constexpr std::string_view kCliNotABox = " is not WxH with sides from 1 to 1000000";
+inline constexpr std::string_view kCliNotAnIndex = " is not a whole number from 0 to 2147483647";
 inline constexpr std::string_view kCliOptionsHeading = "Options:\n";
 
 // One line of a subcommand's help for each option it takes.
@@ -28,12 +29,13 @@ struct CliOptionHelp {
     std::string_view name;
     std::string_view line;
 };
-inline constexpr std::array<CliOptionHelp, 8> kCliOptionHelp{{
+inline constexpr std::array<CliOptionHelp, 9> kCliOptionHelp{{
     {"--json", "  --json           print one line of JSON per file\n"},
     {"--format", "  --format FORMAT  print the colour table as a palette file: gpl, jasc, riff, act\n"
                  "                   or csv\n"},
     {"-o", "  -o OUT           write the palette file to OUT (riff and act need it)\n"},
     {"--box", "  --box WxH        reduce the picture into a box of W by H pixels\n"},
+    {"--index", "  --index N        picture element N (from 0) of an OS/2 bitmap array\n"},
     {"-q", "  -q LEVEL         error, warning or info: print only the files with findings of\n"
            "                   that level or worse\n"},
     {"--dry-run", "  --dry-run        say what would change, write nothing\n"},

@@ -47,6 +47,7 @@ expect "error warning info" pelscan-cli check -q ""
 expect "warning" pelscan-cli check -q w
 expect "--json" pelscan-cli check --j
 expect "--box" pelscan-cli render a.bmp b.png --b
+expect "--index" pelscan-cli render a.bmp b.png --i
 expect "" pelscan-cli grey --j
 expect "" pelscan-cli nosuch --j
 expect "$work/a.bmp $work/b.bmp" pelscan-cli header "$work/"
