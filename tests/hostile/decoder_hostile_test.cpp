@@ -154,7 +154,7 @@ TEST(DecoderOnEverySuiteFile, BadFilesAndTheirFaults) {
              Case{"b/reallybig.bmp", false, false, false, false},
              Case{"b/rletopdown.bmp", true, false, false, false},
              Case{"b/shortfile.bmp", true, false, true, false},
-             Case{"x/ba-bm.bmp", false, false, false, false},
+             Case{"x/ba-bm.bmp", true, false, false, false},  // its first bitmap
          }) {
         SCOPED_TRACE(c.file);
         const DecodedImage image =
