@@ -82,6 +82,43 @@ def embedded_bmp(width, height, compression, stream):
                pixels=stream)
 
 
+def bitmap_array(files):
+    """An OS/2 bitmap array: per file an array header ("BA", cbSize 40, offNext
+    to the next, 0 for the last) and the file with bfOffBits counted from the
+    start of the array."""
+    out = b''
+    for i, data in enumerate(files):
+        at = len(out)
+        nxt = 0 if i + 1 == len(files) else at + 14 + len(data)
+        off_bits = struct.unpack_from('<I', data, 10)[0]
+        out += b'BA' + struct.pack('<IIHH', 40, nxt, 0, 0) + patch(data, 10, '<I', off_bits + at + 14)
+    return out
+
+
+def array_seeds():
+    """OS/2 bitmap arrays, sound and with their chains broken."""
+    one = core_bmp(5, 3, 8, [(i, 255 - i, i // 3) for i in range(6)],
+                   bytes((x + y) % 9 for y in range(3) for x in range(8)))
+    two = bmp(4, 2, 8)
+    pair = bitmap_array([one, two])
+    second = 14 + len(one)
+    huffman = bmp(8, 2, 1, compression=3, header_size=64,
+                  pixels=huffman_bits('000000000001' '1000' '011' '000111' '000000000001' '10011'))
+    return {
+        'arr_one': bitmap_array([one]),
+        'arr_two': pair,
+        'arr_icon_then_bitmap': bitmap_array([b'CI' + one[2:], two]),
+        'arr_loop_to_itself': patch(pair, second + 6, '<I', second),
+        'arr_loop_back': patch(bitmap_array([one, two, one]), second + 14 + len(two) + 6, '<I', second),
+        'arr_next_outside': patch(pair, 6, '<I', len(pair) - 4),
+        'arr_next_huge': patch(pair, 6, '<I', 0xFFFFFFF0),
+        'arr_next_not_array': patch(pair, 6, '<I', 14),
+        'arr_cut_header': pair[:second + 9],
+        'arr_huffman': bitmap_array([huffman, two]),
+        'arr_png_huge_claim': bitmap_array([embedded_bmp(8, 8, 5, tiny_png(100000, 100000))]),
+    }
+
+
 def decoder_seeds():
     """Files for the decoder's variants and their edges."""
     rle8 = bytes([3, 7, 0, 0, 0, 3, 1, 2, 3, 0, 0, 2, 1, 1, 2, 9, 0, 0, 0, 1])
@@ -197,7 +234,7 @@ def seeds():
         '24bit_truncated': sound['24bit_3x2'][:-5],
         '32bit_height_min': patch(sound['32bit_2x2'], 22, '<i', -0x80000000),
     }
-    return {**sound, **broken, **decoder_seeds()}
+    return {**sound, **broken, **decoder_seeds(), **array_seeds()}
 
 
 def main():

@@ -578,9 +578,41 @@ class RowDecoder final : public RleRowSink {
     std::int64_t defined_prefix_ = -1;  // uncompressed rows: defined_ holds this many 1s, then 0s
 };
 
+// Where the headers of the picture lie: 0, or in an OS/2 bitmap array those
+// of the element asked for; nothing (and the outcome set) when there is none.
+std::optional<std::int64_t> choose_base(ByteSource& source, std::int64_t element,
+                                         DecodeReport& report) {
+    if (!starts_bitmap_array(source.read(0, 2))) {
+        // Any other file holds one picture, element 0.
+        if (element == kFirstBitmap || element == 0) return 0;
+        report.array_element = element;
+        report.outcome = DecodeOutcome::no_such_array_element;
+        return std::nullopt;
+    }
+    const BitmapArray array = read_bitmap_array(source);
+    const std::int64_t chosen = element == kFirstBitmap ? array.first_bitmap() : element;
+    report.array_elements = static_cast<std::int64_t>(array.elements.size());
+    report.array_element = chosen;
+    if (chosen < 0 || chosen >= report.array_elements) {
+        report.outcome = DecodeOutcome::no_such_array_element;
+        return std::nullopt;
+    }
+    const ArrayElement& chosen_element = array.elements[static_cast<std::size_t>(chosen)];
+    if (chosen_element.kind != ArrayElementKind::bitmap) {
+        report.outcome = DecodeOutcome::array_element_not_bitmap;
+        return std::nullopt;
+    }
+    return chosen_element.image_offset;
+}
+
 // Reads the model and plans the decoding; the report says what the plan found.
-std::optional<Plan> plan_into(ByteSource& source, DecodeReport& report) {
-    report.layout = read_bmp_layout(source.read(0, kLayoutHeadSize), source.size());
+std::optional<Plan> plan_into(ByteSource& source, DecodeReport& report, std::int64_t element) {
+    const std::optional<std::int64_t> base = choose_base(source, element, report);
+    if (!base) {
+        report.layout = read_bmp_layout(source.read(0, kLayoutHeadSize), source.size());
+        return std::nullopt;
+    }
+    report.layout = read_bmp_layout(source.read(*base, kLayoutHeadSize), source.size(), *base);
     std::optional<Plan> plan = plan_decoding(source, report);
     if (plan) {
         report.decoded = true;
@@ -594,8 +626,8 @@ std::optional<Plan> plan_into(ByteSource& source, DecodeReport& report) {
 // Plans, runs the rows into `target`, and finishes the report.
 template <typename Prepare>
 void decode_into(ByteSource& source, DecodeReport& report, RowTarget& target, Prepare prepare,
-                 RowColours colours = RowColours::rgba) {
-    const std::optional<Plan> plan = plan_into(source, report);
+                 RowColours colours = RowColours::rgba, std::int64_t element = kFirstBitmap) {
+    const std::optional<Plan> plan = plan_into(source, report, element);
     if (plan) {
         prepare(*plan);
         RowDecoder decoder(source, *plan, report, target, colours);
@@ -707,17 +739,17 @@ DecodeReport decode_bmp_rows(std::span<const std::uint8_t> bytes,
 DecodeReport decode_bmp_rows(ByteSource& source,
                              const std::function<void(const DecodeReport&)>& start,
                              const std::function<void(const DecodedRow&)>& row,
-                             RowColours colours) {
+                             RowColours colours, std::int64_t element) {
     DecodeReport report;
     CallbackTarget target(row);
     decode_into(
-        source, report, target, [&](const Plan&) { start(report); }, colours);
+        source, report, target, [&](const Plan&) { start(report); }, colours, element);
     return report;
 }
 
-DecodeReport plan_bmp(ByteSource& source) {
+DecodeReport plan_bmp(ByteSource& source, std::int64_t element) {
     DecodeReport report;
-    plan_into(source, report);
+    plan_into(source, report, element);
     return report;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bitmap/bitmap_array.hpp"
 #include "bitmap/bmp_layout.hpp"
 #include "bitmap/byte_source.hpp"
 #include "bitmap/large_buffer.hpp"
@@ -42,6 +43,8 @@ enum class DecodeOutcome {
     masks_missing,            // 16 or 32 bits with no masks to read them by
     compression_not_decoded,  // a compression this program does not decode (CMYK, OS/2 Huffman 1D, ...)
     larger_than_file,         // more pixels than the file could hold
+    no_such_array_element,    // an OS/2 bitmap array without the element asked for (or any bitmap)
+    array_element_not_bitmap, // the element asked for is an icon or pointer, described only
 };
 
 // How the stored pixels become colours.
@@ -59,6 +62,10 @@ struct DecodeReport {
     BmpLayout layout;
     std::int64_t width = 0;
     std::int64_t height = 0;   // rows of the picture
+    // OS/2 bitmap arrays: the element decoded (or asked for) and how many the
+    // chain holds; -1 and 0 for other files.
+    std::int64_t array_element = -1;
+    std::int64_t array_elements = 0;
     std::int64_t undefined_pixels = 0;     // skipped by run-length codes or past the end of the file
     std::int64_t out_of_range_pixels = 0;  // indices past the colour table (shown black)
     bool has_alpha = false;    // the alpha channel comes from the file's alpha mask
@@ -181,14 +188,18 @@ DecodeReport decode_bmp_rows(std::span<const std::uint8_t> bytes,
 
 // The same over a file read on demand (FileSource): the file is never held
 // whole. The rows' spans stay valid only during the call that hands them over.
+// In an OS/2 bitmap array, `element` picks the element decoded (counted
+// from 0 along the chain); kFirstBitmap takes the first bitmap, as every
+// other decode does.
 DecodeReport decode_bmp_rows(ByteSource& source,
                              const std::function<void(const DecodeReport&)>& start,
                              const std::function<void(const DecodedRow&)>& row,
-                             RowColours colours = RowColours::rgba);
+                             RowColours colours = RowColours::rgba,
+                             std::int64_t element = kFirstBitmap);
 
 // What decoding the file would find from its headers (and an embedded
 // stream's header) alone: decoded, form, width and height, without a pixel.
-DecodeReport plan_bmp(ByteSource& source);
+DecodeReport plan_bmp(ByteSource& source, std::int64_t element = kFirstBitmap);
 
 // The file byte (and bits) of pixel (x, y) of the picture, counted from the top row.
 PixelOrigin pixel_origin(const DecodedImage& image, std::int64_t x, std::int64_t y);

@@ -52,7 +52,7 @@ void set_masks(BmpLayout& layout, std::span<const std::uint8_t> bytes) {
         layout.mask_source = MaskSource::after_header;
         layout.masks_offset = layout.header_end;
         layout.masks_size = with_alpha ? bmp::kAlphaBitfieldsMasksSize : bmp::kBitfieldsMasksSize;
-        const std::int64_t at = layout.masks_offset;
+        const std::int64_t at = layout.masks_offset - layout.base;  // `bytes` start at base
         layout.red_mask = unsigned_at(bytes, at, 4);
         layout.green_mask = unsigned_at(bytes, at + bmp::kMaskSize, 4);
         layout.blue_mask = unsigned_at(bytes, at + 2 * bmp::kMaskSize, 4);
@@ -135,15 +135,21 @@ BmpLayout read_bmp_layout(std::span<const std::uint8_t> bytes) {
 }
 
 BmpLayout read_bmp_layout(std::span<const std::uint8_t> bytes, std::int64_t file_size) {
+    return read_bmp_layout(bytes, file_size, 0);
+}
+
+BmpLayout read_bmp_layout(std::span<const std::uint8_t> bytes, std::int64_t file_size,
+                          std::int64_t base) {
     namespace fh = bmp::file_header;
     namespace ih = bmp::info_header;
 
     BmpLayout layout;
     layout.file_size = file_size;
+    layout.base = base;
     layout.head_size = std::min<std::int64_t>(
-        {file_size, kLayoutHeadSize, static_cast<std::int64_t>(bytes.size())});
+        {std::max<std::int64_t>(0, file_size - base), kLayoutHeadSize, static_cast<std::int64_t>(bytes.size())});
     std::copy_n(bytes.begin(), layout.head_size, layout.head.begin());
-    layout.file_header_complete = layout.file_size >= bmp::kFileHeaderSize;
+    layout.file_header_complete = layout.file_size - base >= bmp::kFileHeaderSize;
     if (bytes.size() >= 2) {
         layout.signature[0] = bytes[0];
         layout.signature[1] = bytes[1];
@@ -153,7 +159,7 @@ BmpLayout read_bmp_layout(std::span<const std::uint8_t> bytes, std::int64_t file
 
     layout.header_size = unsigned_at(bytes, bmp::kFileHeaderSize, ih::biSize.size);
     layout.kind = header_kind_for_size(layout.header_size);
-    layout.header_end = bmp::kFileHeaderSize + layout.header_size;
+    layout.header_end = base + bmp::kFileHeaderSize + layout.header_size;
     layout.header_complete = layout.header_size >= 4 && layout.header_end <= layout.file_size;
 
     read_header_fields(layout, bytes);

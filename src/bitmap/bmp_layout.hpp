@@ -29,7 +29,11 @@ inline constexpr std::int64_t kLayoutHeadSize = bmp::kFileHeaderSize + bmp::kV5H
 // Fields the file or its header size does not reach are 0.
 struct BmpLayout {
     std::int64_t file_size = 0;
-    // The file's first bytes as read, for the readings that go by the bytes
+    // Where the file header lies: 0, or inside an OS/2 bitmap array the
+    // offset of the element's own file header. Every position below is still
+    // counted from the start of the file.
+    std::int64_t base = 0;
+    // The first bytes from `base` as read, for the readings that go by the bytes
     // themselves (classic_header, the field listing).
     std::array<std::uint8_t, kLayoutHeadSize> head{};
     std::int64_t head_size = 0;  // min(file_size, kLayoutHeadSize, bytes given)
@@ -115,5 +119,10 @@ BmpLayout read_bmp_layout(std::span<const std::uint8_t> bytes);
 // The same from the first bytes of a file of `file_size` bytes: `head` holds
 // at least its first kLayoutHeadSize bytes, or all of it.
 BmpLayout read_bmp_layout(std::span<const std::uint8_t> head, std::int64_t file_size);
+
+// The same for headers that start at `base` (an element of an OS/2 bitmap
+// array): `head` holds the bytes from `base` on.
+BmpLayout read_bmp_layout(std::span<const std::uint8_t> head, std::int64_t file_size,
+                          std::int64_t base);
 
 }  // namespace pelscan

@@ -241,7 +241,8 @@ ReducedPicture decode_reduced(std::span<const std::uint8_t> bytes, std::int64_t 
     return decode_reduced(source, max_width, max_height);
 }
 
-ReducedPicture decode_reduced(ByteSource& source, std::int64_t max_width, std::int64_t max_height) {
+ReducedPicture decode_reduced(ByteSource& source, std::int64_t max_width, std::int64_t max_height,
+                              std::int64_t element) {
     ReducedPicture picture;
     std::optional<Reducer> reducer;
     const auto start = [&](const DecodeReport& report) {
@@ -254,7 +255,7 @@ ReducedPicture decode_reduced(ByteSource& source, std::int64_t max_width, std::i
     // An indexed picture is summed from its indices and palette.
     picture.report = decode_bmp_rows(
         source, start, [&](const DecodedRow& row) { reducer->take(row); },
-        RowColours::indices_if_indexed);
+        RowColours::indices_if_indexed, element);
     if (reducer) {
         picture.rgba = reducer->finish();
     } else {

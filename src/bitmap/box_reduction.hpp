@@ -40,6 +40,8 @@ ReducedPicture decode_reduced(std::span<const std::uint8_t> bytes, std::int64_t 
                               std::int64_t max_height);
 
 // The same over a file read on demand: a large file is never held whole.
-ReducedPicture decode_reduced(ByteSource& source, std::int64_t max_width, std::int64_t max_height);
+// `element` picks the element of an OS/2 bitmap array (see decode_bmp_rows).
+ReducedPicture decode_reduced(ByteSource& source, std::int64_t max_width, std::int64_t max_height,
+                              std::int64_t element = kFirstBitmap);
 
 }  // namespace pelscan

@@ -73,6 +73,19 @@ std::string decoded_text(const DecodeReport& report) {
     return text;
 }
 
+std::string array_element_text(const DecodeReport& report) {
+    const std::string count = std::to_string(report.array_elements);
+    if (!starts_bitmap_array(report.layout.signature)) {
+        return "no element " + std::to_string(report.array_element) +
+               ": the file is no OS/2 bitmap array and holds one picture, element 0";
+    }
+    if (report.array_element < 0) {
+        return "OS/2 bitmap array of " + count + " elements without a bitmap";
+    }
+    return "no element " + std::to_string(report.array_element) +
+           " in the OS/2 bitmap array of " + count + " elements";
+}
+
 }  // namespace
 
 std::string decode_outcome_text(const DecodeReport& report) {
@@ -111,6 +124,11 @@ std::string decode_outcome_text(const DecodeReport& report) {
         case DecodeOutcome::larger_than_file:
             return "picture of " + std::to_string(layout.width) + " x " +
                    std::to_string(layout.rows) + " pixels larger than the file can hold";
+        case DecodeOutcome::no_such_array_element:
+            return array_element_text(report);
+        case DecodeOutcome::array_element_not_bitmap:
+            return "element " + std::to_string(report.array_element) +
+                   " of the OS/2 bitmap array is no bitmap and not decoded";
     }
     return {};
 }

@@ -141,11 +141,12 @@ Subcommand rotate_command(CLI::App& app) {
             }};
 }
 
-// render FILE OUT [--box WxH]
+// render FILE OUT [--box WxH] [--index N]
 Subcommand render_subcommand(CLI::App& app) {
     struct Settings {
         RenderCall call;
         std::string box;
+        std::string index;
     };
     auto settings = std::make_shared<Settings>();
     CLI::App* sub = add_subcommand(app, "render");
@@ -158,8 +159,15 @@ Subcommand render_subcommand(CLI::App& app) {
     CLI::Option* box = sub->add_option("--box", settings->box)
                            ->check(box_check)
                            ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
-    return {sub, [settings, box](const Terminal& terminal) {
+    const CLI::Validator index_check = value_check(
+        [](const std::string& text) { return element_index(text).has_value(); },
+        messages::kCliNotAnIndex, "N");
+    CLI::Option* index = sub->add_option("--index", settings->index)
+                             ->check(index_check)
+                             ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+    return {sub, [settings, box, index](const Terminal& terminal) {
                 if (box->count() > 0) settings->call.box = box_size(settings->box);
+                if (index->count() > 0) settings->call.index = element_index(settings->index);
                 return run_render(settings->call, terminal.err);
             }};
 }

@@ -28,10 +28,26 @@ std::string left_aligned(std::string text, std::size_t n) {
     return text;
 }
 
+// The line that opens an element of an OS/2 bitmap array.
+std::string element_heading(const HeaderFieldList& list, std::int64_t element) {
+    const ArrayElement& e = list.array[static_cast<std::size_t>(element)];
+    return "element " + decimal_text(element) + " at " + decimal_text(e.offset) + ": " +
+           std::string(array_element_kind_name(e.kind)) + "\n";
+}
+
 std::string fields_text(const HeaderFieldList& list) {
     std::string text = std::string(header_kind_name(list.kind)) + "\n";
+    if (!list.array.empty()) {
+        text += "OS/2 bitmap array of " + decimal_text(static_cast<std::int64_t>(list.array.size())) +
+                (list.array.size() == 1 ? " element\n" : " elements\n");
+    }
     text += "offset size  name                              raw          value        meaning\n";
+    std::int64_t element = -1;
     for (const HeaderFieldEntry& field : list.fields) {
+        if (field.element != element) {
+            element = field.element;
+            text += element_heading(list, element);
+        }
         std::string line = right_aligned(decimal_text(field.offset), 6) + " ";
         line += left_aligned(decimal_text(field.size), 5) + " ";
         line += left_aligned(field.name, 33) + " ";
@@ -56,9 +72,20 @@ Json fields_json(const std::string& path, const HeaderFieldList& list) {
         entry["raw"] = field.missing ? Json(nullptr) : Json(field.raw);
         entry["value"] = value_json(field);
         entry["meaning"] = field.meaning ? Json(*field.meaning) : Json(nullptr);
+        if (field.element >= 0) entry["element"] = field.element;
         fields.push_back(std::move(entry));
     }
     object["fields"] = std::move(fields);
+    if (!list.array.empty()) {
+        Json array = Json::array();
+        for (const ArrayElement& e : list.array) {
+            array.push_back(Json{{"offset", e.offset},
+                                 {"kind", array_element_kind_name(e.kind)},
+                                 {"next", e.next},
+                                 {"image_offset", e.image_offset}});
+        }
+        object["array"] = std::move(array);
+    }
     return object;
 }
 

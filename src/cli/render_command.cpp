@@ -40,6 +40,14 @@ std::optional<PictureSize> box_size(std::string_view text) {
     return PictureSize{*width, *height};
 }
 
+std::optional<std::int64_t> element_index(std::string_view text) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (value < 0 || value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+    return value;
+}
+
 namespace {
 
 void refuse(std::ostream& err, const DecodeReport& report) {
@@ -53,18 +61,19 @@ int run_render(const RenderCall& call, std::ostream& err) {
     try {
         // Read a window at a time: the file is never held whole.
         FileSource source(call.file);
+        const std::int64_t element = call.index.value_or(kFirstBitmap);
         PictureSize limit{std::numeric_limits<std::int64_t>::max(),
                           std::numeric_limits<std::int64_t>::max()};
         if (call.box) {
             // The picture's shape fitted into the box; a picture that fits keeps its size.
             // An embedded stream's picture has its own size, whatever the header says.
-            const DecodeReport planned = plan_bmp(source);
+            const DecodeReport planned = plan_bmp(source, element);
             const BmpLayout& layout = planned.layout;
             limit = fit_into_box(planned.decoded ? planned.width : layout.width,
                                  planned.decoded ? planned.height : layout.rows, call.box->width,
                                  call.box->height);
         }
-        const ReducedPicture picture = decode_reduced(source, limit.width, limit.height);
+        const ReducedPicture picture = decode_reduced(source, limit.width, limit.height, element);
         const DecodeReport& report = picture.report;
         if (!report.decoded || report.undefined_pixels == report.width * report.height) {
             refuse(err, report);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -15,7 +16,12 @@ struct RenderCall {
     std::string file;
     std::string out;
     std::optional<PictureSize> box;
+    // The element of an OS/2 bitmap array to picture; the first bitmap when not given.
+    std::optional<std::int64_t> index;
 };
+
+// The element number of --index: 0 to 2^31 - 1; nothing for any other text.
+std::optional<std::int64_t> element_index(std::string_view text);
 
 // The box of --box: "240x180", each side from 1 to 1,000,000 pixels; nothing
 // for any other text.

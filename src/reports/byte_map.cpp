@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bitmap/bitmap_array.hpp"
 #include "reports/pixel_data_extent.hpp"
 
 namespace pelscan {
@@ -22,6 +23,8 @@ std::string_view region_kind_name(RegionKind kind) {
             return "pixels";
         case RegionKind::icc_profile:
             return "icc_profile";
+        case RegionKind::array_header:
+            return "array_header";
         case RegionKind::trailing:
             break;
     }
@@ -31,23 +34,24 @@ std::string_view region_kind_name(RegionKind kind) {
 namespace {
 
 // The structures the headers describe, each cut at the end of the file; empty ones left out.
-std::vector<Region> structures(std::span<const std::uint8_t> bytes, const BmpLayout& layout) {
+void add_structures(std::span<const std::uint8_t> bytes, const BmpLayout& layout,
+                    std::vector<Region>& found) {
     const std::int64_t size = layout.file_size;
-    std::vector<Region> found;
+    const std::int64_t base = layout.base;
     auto add = [&](RegionKind kind, std::int64_t start, std::int64_t end) {
         end = std::min(end, size);
         if (start >= 0 && start < end) found.push_back({kind, start, end});
     };
-    add(RegionKind::file_header, 0, bmp::kFileHeaderSize);
-    if (!layout.file_header_complete) return found;
+    add(RegionKind::file_header, base, base + bmp::kFileHeaderSize);
+    if (!layout.file_header_complete) return;
     // A size field too small to cover itself still takes its own four bytes.
-    add(RegionKind::info_header, bmp::kFileHeaderSize,
-        std::max<std::int64_t>(layout.header_end,
-                               bmp::kFileHeaderSize + bmp::info_header::biSize.size));
+    const std::int64_t info = base + bmp::kFileHeaderSize;
+    add(RegionKind::info_header, info,
+        std::max<std::int64_t>(layout.header_end, info + bmp::info_header::biSize.size));
     if (layout.kind == HeaderKind::unknown) {
         // Without a known header nothing else can be placed but the pixels.
         add(RegionKind::pixels, layout.pixel_offset, size);
-        return found;
+        return;
     }
     if (layout.mask_source == MaskSource::after_header) {
         add(RegionKind::bit_masks, layout.masks_offset, layout.masks_offset + layout.masks_size);
@@ -59,8 +63,26 @@ std::vector<Region> structures(std::span<const std::uint8_t> bytes, const BmpLay
     const bool profile =
         layout.cs_type == bmp::kCsProfileEmbedded || layout.cs_type == bmp::kCsProfileLinked;
     if (layout.kind == HeaderKind::v5 && profile) {
-        const std::int64_t start = bmp::kFileHeaderSize + layout.profile_data;  // below 2^33
+        const std::int64_t start = info + layout.profile_data;  // below 2^34
         add(RegionKind::icc_profile, start, start + layout.profile_size);
+    }
+}
+
+std::vector<Region> structures(std::span<const std::uint8_t> bytes, const BmpLayout& layout) {
+    std::vector<Region> found;
+    if (!starts_bitmap_array(bytes)) {
+        add_structures(bytes, layout, found);
+        return found;
+    }
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    for (const ArrayElement& element : read_bitmap_array(bytes).elements) {
+        found.push_back({RegionKind::array_header, element.offset,
+                         element.offset + kArrayHeaderSize});
+        if (element.image_offset >= size) continue;
+        const BmpLayout own = read_bmp_layout(
+            bytes.subspan(static_cast<std::size_t>(element.image_offset)), size,
+            element.image_offset);
+        add_structures(bytes, own, found);
     }
     return found;
 }

@@ -18,6 +18,7 @@ enum class RegionKind {
     pixels,        // from bfOffBits, rows with their padding, or the compressed data
     icc_profile,   // at 14 + bV5ProfileData
     trailing,      // after the last structure
+    array_header,  // an OS/2 bitmap array's 14-byte header before each element
 };
 
 // "file_header", "info_header", ... as the JSON output names them.
@@ -41,7 +42,9 @@ struct Overlap {
 // Every byte of the file in at least one region: the structures where the
 // headers place them (cut at the end of the file), the gaps between them and
 // the trailing bytes. Regions are sorted by start; structures may overlap,
-// and each overlapping pair is listed once.
+// and each overlapping pair is listed once. An OS/2 bitmap array maps as its
+// array headers and every element's structures, where they lie; `layout` is
+// then not looked at.
 struct ByteMap {
     std::int64_t size = 0;
     std::vector<Region> regions;

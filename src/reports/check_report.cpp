@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bitmap/bitmap_array.hpp"
 #include "bitmap/bmp_decoder.hpp"
 #include "bitmap/bmp_layout.hpp"
 #include "bitmap/bmp_rules.hpp"
@@ -39,14 +40,21 @@ constexpr std::int64_t kPixelsCheckedPerByte = 256;
 class Checker {
   public:
     // `decoded` and `map`, when given, are of these bytes: made once and shared.
-    Checker(std::span<const std::uint8_t> bytes, const DecodeReport* decoded, const ByteMap* map)
+    // `element` picks the bitmap of an OS/2 bitmap array that is checked; the
+    // whole file's own checks (signature, size, chain, byte map) come with
+    // the first bitmap only.
+    Checker(std::span<const std::uint8_t> bytes, const DecodeReport* decoded, const ByteMap* map,
+            std::int64_t element = kFirstBitmap)
         : bytes_(bytes),
-          layout_(read_bmp_layout(bytes)),
+          element_(element),
+          layout_(element_layout(bytes, element)),
           size_(layout_.file_size),
           decoded_(decoded),
           map_(map) {}
 
     CheckReport run();
+    // The findings, unsorted.
+    CheckReport collect();
 
   private:
     void add(FindingCode code, std::int64_t offset = -1, std::int64_t length = -1) {
@@ -56,8 +64,17 @@ class Checker {
     }
     bool has_error() const { return report_.has_at_least(Severity::error); }
 
-    // Offset in the file of a field of the information header.
-    static std::int64_t field(bmp::FieldSpot spot) { return bmp::kFileHeaderSize + spot.offset; }
+    static BmpLayout element_layout(std::span<const std::uint8_t> bytes, std::int64_t element) {
+        const std::int64_t base = std::max<std::int64_t>(0, picture_base(bytes, element));
+        return read_bmp_layout(bytes.subspan(std::min(bytes.size(), static_cast<std::size_t>(base))),
+                               static_cast<std::int64_t>(bytes.size()), base);
+    }
+    bool whole_file() const { return element_ == kFirstBitmap; }
+    // Offset in the file of a field of the file header or the information header.
+    std::int64_t file_field(bmp::FieldSpot spot) const { return layout_.base + spot.offset; }
+    std::int64_t field(bmp::FieldSpot spot) const {
+        return layout_.base + bmp::kFileHeaderSize + spot.offset;
+    }
     bool core() const { return layout_.kind == HeaderKind::core; }
     bool os2() const { return layout_.kind == HeaderKind::os2; }
     bool header_has(bmp::FieldSpot spot) const {
@@ -69,6 +86,8 @@ class Checker {
     }
     bool embedded() const { return !core() && compression() != nullptr && compression()->embedded; }
 
+    bool check_file();
+    void check_array();
     bool check_headers_present();
     void check_geometry();
     void check_bit_count();
@@ -86,8 +105,10 @@ class Checker {
     bool pixels_can_be_faulty() const;
     void check_pixels();
     void check_embedded_size();
+    void check_decoded(const DecodeReport& decoded);
 
     std::span<const std::uint8_t> bytes_;
+    std::int64_t element_;
     BmpLayout layout_;
     std::int64_t size_;
     const DecodeReport* decoded_;
@@ -95,11 +116,8 @@ class Checker {
     CheckReport report_;
 };
 
-CheckReport Checker::run() {
-    if (!has_bmp_signature(bytes_)) add(FindingCode::bad_signature, 0);
-    if (layout_.file_header_complete && layout_.bf_size != size_) {
-        add(FindingCode::file_size_mismatch, bmp::file_header::bfSize.offset);
-    }
+CheckReport Checker::collect() {
+    if (!check_file()) return std::move(report_);
     if (check_headers_present()) {
         check_geometry();
         check_bit_count();
@@ -110,11 +128,16 @@ CheckReport Checker::run() {
         check_colour_table();
         check_size_image();
         check_rows_in_file();
-        check_byte_map();
+        if (whole_file()) check_byte_map();
+        if (embedded()) add(FindingCode::embedded_image, layout_.pixel_offset);
         check_pixels();
     }
-    // Worst first; within a severity in file order, findings without a place last.
-    std::stable_sort(report_.findings.begin(), report_.findings.end(),
+    return std::move(report_);
+}
+
+// Sorts a report: worst first; within a severity in file order, findings without a place last.
+void sort_findings(CheckReport& report) {
+    std::stable_sort(report.findings.begin(), report.findings.end(),
                      [](const Finding& a, const Finding& b) {
                          if (a.kind().severity != b.kind().severity) {
                              return a.kind().severity < b.kind().severity;
@@ -124,13 +147,70 @@ CheckReport Checker::run() {
                          };
                          return place(a) < place(b);
                      });
-    return std::move(report_);
+}
+
+CheckReport Checker::run() {
+    CheckReport report = collect();
+    sort_findings(report);
+    return report;
+}
+
+// The checks of the whole file before its (first) bitmap's; false when
+// there is no bitmap to check.
+bool Checker::check_file() {
+    if (!whole_file()) return true;
+    if (starts_bitmap_array(bytes_)) {
+        check_array();
+        return picture_base(bytes_) > 0;
+    }
+    if (!has_bmp_signature(bytes_)) add(FindingCode::bad_signature, 0);
+    if (layout_.file_header_complete && layout_.bf_size != size_) {
+        add(FindingCode::file_size_mismatch, bmp::file_header::bfSize.offset);
+    }
+    return true;
+}
+
+// The chain of an OS/2 bitmap array. An element's bfSize is the size of its
+// headers there, not the file's, so it is not held against the file.
+void Checker::check_array() {
+    const BitmapArray array = read_bitmap_array(bytes_);
+    if (array.elements.empty()) {
+        add(FindingCode::truncated_headers);
+        return;
+    }
+    add(FindingCode::bitmap_array, 0);
+    switch (array.end) {
+        case ArrayChainEnd::last:
+            break;
+        case ArrayChainEnd::next_outside:
+            add(FindingCode::array_next_outside, array.fault_offset);
+            break;
+        case ArrayChainEnd::loop:
+            add(FindingCode::array_loop, array.fault_offset);
+            break;
+        case ArrayChainEnd::too_many:
+            add(FindingCode::array_too_many_elements, array.fault_offset);
+            break;
+        case ArrayChainEnd::not_array_header:
+            add(FindingCode::array_not_array_header, array.fault_offset);
+            break;
+    }
+    for (const ArrayElement& element : array.elements) {
+        if (element.kind != ArrayElementKind::bitmap) {
+            add(FindingCode::array_element_not_bitmap, element.image_offset);
+        }
+    }
+    if (array.first_bitmap() < 0) {
+        add(FindingCode::array_without_bitmap);
+        check_byte_map();  // with a bitmap, its checks map the bytes
+    }
 }
 
 // Whether the headers and stored masks are all in the file and of a known
 // kind; nothing else can be read when they are not.
 bool Checker::check_headers_present() {
-    if (!layout_.file_header_complete || size_ < bmp::kFileHeaderSize + ih::biSize.size) {
+    const std::int64_t room = size_ - layout_.base;
+    if (!layout_.file_header_complete || room < bmp::kFileHeaderSize + ih::biSize.size) {
         add(FindingCode::truncated_headers);
         return false;
     }
@@ -263,7 +343,7 @@ void Checker::check_colour_space() {
     }
     if (!profile) return;
     // Both below 2^33.
-    const std::int64_t start = bmp::kFileHeaderSize + layout_.profile_data;
+    const std::int64_t start = layout_.base + bmp::kFileHeaderSize + layout_.profile_data;
     const std::int64_t end = start + layout_.profile_size;
     if (layout_.profile_size == 0 || end > size_) {
         add(FindingCode::profile_outside_file, field(ih::bV5ProfileData));
@@ -274,7 +354,7 @@ void Checker::check_colour_space() {
 }
 
 void Checker::check_pixel_offset() {
-    const std::int64_t at = bmp::file_header::bfOffBits.offset;
+    const std::int64_t at = file_field(bmp::file_header::bfOffBits);
     if (layout_.pixel_offset < layout_.table_offset) {
         add(FindingCode::pixel_offset_in_headers, at);
     } else if (layout_.pixel_offset >= size_) {
@@ -301,7 +381,7 @@ void Checker::check_colour_table() {
     const std::int64_t room = std::min(size_, layout_.pixel_offset);
     if (end > room) {
         add(FindingCode::colour_table_cut_short,
-            layout_.clr_used != 0 ? clr_used_at : bmp::file_header::bfOffBits.offset);
+            layout_.clr_used != 0 ? clr_used_at : file_field(bmp::file_header::bfOffBits));
     }
 }
 
@@ -350,7 +430,6 @@ void Checker::check_byte_map() {
             add(FindingCode::profile_overlaps, overlap.start);
         }
     }
-    if (embedded()) add(FindingCode::embedded_image, layout_.pixel_offset);
 }
 
 // Plain rows (already found wholly in the file) can hold no fault when every
@@ -370,7 +449,7 @@ bool Checker::pixels_can_be_faulty() const {
 // The embedded stream's own header against the BMP header's size.
 void Checker::check_embedded_size() {
     SpanSource source(bytes_);
-    const DecodeReport planned = decoded_ != nullptr ? *decoded_ : plan_bmp(source);
+    const DecodeReport planned = decoded_ != nullptr ? *decoded_ : plan_bmp(source, element_);
     if (planned.embedded_width == 0) return;  // a stream whose header cannot be read
     if (planned.embedded_width != layout_.width || planned.embedded_height != layout_.rows) {
         add(FindingCode::embedded_size_differs, layout_.pixel_offset);
@@ -390,11 +469,16 @@ void Checker::check_pixels() {
     }
     if (!pixels_can_be_faulty()) return;
     // The findings need the indices, not their colours.
+    SpanSource source(bytes_);
     const DecodeReport decoded =
         decoded_ != nullptr ? *decoded_
                             : decode_bmp_rows(
-                                  bytes_, [](const DecodeReport&) {}, [](const DecodedRow&) {},
-                                  RowColours::indices_if_indexed);
+                                  source, [](const DecodeReport&) {}, [](const DecodedRow&) {},
+                                  RowColours::indices_if_indexed, element_);
+    check_decoded(decoded);
+}
+
+void Checker::check_decoded(const DecodeReport& decoded) {
     if (decoded.outcome == DecodeOutcome::compression_not_decoded) {
         // A known method this program does not decode (OS/2 Huffman 1D and RLE24, CMYK).
         add(FindingCode::pixels_not_decoded, field(ih::biCompression));
@@ -420,17 +504,42 @@ void Checker::check_pixels() {
     if (layout_.is_rle() && decoded.undefined_pixels > 0 && !decoded.rle_end_missing) {
         add(FindingCode::rle_undefined_pixels, layout_.pixel_offset);
     }
+    if (decoded.huffman_bad_code_offset >= 0) {
+        add(FindingCode::huffman_bad_code, decoded.huffman_bad_code_offset);
+    }
+    if (decoded.huffman_overrun_offset >= 0) {
+        add(FindingCode::huffman_overrun, decoded.huffman_overrun_offset);
+    }
+    if (decoded.huffman_end_missing) add(FindingCode::huffman_missing_end);
+}
+
+// The checks of every bitmap of an OS/2 bitmap array after its first.
+void check_later_elements(std::span<const std::uint8_t> bytes, CheckReport& report) {
+    if (!starts_bitmap_array(bytes)) return;
+    const BitmapArray array = read_bitmap_array(bytes);
+    const std::int64_t first = array.first_bitmap();
+    if (first < 0) return;
+    for (std::size_t i = static_cast<std::size_t>(first) + 1; i < array.elements.size(); ++i) {
+        if (array.elements[i].kind != ArrayElementKind::bitmap) continue;
+        CheckReport more = Checker(bytes, nullptr, nullptr, static_cast<std::int64_t>(i)).collect();
+        report.findings.insert(report.findings.end(), more.findings.begin(), more.findings.end());
+    }
+    sort_findings(report);
 }
 
 }  // namespace
 
 CheckReport check_bmp(std::span<const std::uint8_t> bytes) {
-    return Checker(bytes, nullptr, nullptr).run();
+    CheckReport report = Checker(bytes, nullptr, nullptr).run();
+    check_later_elements(bytes, report);
+    return report;
 }
 
 CheckReport check_bmp(std::span<const std::uint8_t> bytes, const DecodeReport& decoded,
                       const ByteMap& map) {
-    return Checker(bytes, &decoded, &map).run();
+    CheckReport report = Checker(bytes, &decoded, &map).run();
+    check_later_elements(bytes, report);
+    return report;
 }
 
 CheckReport check_bmp_file(const std::string& path) {

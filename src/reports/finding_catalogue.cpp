@@ -45,6 +45,21 @@ constexpr FindingKind kCatalogue[] = {
     {FindingCode::dimensions_too_large, "dimensions-too-large", Severity::error,
      "No BMP file can hold the pixel data of this width and height.",
      messages::kCheckDimensionsTooLarge},
+    {FindingCode::huffman_bad_code, "huffman-bad-code", Severity::error,
+     "The Huffman 1D data holds bits that are no code; the picture ends there.",
+     messages::kCheckHuffmanBadCode},
+    {FindingCode::huffman_missing_end, "huffman-missing-end", Severity::error,
+     "The Huffman 1D data ends before the last row.", messages::kCheckHuffmanMissingEnd},
+    {FindingCode::array_next_outside, "array-next-outside", Severity::error,
+     "offNext of the bitmap array points outside the file.", messages::kCheckArrayNextOutside},
+    {FindingCode::array_loop, "array-loop", Severity::error,
+     "offNext of the bitmap array leads back to an earlier element: the chain loops.",
+     messages::kCheckArrayLoop},
+    {FindingCode::array_not_array_header, "array-not-array-header", Severity::error,
+     "offNext of the bitmap array points to bytes that do not start with \"BA\".",
+     messages::kCheckArrayNotArrayHeader},
+    {FindingCode::array_without_bitmap, "array-without-bitmap", Severity::error,
+     "The bitmap array holds no bitmap.", messages::kCheckArrayWithoutBitmap},
     {FindingCode::unusual_bit_count, "unusual-bit-count", Severity::warning,
      "2 bits per pixel is a Windows CE form that most readers refuse.",
      messages::kCheckUnusualBitCount},
@@ -84,6 +99,11 @@ constexpr FindingKind kCatalogue[] = {
      "bV5Intent is not a known rendering intent.", messages::kCheckUnknownRenderingIntent},
     {FindingCode::bad_resolution, "bad-resolution", Severity::warning,
      "A resolution field is negative or absurd.", messages::kCheckBadResolution},
+    {FindingCode::huffman_overrun, "huffman-overrun", Severity::warning,
+     "A Huffman 1D run goes past the end of its row.", messages::kCheckHuffmanOverrun},
+    {FindingCode::array_too_many_elements, "array-too-many-elements", Severity::warning,
+     "The bitmap array has too many elements; the rest of the chain is not read.",
+     messages::kCheckArrayTooManyElements},
     {FindingCode::gap, "gap", Severity::info, "Bytes that no structure describes.",
      messages::kCheckGap},
     {FindingCode::trailing_bytes, "trailing-bytes", Severity::info,
@@ -120,10 +140,16 @@ constexpr FindingKind kCatalogue[] = {
      "Pixels of this compression are not checked.", messages::kCheckPixelsNotDecoded},
     {FindingCode::pixels_not_checked, "pixels-not-checked", Severity::info,
      "The picture is too large for its pixels to be checked.", messages::kCheckPixelsNotChecked},
+    {FindingCode::bitmap_array, "bitmap-array", Severity::info,
+     "The file is an OS/2 bitmap array; each bitmap element is checked.",
+     messages::kCheckBitmapArray},
+    {FindingCode::array_element_not_bitmap, "array-element-not-bitmap", Severity::info,
+     "An element of the bitmap array is an icon or pointer: described, not decoded.",
+     messages::kCheckArrayElementNotBitmap},
 };
 
 constexpr bool in_code_order() {
-    if (std::size(kCatalogue) != static_cast<std::size_t>(FindingCode::pixels_not_checked) + 1) {
+    if (std::size(kCatalogue) != static_cast<std::size_t>(FindingCode::array_element_not_bitmap) + 1) {
         return false;
     }
     for (std::size_t i = 0; i < std::size(kCatalogue); ++i) {

@@ -34,6 +34,12 @@ enum class FindingCode {
     rle_overrun,
     rle_missing_end,
     dimensions_too_large,
+    huffman_bad_code,
+    huffman_missing_end,
+    array_next_outside,
+    array_loop,
+    array_not_array_header,
+    array_without_bitmap,
     // Warnings.
     unusual_bit_count,
     file_size_mismatch,
@@ -53,6 +59,8 @@ enum class FindingCode {
     unknown_colour_space,
     unknown_rendering_intent,
     bad_resolution,
+    huffman_overrun,
+    array_too_many_elements,
     // Infos.
     gap,
     trailing_bytes,
@@ -70,6 +78,8 @@ enum class FindingCode {
     rle_undefined_pixels,
     pixels_not_decoded,
     pixels_not_checked,
+    bitmap_array,
+    array_element_not_bitmap,
 };
 
 // What a finding code stands for.

@@ -318,13 +318,11 @@ void add_fields(HeaderFieldList& list, std::span<const std::uint8_t> bytes,
     }
 }
 
-}  // namespace
-
-HeaderFieldList list_header_fields(std::span<const std::uint8_t> bytes, const BmpLayout& layout) {
-    HeaderFieldList list;
-    list.kind = layout.kind;
-    add_fields(list, bytes, kFileHeader, 0, bmp::kFileHeaderSize);
-    const std::int64_t base = bmp::kFileHeaderSize;
+// The file header at layout.base, the information header after it, and stored masks.
+void add_header_fields(HeaderFieldList& list, std::span<const std::uint8_t> bytes,
+                       const BmpLayout& layout) {
+    add_fields(list, bytes, kFileHeader, layout.base, bmp::kFileHeaderSize);
+    const std::int64_t base = layout.base + bmp::kFileHeaderSize;
     switch (layout.kind) {
         case HeaderKind::core:
             add_fields(list, bytes, kCoreHeader, base, layout.header_size);
@@ -343,6 +341,47 @@ HeaderFieldList list_header_fields(std::span<const std::uint8_t> bytes, const Bm
     if (layout.mask_source == MaskSource::after_header) {
         add_fields(list, bytes, kStoredMasks, layout.masks_offset, layout.masks_size);
     }
+}
+
+constexpr FieldLayout kArrayHeader[] = {
+    {"usType", {array_header::usType, 2}, T::text, M::signature},
+    {"cbSize", {array_header::cbSize, 4}, T::unsigned_int},
+    {"offNext", {array_header::offNext, 4}, T::unsigned_int},
+    {"cxDisplay", {array_header::cxDisplay, 2}, T::unsigned_int},
+    {"cyDisplay", {array_header::cyDisplay, 2}, T::unsigned_int},
+};
+
+HeaderFieldList list_array_fields(std::span<const std::uint8_t> bytes) {
+    HeaderFieldList list;
+    list.array = read_bitmap_array(bytes).elements;
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    for (std::size_t i = 0; i < list.array.size(); ++i) {
+        const ArrayElement& element = list.array[i];
+        const std::size_t first = list.fields.size();
+        add_fields(list, bytes, kArrayHeader, element.offset, kArrayHeaderSize);
+        if (element.image_offset < size) {
+            const BmpLayout own = read_bmp_layout(
+                bytes.subspan(static_cast<std::size_t>(element.image_offset)), size,
+                element.image_offset);
+            if (list.kind == HeaderKind::unknown && element.kind == ArrayElementKind::bitmap) {
+                list.kind = own.kind;
+            }
+            add_header_fields(list, bytes, own);
+        }
+        for (std::size_t f = first; f < list.fields.size(); ++f) {
+            list.fields[f].element = static_cast<std::int64_t>(i);
+        }
+    }
+    return list;
+}
+
+}  // namespace
+
+HeaderFieldList list_header_fields(std::span<const std::uint8_t> bytes, const BmpLayout& layout) {
+    if (starts_bitmap_array(bytes)) return list_array_fields(bytes);
+    HeaderFieldList list;
+    list.kind = layout.kind;
+    add_header_fields(list, bytes, layout);
     return list;
 }
 

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "bitmap/bitmap_array.hpp"
 #include "bitmap/bmp_layout.hpp"
 
 namespace pelscan {
@@ -23,17 +24,25 @@ struct HeaderFieldEntry {
     // nothing when missing.
     std::variant<std::monostate, std::int64_t, std::string> value;
     std::optional<std::string> meaning;  // compression name, resolution in dpi, ...
+    // In an OS/2 bitmap array, the element (counted from 0 along the chain)
+    // whose array header or headers hold the field; -1 in other files.
+    std::int64_t element = -1;
 };
 
 struct HeaderFieldList {
-    HeaderKind kind = HeaderKind::unknown;
+    HeaderKind kind = HeaderKind::unknown;  // of the first bitmap, in an OS/2 bitmap array
+    // OS/2 bitmap arrays: every element in chain order; empty for other files.
+    std::vector<ArrayElement> array;
     std::vector<HeaderFieldEntry> fields;  // in file order
 };
 
 // Every field the file's headers have, as far as the header size says they
 // exist: OS/2 2.x headers under their OS/2 names, the first 40 bytes of the
 // Windows headers as bi..., the V2 to V5 parts as bV4... and bV5...; for an
-// information header of unknown size only its size field. Never reads outside `bytes`.
+// information header of unknown size only its size field. An OS/2 bitmap
+// array lists, element by element, the array header (usType, cbSize,
+// offNext, cxDisplay, cyDisplay) and then the element's own headers as
+// above; `layout` is then not looked at. Never reads outside `bytes`.
 HeaderFieldList list_header_fields(std::span<const std::uint8_t> bytes, const BmpLayout& layout);
 
 }  // namespace pelscan

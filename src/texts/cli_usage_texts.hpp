@@ -26,6 +26,7 @@ inline constexpr std::string_view kCliNotAJobCount = " is not a whole number fro
 inline constexpr std::string_view kCliCheckNoFiles = "no FILE, --files-from or -r given";
 inline constexpr std::string_view kCliNullNeedsList = "-0 needs --files-from";
 inline constexpr std::string_view kCliNotAByteCount = " is not a byte count (decimal or 0x hex, 0 or more)";
+inline constexpr std::string_view kCliNotAnIndex = " is not a whole number from 0 to 2147483647";
 inline constexpr std::string_view kCliOptionsHeading = "Options:\n";
 
 // One line of a subcommand's help for each option it takes.
@@ -33,12 +34,13 @@ struct CliOptionHelp {
     std::string_view name;
     std::string_view line;
 };
-inline constexpr std::array<CliOptionHelp, 16> kCliOptionHelp{{
+inline constexpr std::array<CliOptionHelp, 17> kCliOptionHelp{{
     {"--json", "  --json           print one line of JSON per file\n"},
     {"--format", "  --format FORMAT  print the colour table as a palette file: gpl, jasc, riff, act\n"
                  "                   or csv\n"},
     {"-o", "  -o OUT           write the palette file to OUT (riff and act need it)\n"},
     {"--box", "  --box WxH        reduce the picture into a box of W by H pixels\n"},
+    {"--index", "  --index N        picture element N (from 0) of an OS/2 bitmap array\n"},
     {"-q", "  -q LEVEL         error, warning or info: print only the files with findings of\n"
            "                   that level or worse\n"},
     {"--files-from", "  --files-from LIST  check the files named in LIST, one a line (- reads standard\n"

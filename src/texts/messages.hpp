@@ -118,6 +118,24 @@ inline constexpr std::string_view kCheckRleUndefinedPixels =
     "ランレングス符号が一部の画素を定めていません。";
 inline constexpr std::string_view kCheckPixelsNotDecoded = "この圧縮形式の画素は調べていません。";
 inline constexpr std::string_view kCheckPixelsNotChecked = "画像が大きすぎるため画素は調べていません。";
+inline constexpr std::string_view kCheckHuffmanBadCode =
+    "ハフマン符号として読めないビットがあり、画像はそこで終わります。";
+inline constexpr std::string_view kCheckHuffmanMissingEnd =
+    "ハフマン符号のデータが最後の行より前に終わっています。";
+inline constexpr std::string_view kCheckHuffmanOverrun = "ハフマン符号の連長が行の終わりを越えています。";
+inline constexpr std::string_view kCheckArrayNextOutside =
+    "ビットマップ配列の次の要素 (offNext) がファイルの外を指しています。";
+inline constexpr std::string_view kCheckArrayLoop =
+    "ビットマップ配列の次の要素 (offNext) が前の要素に戻り、輪になっています。";
+inline constexpr std::string_view kCheckArrayNotArrayHeader =
+    "ビットマップ配列の次の要素 (offNext) が \"BA\" で始まらないバイトを指しています。";
+inline constexpr std::string_view kCheckArrayWithoutBitmap = "ビットマップ配列にビットマップがありません。";
+inline constexpr std::string_view kCheckArrayTooManyElements =
+    "ビットマップ配列の要素が多すぎるため、先は読んでいません。";
+inline constexpr std::string_view kCheckBitmapArray =
+    "OS/2 のビットマップ配列です。要素ごとのビットマップを調べました。";
+inline constexpr std::string_view kCheckArrayElementNotBitmap =
+    "ビットマップ配列にアイコンかポインターの要素があります。説明だけで、画像にはしません。";
 
 // 修復して保存: the message after the Save dialog.
 inline constexpr std::string_view kRepairSaved = "次の箇所を直して保存しました。";
@@ -275,7 +293,9 @@ inline constexpr std::string_view kCliUsage =
     "  pelscan-cli frequency FILE          256色画像のパレット番号ごとの画素数を表示\n"
     "  pelscan-cli grey FILE OUT           パレットをモノクロにした画像を OUT に保存\n"
     "  pelscan-cli rotate FILE ANGLE OUT   256色画像を ANGLE 度回転して OUT に保存\n"
-    "  pelscan-cli render FILE OUT [--box WxH]  画像を RGBA の PNG で OUT に保存（枠に縮小）\n"
+    "  pelscan-cli render FILE OUT [--box WxH] [--index N]\n"
+    "                                      画像を RGBA の PNG で OUT に保存（--box: 枠に縮小、\n"
+    "                                      --index: OS/2 ビットマップ配列の N 番目の要素、0 から）\n"
     "  pelscan-cli fields FILE             ヘッダーの全項目を位置・大きさ・バイト列・値・意味つきで表示\n"
     "  pelscan-cli layout FILE             ファイルのどのバイトが何か（バイトマップ）を表示\n"
     "  pelscan-cli check [-q 重大度] FILE...  ファイルの誤りと注意点を表示（-q error|warning|info:\n"
@@ -306,8 +326,10 @@ inline constexpr std::string_view kCliUsage =
     "  pelscan-cli frequency FILE          print how many pixels use each index (8-bit)\n"
     "  pelscan-cli grey FILE OUT           write FILE with a grey colour table to OUT\n"
     "  pelscan-cli rotate FILE ANGLE OUT   write FILE turned by ANGLE degrees to OUT (8-bit)\n"
-    "  pelscan-cli render FILE OUT [--box WxH]  write the picture as an RGBA PNG to OUT\n"
-    "                                      (reduced into the box)\n"
+    "  pelscan-cli render FILE OUT [--box WxH] [--index N]\n"
+    "                                      write the picture as an RGBA PNG to OUT\n"
+    "                                      (reduced into the box); of an OS/2 bitmap array,\n"
+    "                                      the first bitmap or element N (from 0)\n"
     "  pelscan-cli fields FILE             print every header field: offset, size, bytes, value, meaning\n"
     "  pelscan-cli layout FILE             print the byte map: which bytes hold what\n"
     "  pelscan-cli check [-q LEVEL] FILE...  print what is wrong with each file (-q error|warning|info:\n"

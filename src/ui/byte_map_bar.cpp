@@ -20,7 +20,7 @@ struct KindColour {
 };
 
 // Neighbouring kinds get clearly different hues so a thin region stands out.
-constexpr std::array<KindColour, 8> kKindColours{{
+constexpr std::array<KindColour, 9> kKindColours{{
     {RegionKind::file_header, 0xFF1F4E9A},
     {RegionKind::info_header, 0xFF3C8DDE},
     {RegionKind::bit_masks, 0xFF8E44AD},
@@ -29,6 +29,7 @@ constexpr std::array<KindColour, 8> kKindColours{{
     {RegionKind::pixels, 0xFF2E9E5B},
     {RegionKind::icc_profile, 0xFFD35400},
     {RegionKind::trailing, 0xFF6D6D6D},
+    {RegionKind::array_header, 0xFF16A085},  // in the legend only for OS/2 bitmap arrays
 }};
 
 constexpr int kLegendRow = 18;
@@ -165,7 +166,11 @@ void ByteMapBar::paintEvent(QPaintEvent*) {
     const auto legend_at = [&](int n) {
         return QPoint(kMargin + (n % 4) * kLegendColumn, top + (n / 4) * kLegendRow);
     };
+    const bool array = std::any_of(regions_.begin(), regions_.end(), [](const StructureRegion& r) {
+        return r.kind == RegionKind::array_header;
+    });
     for (const KindColour& k : kKindColours) {
+        if (k.kind == RegionKind::array_header && !array) continue;
         const QPoint p = legend_at(slot++);
         painter.fillRect(QRect(p, QSize(kLegendSwatch, kLegendSwatch)), QColor::fromRgb(k.colour));
         painter.drawText(p + QPoint(kLegendSwatch + 4, kLegendSwatch - 1),

@@ -346,6 +346,11 @@ TEST_F(CliTest, UsageErrorsSayWhatIsWrong) {
         {{"render", "a.bmp", "b.png", "--box", "240x180", "--box", "10x10"},
          in("render", "--box is given more than once")},
         {{"check"}, in("check", "no FILE, --files-from or -r given")},
+        {{"render", "a.bmp", "b.png", "--index"}, in("render", "--index needs a value")},
+        {{"render", "a.bmp", "b.png", "--index", "-1"},
+         in("render", "--index: \"-1\" is not a whole number from 0 to 2147483647")},
+        {{"render", "a.bmp", "b.png", "--index", "1", "--index", "2"},
+         in("render", "--index is given more than once")},
         {{"check", "-q"}, in("check", "-q needs a value")},
         {{"check", "-q", "loud", "a.bmp"},
          in("check", "-q: \"loud\" is not one of error, warning, info")},
@@ -380,7 +385,7 @@ TEST_F(CliTest, EachSubcommandHasItsOwnHelp) {
                      "(riff and act need -o)", "--format FORMAT ", "-o OUT ", "--json "}},
         {"rotate", {"pelscan-cli rotate FILE ANGLE OUT "}},
         {"render", {"pelscan-cli render FILE OUT [--box WxH]", "(reduced into the box)",
-                    "--box WxH "}},
+                    "--box WxH ", "--index N "}},
         {"check", {"pelscan-cli check [-q LEVEL] FILE...", "-q LEVEL ", "--json "}},
     };
     for (const Case& c : cases) {

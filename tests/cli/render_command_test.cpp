@@ -177,6 +177,101 @@ TEST_F(RenderTest, RefusalsExitWithOneAndWriteNothing) {
     EXPECT_EQ(testing::read_bytes(sound), testing::make_8bit_bmp(2, 1, {1, 2}));
 }
 
+// An OS/2 bitmap array pictures its first bitmap; --index picks another
+// element, and an element that is none, or no bitmap, is refused like any
+// picture that cannot be shown.
+TEST_F(RenderTest, BitmapArrayShowsItsFirstBitmapOrTheElementAskedFor) {
+    const Bytes wide = testing::make_8bit_bmp(2, 1, {1, 2});
+    const Bytes one = testing::make_8bit_bmp(1, 1, {7});
+    Bytes icon = one;
+    icon[0] = 'I';
+    icon[1] = 'C';
+    const std::string array = file_with(testing::bitmap_array({icon, wide, one}), "array.bmp");
+    const std::string plain = file_with(wide, "plain.bmp");
+    const std::string out = files.file("out.png");
+    struct Shown {
+        std::vector<std::string> extra;
+        std::string file;
+        std::vector<Rgba> pixels;
+    };
+    for (const Shown& c : {Shown{{}, array, {sample_colour(1), sample_colour(2)}},
+                           Shown{{"--index", "1"}, array, {sample_colour(1), sample_colour(2)}},
+                           Shown{{"--index", "2"}, array, {sample_colour(7)}},
+                           Shown{{"--index", "0"}, plain, {sample_colour(1), sample_colour(2)}}}) {
+        std::vector<std::string> args = {"render", c.file, out};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        SCOPED_TRACE(c.file + (c.extra.empty() ? "" : " --index " + c.extra[1]));
+        const ProgramResult result = run(args);
+        ASSERT_EQ(result.status, 0) << result.err;
+        const auto png = read_png(out);
+        ASSERT_TRUE(png);
+        ASSERT_EQ(png->width * png->height, c.pixels.size());
+        for (std::uint32_t x = 0; x < png->width; ++x) EXPECT_EQ(png->at(x, 0), c.pixels[x]);
+        std::filesystem::remove(out);
+    }
+    const std::string cannot = std::string(messages::kCliCannotRender) + "\n";
+    struct Refused {
+        std::string file;
+        std::string index;
+        std::string err;
+    };
+    for (const Refused& c : {
+             Refused{array, "3", cannot + "no element 3 in the OS/2 bitmap array of 3 elements\n"},
+             Refused{array, "0",
+                     cannot + "element 0 of the OS/2 bitmap array is no bitmap and not decoded\n"},
+             Refused{plain, "1", cannot + "no element 1: the file is no OS/2 bitmap array and "
+                                          "holds one picture, element 0\n"},
+         }) {
+        SCOPED_TRACE(c.file + " --index " + c.index);
+        const ProgramResult result = run({"render", c.file, out, "--index", c.index});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+}
+
+// Every file of the bmpsuite's good, questionable and extra folders gets a
+// picture; every bad file a picture or a message saying why not.
+TEST_F(RenderTest, EveryBmpsuiteFileIsPicturedOrRefusedWithAReason) {
+    const std::string out = files.file("out.png");
+    int seen = 0;
+    for (const char* folder : {"g", "q", "x", "b"}) {
+        const bool must_picture = std::string(folder) != "b";
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(
+                 std::filesystem::path(PELSCAN_BMPSUITE_DIR) / folder, ignored)) {
+            if (!entry.is_regular_file()) continue;
+            ++seen;
+            const std::string path = entry.path().string();
+            SCOPED_TRACE(path);
+            const ProgramResult result = run({"render", path, out});
+            if (result.status == 0) {
+                const auto png = read_png(out);
+                ASSERT_TRUE(png);
+                EXPECT_GT(png->width * png->height, 0u);
+                std::filesystem::remove(out);
+                continue;
+            }
+            EXPECT_FALSE(must_picture) << result.err;
+            EXPECT_EQ(result.status, 1);
+            // The refusal's first line, then what keeps the picture from being shown.
+            const std::size_t first_line = result.err.find('\n');
+            ASSERT_NE(first_line, std::string::npos) << result.err;
+            EXPECT_GT(result.err.size(), first_line + 2) << "no reason given: " << result.err;
+            EXPECT_FALSE(std::filesystem::exists(out));
+        }
+    }
+    EXPECT_GT(seen, 0) << "no images in " << PELSCAN_BMPSUITE_DIR;
+}
+
+TEST(RenderIndex, ReadsAWholeNumberFromZero) {
+    EXPECT_EQ(cli::element_index("0"), 0);
+    EXPECT_EQ(cli::element_index("2147483647"), 2147483647);
+    for (const char* text : {"", "-1", "+1", "1.0", " 1", "2147483648", "x"}) {
+        EXPECT_FALSE(cli::element_index(text)) << text;
+    }
+}
+
 TEST(RenderBox, ReadsWidthTimesHeightWithinTheSideLimits) {
     EXPECT_EQ(cli::box_size("300x20"), (PictureSize{300, 20}));
     EXPECT_EQ(cli::box_size("1x1000000"), (PictureSize{1, 1000000}));

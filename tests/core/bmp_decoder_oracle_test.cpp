@@ -23,13 +23,16 @@ namespace {
 using testing::Bytes;
 
 // pillow_embedded: Pillow's decode of the JPEG or PNG stream a BMP file carries.
-enum class Oracle { pillow, magick, pillow_embedded };
+// magick_array_element: ImageMagick's decode of an OS/2 bitmap array's first
+// element cut out as a file of its own.
+enum class Oracle { pillow, magick, pillow_embedded, magick_array_element };
 
 const char* oracle_name(Oracle oracle) {
     switch (oracle) {
         case Oracle::pillow: return "pillow";
         case Oracle::magick: return "magick";
         case Oracle::pillow_embedded: return "pillow-embedded";
+        case Oracle::magick_array_element: return "magick-array-element";
     }
     return "";
 }
@@ -313,6 +316,33 @@ TEST(HuffmanOracle, Pal1HuffHasTheIndicesOfPal1) {
     // Either way the colours are the same picture.
     for (std::size_t i = 0; i < plain.pixel_count(); ++i) {
         ASSERT_EQ(huff.colour(i), plain.colour(i)) << i;
+    }
+}
+
+// x/ba-bm.bmp is an OS/2 bitmap array of one OS/2 1.x bitmap. ImageMagick
+// 6.9 reads the array but takes that bitmap's 3-byte colour table for 4-byte
+// entries; the same bitmap cut out as a file of its own it reads right, and
+// that is the picture to match, pixel for pixel.
+TEST(BitmapArrayOracle, BaBmIsItsFirstBitmapAsImageMagickReadsIt) {
+    if (std::system("command -v convert >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ImageMagick";
+    const std::string path = std::string(PELSCAN_BMPSUITE_DIR) + "/x/ba-bm.bmp";
+    const DecodedImage image = decode_bmp(testing::read_bytes(path));
+    ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
+    EXPECT_EQ(image.array_element, 0);
+    const std::optional<OraclePicture> whole = oracle_picture(Oracle::magick, path);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(image.width, whole->width);
+    EXPECT_EQ(image.height, whole->height);
+    const std::optional<OraclePicture> cut = oracle_picture(Oracle::magick_array_element, path);
+    ASSERT_TRUE(cut);
+    ASSERT_EQ(image.width, cut->width);
+    ASSERT_EQ(image.height, cut->height);
+    ASSERT_EQ(cut->rgba.size(), 4 * image.pixel_count());
+    EXPECT_EQ(image.undefined_pixels, 0);
+    for (std::size_t i = 0; i < image.pixel_count(); ++i) {
+        const std::array<std::uint8_t, 4> ours = image.colour(i);
+        for (std::size_t c = 0; c < 3; ++c) ASSERT_EQ(ours[c], cut->rgba[4 * i + c]) << i;
+        ASSERT_EQ(ours[3], 255) << i;
     }
 }
 

@@ -616,24 +616,8 @@ TEST(BmpDecoder, EmbeddedStreamsClaimingMoreThanTheyHoldAreRefused) {
     }
 }
 
-// A 1-bit picture with a 64-byte OS/2 header whose pixels are the Huffman 1D
-// codes `bits` (a string of 0 and 1, the top bit of each byte first).
-Bytes huffman_bmp(std::int32_t width, std::int32_t height, const std::string& bits) {
-    BmpFields bmp;
-    bmp.header_size = 64;
-    bmp.bits = 1;
-    bmp.compression = 3;
-    bmp.width = width;
-    bmp.height = height;
-    bmp.palette = testing::sample_palette(2);
-    bmp.pixels.assign((bits.size() + 7) / 8, 0);
-    for (std::size_t i = 0; i < bits.size(); ++i) {
-        if (bits[i] == '1') bmp.pixels[i / 8] |= static_cast<std::uint8_t>(0x80 >> (i % 8));
-    }
-    return testing::make_bmp(bmp);
-}
-
-constexpr const char* kEndOfLine = "000000000001";
+using testing::huffman_bmp;
+constexpr const char* kEndOfLine = testing::kHuffmanEndOfLine;
 
 TEST(BmpDecoder, HuffmanRunsBecomeIndices) {
     // Stored row 0 (the bottom row): white 3 (1000), black 4 (011), white 3;

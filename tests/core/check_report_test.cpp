@@ -23,6 +23,7 @@ using testing::Bytes;
 constexpr std::int64_t kNone = -1;
 constexpr std::int64_t kTableStart = 54;       // after a 40-byte header
 constexpr std::int64_t kPixels8 = 54 + 4 * 4;  // clean_8bit's pixels
+constexpr std::int64_t kHuffmanPixels = 14 + 64 + 2 * 4;  // testing::huffman_bmp's codes
 
 // Fields of the V4 and V5 headers, counted from the start of the file.
 constexpr std::int64_t kCsTypeAt = 14 + 56;
@@ -81,7 +82,7 @@ std::vector<CodeCase> header_cases() {
         {FindingCode::bad_signature, 0,
          [] {
              Bytes b = make_bmp(clean_8bit());
-             b[1] = 'A';
+             b[1] = 'Z';  // "BA" would start an OS/2 bitmap array
              return b;
          }},
         {FindingCode::truncated_headers, kNone,
@@ -350,6 +351,27 @@ std::vector<CodeCase> pixel_cases() {
          }},
         {FindingCode::pixels_not_decoded, 30,  // CMYK: a known method, not decoded
          [] { return with(clean_8bit(), [](BmpFields& b) { b.compression = 11; }); }},
+        // Huffman 1D in a 10 x 2 picture, its codes from byte 14 + 64 + 8 on.
+        {FindingCode::huffman_bad_code, kHuffmanPixels + 2,  // thirteen bits that are no code
+         [] {
+             return testing::huffman_bmp(
+                 10, 2, std::string(testing::kHuffmanEndOfLine) + "1000" + "011" + "0000000011111");
+         },
+         {"os2-header@14"}},
+        {FindingCode::huffman_overrun, kHuffmanPixels + 2,  // white 3, black 4, white 6 in a row of 10
+         [] {
+             return testing::huffman_bmp(10, 2,
+                                         std::string(testing::kHuffmanEndOfLine) + "1000" + "011" +
+                                             "1110" + testing::kHuffmanEndOfLine + "00110101" +
+                                             "0000100");
+         },
+         {"os2-header@14"}},
+        {FindingCode::huffman_missing_end, kNone,  // the top row never comes
+         [] {
+             return testing::huffman_bmp(10, 2,
+                                         std::string(testing::kHuffmanEndOfLine) + "1000" + "011" + "1000");
+         },
+         {"os2-header@14"}},
         {FindingCode::single_entry_colour_table, 46,
          [] {
              return with(clean_8bit(), [](BmpFields& b) {
@@ -359,6 +381,86 @@ std::vector<CodeCase> pixel_cases() {
                  b.pixels = Bytes(8, 0);
              });
          }},
+    };
+}
+
+// A tiny sound bitmap to put in arrays: 1 x 1 pixels, 1 bit, OS/2 1.x header.
+Bytes tiny_bitmap() {
+    BmpFields bmp;
+    bmp.width = 1;
+    bmp.height = 1;
+    bmp.bits = 1;
+    bmp.header_size = 12;
+    bmp.os2_layout = true;
+    bmp.palette = testing::sample_palette(2);
+    bmp.pixels = Bytes(4, 0);
+    return make_bmp(bmp);
+}
+
+Bytes with_type(Bytes file, char a, char b) {
+    file[0] = static_cast<std::uint8_t>(a);
+    file[1] = static_cast<std::uint8_t>(b);
+    return file;
+}
+
+// OS/2 bitmap arrays: the chain and its elements.
+std::vector<CodeCase> array_cases() {
+    const std::vector<Bytes> two = {tiny_bitmap(), tiny_bitmap()};
+    const std::int64_t second = static_cast<std::int64_t>(testing::array_element_offset(two, 1));
+    const std::string whole = "bitmap-array@0";
+    return {
+        {FindingCode::bitmap_array, 0, [two] { return testing::bitmap_array(two); }},
+        {FindingCode::array_next_outside, 6,
+         [] {
+             Bytes b = testing::bitmap_array({tiny_bitmap()});
+             testing::put_i32(b, 6, 100000);
+             return b;
+         },
+         {whole}},
+        {FindingCode::array_next_outside, second + 6,  // 4 bytes short of a whole array header
+         [two] {
+             Bytes b = testing::bitmap_array(two);
+             const std::size_t at = testing::array_element_offset(two, 1);
+             testing::put_i32(b, at + 6, static_cast<std::int32_t>(b.size() - 10));
+             return b;
+         },
+         {whole}},
+        {FindingCode::array_loop, second + 6,
+         [two] {
+             Bytes b = testing::bitmap_array(two);
+             const std::size_t at = testing::array_element_offset(two, 1);
+             testing::put_i32(b, at + 6, static_cast<std::int32_t>(at));  // back to itself
+             return b;
+         },
+         {whole}},
+        {FindingCode::array_not_array_header, 6,  // to the first element's "BM"
+         [] {
+             Bytes b = testing::bitmap_array({tiny_bitmap()});
+             testing::put_i32(b, 6, 14);
+             return b;
+         },
+         {whole}},
+        {FindingCode::array_element_not_bitmap, second + 14,
+         [] { return testing::bitmap_array({tiny_bitmap(), with_type(tiny_bitmap(), 'C', 'I')}); },
+         {whole}},
+        {FindingCode::array_without_bitmap, kNone,
+         [] { return testing::bitmap_array({with_type(tiny_bitmap(), 'P', 'T')}); },
+         {whole, "array-element-not-bitmap@14"}},
+        {FindingCode::array_too_many_elements,
+         static_cast<std::int64_t>(
+             testing::array_element_offset(std::vector<Bytes>(1025, tiny_bitmap()), 1023)) + 6,
+         [] { return testing::bitmap_array(std::vector<Bytes>(1025, tiny_bitmap())); },
+         // The element past the cap is not mapped.
+         {whole, "trailing-bytes@" + std::to_string(testing::array_element_offset(
+                                         std::vector<Bytes>(1025, tiny_bitmap()), 1024))}},
+        // A fault of a later bitmap is found where it sits.
+        {FindingCode::bad_planes, second + 14 + 14 + 8,
+         [two] {
+             Bytes b = testing::bitmap_array(two);
+             testing::put_i16(b, testing::array_element_offset(two, 1) + 14 + 14 + 8, 2);
+             return b;
+         },
+         {whole}},
     };
 }
 
@@ -392,10 +494,18 @@ TEST(CheckReport, EachPixelFaultIsFoundWhereItSits) {
     }
 }
 
+TEST(CheckReport, EachBitmapArrayFaultIsFoundWhereItSits) {
+    for (const CodeCase& c : array_cases()) {
+        SCOPED_TRACE(finding_kind(c.code).name);
+        expect_case(c, c.file());
+    }
+}
+
 TEST(CheckReport, EveryCodeOfTheCatalogueHasAFileThatShowsIt) {
     std::set<FindingCode> shown = {FindingCode::cannot_read};  // AFileThatCannotBeReadGivesOneError
     for (const CodeCase& c : header_cases()) shown.insert(c.code);
     for (const CodeCase& c : pixel_cases()) shown.insert(c.code);
+    for (const CodeCase& c : array_cases()) shown.insert(c.code);
     std::set<std::string_view> names;
     for (const FindingKind& kind : finding_catalogue()) {
         EXPECT_TRUE(shown.count(kind.code)) << kind.name << " has no file that shows it";

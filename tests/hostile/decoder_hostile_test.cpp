@@ -154,7 +154,7 @@ TEST(DecoderOnEverySuiteFile, BadFilesAndTheirFaults) {
              Case{"b/reallybig.bmp", false, false, false, false},
              Case{"b/rletopdown.bmp", true, false, false, false},
              Case{"b/shortfile.bmp", true, false, true, false},
-             Case{"x/ba-bm.bmp", false, false, false, false},
+             Case{"x/ba-bm.bmp", true, false, false, false},  // its first bitmap
          }) {
         SCOPED_TRACE(c.file);
         const DecodedImage image =
@@ -317,6 +317,57 @@ TEST(DecoderOnBrokenFiles, HuffmanStreamThatNeverEndsARowEnds) {
     EXPECT_TRUE(image.decoded);
     EXPECT_EQ(image.undefined_pixels, image.width * image.height);
     expect_consistent(bytes);
+}
+
+// OS/2 bitmap arrays whose chain loops, points outside the file or past a
+// header that is none, or runs on past the element cap: the chain ends
+// there, the first bitmap still shows, and asking for an element past the
+// end gives a defined refusal.
+TEST(DecoderOnBrokenFiles, BitmapArrayChainsThatLoopOrLeaveTheFileEnd) {
+    const Bytes one = make_8bit_bmp(2, 1, {1, 2});
+    const Bytes pair = bitmap_array({one, one});
+    const std::size_t second = array_element_offset({one, one}, 1);
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        ArrayChainEnd end;
+        std::size_t elements;
+    };
+    const auto with_next = [](Bytes b, std::size_t at, std::uint32_t next) {
+        put_i32(b, at + 6, static_cast<std::int32_t>(next));
+        return b;
+    };
+    const Case cases[] = {
+        {"sound", pair, ArrayChainEnd::last, 2},
+        {"loop to itself", with_next(pair, second, static_cast<std::uint32_t>(second)),
+         ArrayChainEnd::loop, 2},
+        {"past the end", with_next(pair, 0, 0xFFFFFFF0u), ArrayChainEnd::next_outside, 1},
+        {"header cut", with_next(pair, 0, static_cast<std::uint32_t>(pair.size() - 13)),
+         ArrayChainEnd::next_outside, 1},
+        {"into a bitmap", with_next(pair, 0, 14), ArrayChainEnd::not_array_header, 1},
+        {"too many", bitmap_array(std::vector<Bytes>(1100, one)), ArrayChainEnd::too_many, 1024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const BitmapArray array = read_bitmap_array(c.bytes);
+        EXPECT_EQ(array.end, c.end);
+        EXPECT_EQ(array.elements.size(), c.elements);
+        for (const ArrayElement& e : array.elements) {
+            EXPECT_LE(e.offset + kArrayHeaderSize, static_cast<std::int64_t>(c.bytes.size()));
+        }
+        reset_largest_allocation();
+        const DecodedImage image = decode_bmp(c.bytes);
+        EXPECT_LT(largest_allocation(), std::size_t{256} * 1024);
+        ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
+        EXPECT_EQ(image.width, 2);
+        expect_consistent(c.bytes);
+        SpanSource source(c.bytes);
+        const DecodeReport past = decode_bmp_rows(
+            source, [](const DecodeReport&) {}, [](const DecodedRow&) {}, RowColours::rgba,
+            static_cast<std::int64_t>(c.elements));
+        EXPECT_EQ(past.outcome, DecodeOutcome::no_such_array_element);
+        EXPECT_FALSE(decode_outcome_text(past).empty());
+    }
 }
 
 }  // namespace

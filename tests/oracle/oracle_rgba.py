@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 """Prints the pixels of a BMP file as an independent decoder sees them.
 
-Usage: oracle_rgba.py pillow|magick|pillow-embedded FILE
+Usage: oracle_rgba.py pillow|magick|pillow-embedded|magick-array-element FILE
 
 pillow-embedded decodes, with Pillow, the JPEG or PNG stream a BMP file
 carries as its pixels (from bfOffBits, biSizeImage bytes when they fit).
+
+magick-array-element decodes, with ImageMagick, the first element of an OS/2
+bitmap array ("BA") cut out as a BMP file of its own: the bytes after the
+first array header, bfOffBits moved to count from there.
 
 Output on standard output: one line "WIDTH HEIGHT ALPHA" (ALPHA is 1 when the
 decoder gives the picture an alpha channel, else 0), then WIDTH x HEIGHT x 4
@@ -12,8 +16,10 @@ bytes of RGBA, top row first. Exit status 3 when the decoder refuses the file,
 4 when the decoder is not installed.
 """
 import io
+import struct
 import subprocess
 import sys
+import tempfile
 
 REFUSED = 3
 MISSING = 4
@@ -79,8 +85,26 @@ def magick(path):
     return width, height, fields[2] == 'True', raw.stdout
 
 
+def magick_array_element(path):
+    with open(path, 'rb') as f:
+        data = f.read()
+    if data[:2] != b'BA' or len(data) < 28:
+        sys.exit(REFUSED)
+    element = bytearray(data[14:])
+    off_bits = struct.unpack_from('<I', element, 10)[0]
+    if off_bits < 14:
+        sys.exit(REFUSED)
+    struct.pack_into('<I', element, 10, off_bits - 14)
+    struct.pack_into('<I', element, 2, len(element))
+    with tempfile.NamedTemporaryFile(suffix='.bmp') as cut:
+        cut.write(element)
+        cut.flush()
+        return magick(cut.name)
+
+
 def main():
-    decoders = {'pillow': pillow, 'magick': magick, 'pillow-embedded': pillow_embedded}
+    decoders = {'pillow': pillow, 'magick': magick, 'pillow-embedded': pillow_embedded,
+                'magick-array-element': magick_array_element}
     if len(sys.argv) != 3 or sys.argv[1] not in decoders:
         sys.stderr.write(__doc__)
         sys.exit(2)

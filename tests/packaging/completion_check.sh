@@ -50,6 +50,7 @@ expect "--box" pelscan-cli render a.bmp b.png --b
 expect "--limit" pelscan-cli diff a.bmp b.bmp --l
 expect "--offset" pelscan-cli dump a.bmp --o
 expect "" pelscan-cli dump a.bmp --length ""
+expect "--index" pelscan-cli render a.bmp b.png --i
 expect "" pelscan-cli grey --j
 expect "" pelscan-cli nosuch --j
 expect "$work/a.bmp $work/b.bmp" pelscan-cli header "$work/"

@@ -160,4 +160,42 @@ Bytes read_bytes(const std::string& path) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+Bytes huffman_bmp(std::int32_t width, std::int32_t height, const std::string& bits) {
+    BmpFields bmp;
+    bmp.header_size = 64;
+    bmp.bits = 1;
+    bmp.compression = 3;
+    bmp.width = width;
+    bmp.height = height;
+    bmp.palette = sample_palette(2);
+    bmp.pixels.assign((bits.size() + 7) / 8, 0);
+    for (std::size_t i = 0; i < bits.size(); ++i) {
+        if (bits[i] == '1') bmp.pixels[i / 8] |= static_cast<std::uint8_t>(0x80 >> (i % 8));
+    }
+    return make_bmp(bmp);
+}
+
+std::size_t array_element_offset(const std::vector<Bytes>& files, std::size_t i) {
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < i; ++k) at += 14 + files[k].size();
+    return at;
+}
+
+Bytes bitmap_array(const std::vector<Bytes>& files) {
+    Bytes out;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::size_t at = out.size();
+        const bool last = i + 1 == files.size();
+        Bytes header = {'B', 'A', 40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        if (!last) put_i32(header, 6, static_cast<std::int32_t>(at + 14 + files[i].size()));
+        out.insert(out.end(), header.begin(), header.end());
+        Bytes file = files[i];
+        const std::int32_t off_bits = static_cast<std::int32_t>(
+            file[10] | (file[11] << 8) | (file[12] << 16) | (file[13] << 24));
+        put_i32(file, 10, off_bits + static_cast<std::int32_t>(at + 14));
+        out.insert(out.end(), file.begin(), file.end());
+    }
+    return out;
+}
+
 }  // namespace pelscan::testing

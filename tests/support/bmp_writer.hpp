@@ -62,6 +62,20 @@ Bytes make_8bit_bmp(std::int32_t width, std::int32_t height, const Bytes& indice
 // The same table as make_8bit_bmp, for n entries.
 std::vector<ColourEntry> sample_palette(int entries);
 
+// A 1-bit picture with a 64-byte OS/2 header whose pixels are the Huffman 1D
+// codes `bits` (a string of 0 and 1, the top bit of each byte first).
+Bytes huffman_bmp(std::int32_t width, std::int32_t height, const std::string& bits);
+// The end-of-line code of Huffman 1D.
+inline constexpr const char* kHuffmanEndOfLine = "000000000001";
+
+// An OS/2 bitmap array of the given files ("BM" files, or icons made the
+// same way), one element each, one after the other: every element's array
+// header (cbSize 40, offNext to the next element, 0 for the last) and its
+// file with bfOffBits moved to count from the start of the array.
+Bytes bitmap_array(const std::vector<Bytes>& files);
+// Where element i's array header lies in bitmap_array(files).
+std::size_t array_element_offset(const std::vector<Bytes>& files, std::size_t i);
+
 void put_i16(Bytes& bytes, std::size_t offset, std::int16_t value);
 void put_i32(Bytes& bytes, std::size_t offset, std::int32_t value);
 // A 2- or 4-byte field, little-endian; `value` is cut to the field's size.
