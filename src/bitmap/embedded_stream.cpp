@@ -122,28 +122,32 @@ void jpeg_quiet(j_common_ptr) {}
 
 class JpegStream {
   public:
-    explicit JpegStream(std::span<const std::uint8_t> data) {
+    explicit JpegStream(std::span<const std::uint8_t> data) : data_(data) {
         info_.err = jpeg_std_error(&errors_.manager);
         errors_.manager.error_exit = jpeg_fail;
         errors_.manager.output_message = jpeg_quiet;
         jpeg_create_decompress(&info_);
-        // The source is only read; libjpeg's signature predates const.
-        jpeg_mem_src(&info_, const_cast<unsigned char*>(data.data()),
-                     static_cast<unsigned long>(data.size()));
     }
     ~JpegStream() { jpeg_destroy_decompress(&info_); }
     JpegStream(const JpegStream&) = delete;
     JpegStream& operator=(const JpegStream&) = delete;
     jpeg_decompress_struct& info() { return info_; }
+    std::span<const std::uint8_t> data() const { return data_; }
     std::jmp_buf& jump() { return errors_.jump; }
 
   private:
+    std::span<const std::uint8_t> data_;
     JpegErrors errors_{};
     jpeg_decompress_struct info_{};
 };
 
 bool jpeg_header(JpegStream& s, EmbeddedSize& size) {
     if (setjmp(s.jump())) return false;
+    // Set here, under the setjmp: libjpeg refuses an empty source by
+    // jumping, and before the first setjmp there is nowhere to jump to.
+    // The source is only read; libjpeg's signature predates const.
+    jpeg_mem_src(&s.info(), const_cast<unsigned char*>(s.data().data()),
+                 static_cast<unsigned long>(s.data().size()));
     jpeg_read_header(&s.info(), TRUE);
     size.width = s.info().image_width;
     size.height = s.info().image_height;

@@ -596,6 +596,22 @@ TEST(BmpDecoder, EmbeddedStreamsCutShortLeaveTheirLastRowsUndefined) {
     EXPECT_EQ(broken.colour(0), (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
 }
 
+// libjpeg refuses an empty source by jumping out of the call that sets it;
+// that jump must land inside the decoder, not in a stale frame.
+TEST(BmpDecoder, EmbeddedStreamsTooShortForTheirOwnHeaderAreNotDecoded) {
+    const Bytes jpeg_head(testing::kJpeg8x8.begin(), testing::kJpeg8x8.begin() + 20);
+    const Bytes png_head(testing::kPng2x1.begin(), testing::kPng2x1.begin() + 12);
+    for (const auto& [stream, compression] : {std::pair{Bytes{}, 4}, std::pair{Bytes{}, 5},
+                                              std::pair{Bytes{0xFF}, 4}, std::pair{jpeg_head, 4},
+                                              std::pair{png_head, 5}}) {
+        SCOPED_TRACE(::testing::Message() << stream.size() << " bytes, compression " << compression);
+        const DecodedImage image = decode_bmp(carrying(stream, compression));
+        EXPECT_FALSE(image.decoded);
+        EXPECT_EQ(image.embedded, compression == 4 ? EmbeddedKind::jpeg : EmbeddedKind::png);
+        EXPECT_TRUE(image.rgba.empty());
+    }
+}
+
 TEST(BmpDecoder, EmbeddedStreamsClaimingMoreThanTheyHoldAreRefused) {
     struct Case {
         const Bytes* stream;
