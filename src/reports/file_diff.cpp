@@ -58,13 +58,15 @@ bool same_field(const HeaderFieldEntry& a, const HeaderFieldEntry& b) {
 std::vector<FieldChange> compare_fields(const Structure& a, const Structure& b) {
     const HeaderFieldList a_list = list_header_fields(a.layout.head_bytes(), a.layout);
     const HeaderFieldList b_list = list_header_fields(b.layout.head_bytes(), b.layout);
-    const auto find = [](const HeaderFieldList& list, const std::string& name) {
-        return std::find_if(list.fields.begin(), list.fields.end(),
-                            [&](const HeaderFieldEntry& f) { return f.name == name; });
+    // An OS/2 bitmap array names the same fields once per element.
+    const auto find = [](const HeaderFieldList& list, const HeaderFieldEntry& field) {
+        return std::find_if(list.fields.begin(), list.fields.end(), [&](const HeaderFieldEntry& f) {
+            return f.name == field.name && f.element == field.element;
+        });
     };
     std::vector<FieldChange> changes;
     for (const HeaderFieldEntry& field : a_list.fields) {
-        const auto other = find(b_list, field.name);
+        const auto other = find(b_list, field);
         if (other == b_list.fields.end()) {
             changes.push_back({field.name, field.offset, field.value, {}});
         } else if (!same_field(field, *other)) {
@@ -72,7 +74,7 @@ std::vector<FieldChange> compare_fields(const Structure& a, const Structure& b) 
         }
     }
     for (const HeaderFieldEntry& field : b_list.fields) {
-        if (find(a_list, field.name) == a_list.fields.end()) {
+        if (find(a_list, field) == a_list.fields.end()) {
             changes.push_back({field.name, field.offset, {}, field.value});
         }
     }
