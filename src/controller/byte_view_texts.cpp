@@ -83,8 +83,10 @@ std::optional<std::int64_t> parse_offset_text(std::string_view text) {
         if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
         if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
         if (digit < 0) return std::nullopt;
+        // Checked before it is multiplied: no offset of a file is this large.
+        constexpr std::int64_t kLargest = std::int64_t{1} << 62;
+        if (value > (kLargest - digit) / base) return std::nullopt;
         value = value * base + digit;
-        if (value > (std::int64_t{1} << 62)) return std::nullopt;
     }
     return value;
 }
