@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Checks the thumbnailer entry's form (desktop-file-validate knows only
 # desktop entries), then runs the thumbnailer entry's command as a file manager would (%i the
-# picture, %o the thumbnail, %s the size asked for) on every g/ and q/ file of
-# the public suite: where it succeeds, the thumbnail is a PNG no larger than
-# asked; every good (g/) file gets one.
+# picture, %o the thumbnail, %s the size asked for) on every g/, q/ and x/ file
+# of the public suite: each gets a thumbnail, a PNG no larger than asked.
 #
 #   bash tests/packaging/thumbnailer_check.sh THUMBNAILER PELSCAN_CLI BMPSUITE_FOLDER DESKTOP_ENTRY
 set -uo pipefail
@@ -30,7 +29,7 @@ ln -s "$(realpath "$cli")" "$work/bin/pelscan-cli"
 
 made=0
 refused=0
-for picture in "$suite"/g/*.bmp "$suite"/q/*.bmp; do
+for picture in "$suite"/g/*.bmp "$suite"/q/*.bmp "$suite"/x/*.bmp; do
   thumbnail="$work/$(basename "$picture").png"
   read -r -a words <<<"$exec_line"
   args=()
@@ -50,7 +49,7 @@ for picture in "$suite"/g/*.bmp "$suite"/q/*.bmp; do
   else
     refused=$((refused + 1))
     echo "no thumbnail for $picture: $(head -1 "$work/err")"
-    # Every variant of the good and questionable folders is pictured.
+    # Every variant of the good, questionable and other folders is pictured.
     failed=1
     echo "FAIL no thumbnail for a file render pictures"
     [ ! -e "$thumbnail" ] || { echo "FAIL $thumbnail left behind"; failed=1; }
