@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "controller/byte_view_texts.hpp"
@@ -36,7 +38,9 @@ HexView::HexView(QWidget* parent) : QAbstractScrollArea(parent) {
     setObjectName(QStringLiteral("hex_view"));
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     const QFontMetrics metrics(font());
-    char_width_ = std::max(1, metrics.horizontalAdvance(QLatin1Char('0')));
+    // Whole pixels, rounded up, so that no glyph reaches into the next cell.
+    char_width_ = std::max(1, static_cast<int>(std::ceil(
+                                  QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0')))));
     row_height_ = std::max(1, metrics.height());
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -159,14 +163,19 @@ void HexView::paint_row(QPainter& painter, std::int64_t row, int y) const {
             painter.drawRect(text_cell.adjusted(0, 0, -1, -1));
         }
     }
-    // One string a column: a fixed-pitch font puts each byte on its cell.
+    // Each byte on its own cell: a fixed-pitch font's advance is seldom a
+    // whole number of pixels, and a row drawn as one string drifts off its cells.
     painter.setPen(palette().text().color());
     const QString text = row_text(row);
     const int baseline = y + QFontMetrics(font()).ascent();
-    const int hex_chars = 3 * kBytesPerRow + 1;
+    const int hex_start = offset_chars() + kGapChars;
+    const int text_start = hex_start + 3 * kBytesPerRow + 2;
     painter.drawText(kMargin, baseline, text.left(offset_chars()));
-    painter.drawText(hex_x(0), baseline, text.mid(offset_chars() + kGapChars, hex_chars));
-    painter.drawText(text_x(0), baseline, text.mid(offset_chars() + kGapChars + hex_chars + 1));
+    for (int c = 0; c < kBytesPerRow && start + c < size; ++c) {
+        const int hex_at = hex_start + 3 * c + (c >= 8 ? 1 : 0);
+        painter.drawText(hex_x(c), baseline, text.mid(hex_at, 2));
+        painter.drawText(text_x(c), baseline, text.mid(text_start + c, 1));
+    }
 }
 
 void HexView::paintEvent(QPaintEvent*) {
