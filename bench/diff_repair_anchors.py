@@ -5,8 +5,10 @@
     (scattered at random) against ImageMagick `compare -metric AE A B null:`, a
     numpy script that reads both with np.fromfile and counts the differing
     pixels, and `cmp -l A B` (reading the bytes: the floor);
-  - repair of a 64 MiB 8-bit file whose bfSize is wrong against `cp` of the
-    same file.
+  - repair of a 64 MiB 8-bit file whose bfSize is wrong, to a new OUT, against
+    `cp` of the same file to a new name, and against `cp` followed by `sync` of
+    the copy: repair flushes OUT to the disk before it takes its name, which
+    cp does not. Each side removes its output first, in the same shell.
 
 Each command runs as its own process after one warm-up run (the files in the
 page cache); the table gives the median wall-clock time, the median processor
@@ -144,7 +146,9 @@ def main():
         a, b = os.path.join(folder, "a.bmp"), os.path.join(folder, "b.bmp")
         big, out = os.path.join(folder, "big8.bmp"), os.path.join(folder, "out.bmp")
         diff = measure([args.cli, "diff", a, b], args.runs, (1,))
-        repair = measure([args.cli, "repair", big, out], args.runs)
+        copy = os.path.join(folder, "copy.bmp")
+        repair = measure(["sh", "-c", 'rm -f "$2"; exec "$0" repair "$1" "$2"', args.cli, big, out],
+                         args.runs)
         rows = [
             ("diff 8192^2 24-bit, 1 %", diff, "ImageMagick compare -metric AE",
              measure(["compare", "-metric", "AE", a, b, "null:"], args.magick_runs, (0, 1),
@@ -156,7 +160,10 @@ def main():
              measure(["sh", "-c", 'cmp -l "$0" "$1" >"$2"', a, b, os.path.join(folder, "cmp.txt")],
                      args.runs, (1,))),
             ("repair 64 MiB 8-bit", repair, "cp",
-             measure(["cp", big, os.path.join(folder, "copy.bmp")], args.runs)),
+             measure(["sh", "-c", 'rm -f "$1"; exec cp "$0" "$1"', big, copy], args.runs)),
+            ("repair 64 MiB 8-bit", repair, "cp + sync of the copy",
+             measure(["sh", "-c", 'rm -f "$1"; cp "$0" "$1" && exec sync "$1"', big, copy],
+                     args.runs)),
         ]
     print(f"CPU: {cpu_model()}, {os.cpu_count()} logical CPUs; whole processes, medians of "
           f"{args.runs} runs ({args.magick_runs} for ImageMagick)")

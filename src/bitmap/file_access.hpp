@@ -16,14 +16,22 @@ public:
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
     std::uint64_t size() const { return size_; }
+    const std::string& path() const { return path_; }
     int descriptor() const { return fd_; }  // for reads of one's own, as FileSource makes
     // Reads exactly `length` bytes at `offset`; the caller keeps the range inside size().
     std::vector<std::uint8_t> read_at(std::uint64_t offset, std::uint64_t length) const;
+    // The same into memory of the caller's.
+    void read_into(std::uint64_t offset, std::span<std::uint8_t> into) const;
+    // Whether the file still has the size and modification time it had when
+    // opened: what was read of it still describes it.
+    bool unchanged() const;
 
 private:
     std::string path_;
     int fd_ = -1;
     std::uint64_t size_ = 0;
+    std::int64_t modified_seconds_ = 0;
+    std::int64_t modified_nanoseconds_ = 0;
 };
 
 std::vector<std::uint8_t> read_whole_file(const std::string& path);  // throws FileError
@@ -36,5 +44,19 @@ enum class Durability { synced, unsynced };
 // `path`, so a failed write leaves any earlier file at `path` as it was.
 void write_file_replacing(const std::string& path, std::span<const std::uint8_t> bytes,
                           Durability durability = Durability::synced);
+
+// Bytes that take the place of a file's own in a copy: inside the file they
+// overwrite, at or past its end they extend it.
+struct ByteEdit {
+    std::uint64_t offset = 0;
+    std::vector<std::uint8_t> bytes;
+};
+
+// Writes a copy of `source` with `edits` made, in the same way as
+// write_file_replacing; the unchanged bytes are copied by the system without
+// passing through this process. Throws FileError (of the source, kind read)
+// when the source changes while it is copied.
+void write_edited_copy(const std::string& path, const ReadOnlyFile& source,
+                       std::span<const ByteEdit> edits, Durability durability = Durability::synced);
 
 }  // namespace pelscan

@@ -1,12 +1,17 @@
 #include "cli/repair_command.hpp"
 
+#include <memory>
+
 #include "bitmap/file_access.hpp"
+#include "bitmap/file_error.hpp"
 #include "bitmap/text_format.hpp"
+#include "cli/console_view.hpp"
 #include "cli/json_line.hpp"
 #include "cli/out_is_input.hpp"
-#include "cli/read_input.hpp"
+#include "reports/check_input.hpp"
 #include "reports/check_report.hpp"
 #include "reports/repair_plan.hpp"
+#include "texts/messages.hpp"
 
 namespace pelscan::cli {
 
@@ -98,20 +103,29 @@ Json repair_json(const RepairCall& call, const RepairPlan& plan, Outcome outcome
 
 int run_repair(const RepairCall& call, const Terminal& terminal) {
     if (refuse_out_is_input(call.file, call.out, terminal.err)) return kExitRefused;
-    const auto bytes = read_input(call.file, terminal);
-    if (!bytes) return kExitRefused;
-    const RepairPlan plan = plan_repair(*bytes, check_bmp(*bytes), call.pad);
+    std::unique_ptr<ReadOnlyFile> file;
+    std::unique_ptr<CheckInput> input;
+    try {
+        file = std::make_unique<ReadOnlyFile>(call.file);
+        input = std::make_unique<CheckInput>(*file);
+    } catch (const FileError&) {
+        terminal.err << console_lines(messages::file_message(messages::kCannotRead, call.file));
+        return kExitRefused;
+    }
+    const RepairPlan plan = plan_repair(input->bytes(), check_bmp(input->bytes()), call.pad);
     CheckReport after;
     Outcome outcome = Outcome::nothing_to_repair;
     if (!plan.empty()) {
-        const std::vector<std::uint8_t> repaired = apply_repair(*bytes, plan);
-        after = check_bmp(repaired);
+        // OUT is the file copied by the system with the changed bytes written
+        // over it: only the headers (and any appended bytes) pass through here.
+        const std::vector<ByteEdit> edits = repair_edits(plan, static_cast<std::int64_t>(file->size()));
+        after = check_edited(*input, edits);
         if (after.has_at_least(Severity::error)) {
             outcome = Outcome::error_remains;
         } else if (call.dry_run) {
             outcome = Outcome::dry_run;
         } else {
-            write_file_replacing(call.out, repaired);
+            write_edited_copy(call.out, *file, edits);
             outcome = Outcome::written;
         }
     }

@@ -87,6 +87,7 @@ std::string_view region_kind_text(RegionKind kind) {
         case RegionKind::gap: return messages::kRegionGap;
         case RegionKind::pixels: return messages::kRegionPixels;
         case RegionKind::icc_profile: return messages::kRegionProfile;
+        case RegionKind::array_header: return messages::kRegionArrayHeader;
         case RegionKind::trailing: break;
     }
     return messages::kRegionTrailing;

@@ -289,6 +289,8 @@ std::string_view region_text_name(RegionKind kind) {
             return "pixels";
         case RegionKind::icc_profile:
             return "ICC profile";
+        case RegionKind::array_header:
+            return "array header";
         case RegionKind::trailing:
             break;
     }

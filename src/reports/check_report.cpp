@@ -9,6 +9,7 @@
 #include "bitmap/file_access.hpp"
 #include "bitmap/file_error.hpp"
 #include "reports/byte_map.hpp"
+#include "reports/check_input.hpp"
 #include "reports/pixel_data_extent.hpp"
 
 namespace pelscan {
@@ -432,19 +433,7 @@ void Checker::check_byte_map() {
     }
 }
 
-// Plain rows (already found wholly in the file) can hold no fault when every
-// value a pixel can take is sound: a colour table with an entry for every
-// index, masks that cover every bit, or 24-bit colour. Decoding them would find nothing.
-bool Checker::pixels_can_be_faulty() const {
-    if (!has_uncompressed_rows(layout_)) return true;
-    const int bits = layout_.bit_count;
-    if (layout_.indexed()) return layout_.table_entries < (std::int64_t{1} << bits);
-    if (bits != 16 && bits != 32) return false;
-    const std::uint32_t every_bit = bits == 16 ? 0xFFFF : 0xFFFFFFFF;
-    const std::uint32_t covered =
-        layout_.red_mask | layout_.green_mask | layout_.blue_mask | layout_.alpha_mask;
-    return (covered & every_bit) != every_bit;
-}
+bool Checker::pixels_can_be_faulty() const { return pixels_can_hold_fault(layout_); }
 
 // The embedded stream's own header against the BMP header's size.
 void Checker::check_embedded_size() {
@@ -529,6 +518,20 @@ void check_later_elements(std::span<const std::uint8_t> bytes, CheckReport& repo
 
 }  // namespace
 
+// Plain rows (already found wholly in the file) can hold no fault when every
+// value a pixel can take is sound: a colour table with an entry for every
+// index, masks that cover every bit, or 24-bit colour. Decoding them would find nothing.
+bool pixels_can_hold_fault(const BmpLayout& layout) {
+    if (!has_uncompressed_rows(layout)) return true;
+    const int bits = layout.bit_count;
+    if (layout.indexed()) return layout.table_entries < (std::int64_t{1} << bits);
+    if (bits != 16 && bits != 32) return false;
+    const std::uint32_t every_bit = bits == 16 ? 0xFFFF : 0xFFFFFFFF;
+    const std::uint32_t covered =
+        layout.red_mask | layout.green_mask | layout.blue_mask | layout.alpha_mask;
+    return (covered & every_bit) != every_bit;
+}
+
 CheckReport check_bmp(std::span<const std::uint8_t> bytes) {
     CheckReport report = Checker(bytes, nullptr, nullptr).run();
     check_later_elements(bytes, report);
@@ -543,15 +546,15 @@ CheckReport check_bmp(std::span<const std::uint8_t> bytes, const DecodeReport& d
 }
 
 CheckReport check_bmp_file(const std::string& path) {
-    std::vector<std::uint8_t> bytes;
     try {
-        bytes = read_whole_file(path);
+        const ReadOnlyFile file(path);
+        const CheckInput input(file);
+        return check_bmp(input.bytes());
     } catch (const FileError&) {
         CheckReport report;
         report.findings.push_back({FindingCode::cannot_read, -1});
         return report;
     }
-    return check_bmp(bytes);
 }
 
 }  // namespace pelscan

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bitmap/bmp_decoder.hpp"
+#include "bitmap/bmp_layout.hpp"
 #include "reports/byte_map.hpp"
 #include "reports/finding_catalogue.hpp"
 
@@ -39,6 +40,11 @@ CheckReport check_bmp(std::span<const std::uint8_t> bytes);
 // already made (by decode_bmp and map_bytes), so that neither is made twice.
 CheckReport check_bmp(std::span<const std::uint8_t> bytes, const DecodeReport& decoded,
                       const ByteMap& map);
+
+// Whether the pixels can hold a fault the check finds by decoding them: always,
+// unless they are plain rows every value of which is sound (a colour table
+// with an entry for every index, masks that cover every bit, or 24-bit colour).
+bool pixels_can_hold_fault(const BmpLayout& layout);
 
 // The same for the file at `path`; a file that cannot be read gives the one
 // finding cannot-read.

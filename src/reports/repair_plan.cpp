@@ -263,11 +263,16 @@ RepairPlan Planner::run() {
     return finish();
 }
 
-void put_little_endian(std::vector<std::uint8_t>& bytes, std::int64_t offset, int size,
-                       std::int64_t value) {
-    for (int i = 0; i < size; ++i) {
-        bytes[static_cast<std::size_t>(offset + i)] = static_cast<std::uint8_t>(value >> (8 * i));
+std::vector<std::uint8_t> edited_copy(std::span<const std::uint8_t> bytes,
+                                      std::span<const ByteEdit> edits) {
+    std::vector<std::uint8_t> out(bytes.begin(), bytes.end());
+    for (const ByteEdit& edit : edits) {
+        const std::size_t end = static_cast<std::size_t>(edit.offset) + edit.bytes.size();
+        if (end > out.size()) out.resize(end);
+        std::copy(edit.bytes.begin(), edit.bytes.end(),
+                  out.begin() + static_cast<std::ptrdiff_t>(edit.offset));
     }
+    return out;
 }
 
 }  // namespace
@@ -276,20 +281,58 @@ RepairPlan plan_repair(std::span<const std::uint8_t> bytes, const CheckReport& r
     return Planner(bytes, report, pad).run();
 }
 
-std::vector<std::uint8_t> apply_repair(std::span<const std::uint8_t> bytes,
-                                       const RepairPlan& plan) {
-    std::vector<std::uint8_t> out(bytes.begin(), bytes.end());
+std::vector<ByteEdit> repair_edits(const RepairPlan& plan, std::int64_t file_size) {
+    std::vector<ByteEdit> edits;
+    auto end = static_cast<std::uint64_t>(file_size);
     for (const RepairChange& change : plan.changes) {
+        ByteEdit edit;
         if (change.appends()) {
             const std::size_t pattern = change.appended.size();
-            for (std::int64_t i = 0; i < change.new_value; ++i) {
-                out.push_back(change.appended[static_cast<std::size_t>(i) % pattern]);
+            edit.offset = end;
+            edit.bytes.resize(static_cast<std::size_t>(change.new_value));
+            for (std::size_t i = 0; i < edit.bytes.size(); ++i) {
+                edit.bytes[i] = change.appended[i % pattern];
             }
+            end += edit.bytes.size();
         } else {
-            put_little_endian(out, change.offset, change.size, change.new_value);
+            edit.offset = static_cast<std::uint64_t>(change.offset);
+            for (int i = 0; i < change.size; ++i) {
+                edit.bytes.push_back(static_cast<std::uint8_t>(change.new_value >> (8 * i)));
+            }
         }
+        edits.push_back(std::move(edit));
     }
-    return out;
+    return edits;
+}
+
+CheckReport check_edited(CheckInput& input, std::span<const ByteEdit> edits) {
+    const std::size_t size = input.bytes().size();
+    const bool extends = std::any_of(edits.begin(), edits.end(), [size](const ByteEdit& e) {
+        return e.offset + e.bytes.size() > size;
+    });
+    if (extends) {
+        input.read_rest();
+        return check_bmp(edited_copy(std::as_const(input).bytes(), edits));
+    }
+    const std::span<std::uint8_t> bytes = input.bytes();
+    for (const ByteEdit& edit : edits) {
+        std::copy(edit.bytes.begin(), edit.bytes.end(),
+                  bytes.begin() + static_cast<std::ptrdiff_t>(edit.offset));
+    }
+    // New header values may make the check look at pixels it skipped before.
+    const ByteRange unread = input.unread();
+    if (!unread.empty()) {
+        const ByteRange ignored =
+            bytes_the_check_ignores(bytes.first(static_cast<std::size_t>(kLayoutHeadSize)),
+                                    static_cast<std::int64_t>(size));
+        if (ignored.begin > unread.begin || ignored.end < unread.end) input.read_rest();
+    }
+    return check_bmp(input.bytes());
+}
+
+std::vector<std::uint8_t> apply_repair(std::span<const std::uint8_t> bytes,
+                                       const RepairPlan& plan) {
+    return edited_copy(bytes, repair_edits(plan, static_cast<std::int64_t>(bytes.size())));
 }
 
 }  // namespace pelscan

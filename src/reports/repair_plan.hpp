@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "bitmap/file_access.hpp"
+#include "reports/check_input.hpp"
 #include "reports/check_report.hpp"
 
 namespace pelscan {
@@ -44,6 +46,14 @@ struct RepairPlan {
 // pixel that is defined now. `pad` also completes pixel rows cut off by the
 // end of the file with zero bytes (index 0, black), which invents content.
 RepairPlan plan_repair(std::span<const std::uint8_t> bytes, const CheckReport& report, bool pad);
+
+// The plan's changes as bytes put in place of a file's: each field's new value,
+// and the appended bytes after the `file_size` bytes of the file, in order.
+std::vector<ByteEdit> repair_edits(const RepairPlan& plan, std::int64_t file_size);
+
+// The check of the file's bytes with `edits` made. They are made in `input`'s
+// own memory, which it then holds, unless they extend the file.
+CheckReport check_edited(CheckInput& input, std::span<const ByteEdit> edits);
 
 // The bytes with the plan's changes made.
 std::vector<std::uint8_t> apply_repair(std::span<const std::uint8_t> bytes,

@@ -219,6 +219,7 @@ inline constexpr std::string_view kRegionColourTable = "カラーテーブル";
 inline constexpr std::string_view kRegionGap = "隙間";
 inline constexpr std::string_view kRegionPixels = "画素データ";
 inline constexpr std::string_view kRegionProfile = "ICC プロファイル";
+inline constexpr std::string_view kRegionArrayHeader = "配列ヘッダ";
 inline constexpr std::string_view kRegionTrailing = "末尾の余り";
 inline constexpr std::string_view kRegionOverlap = "重なり";
 // The 意味 column: the header fields' English meanings in the window's words.

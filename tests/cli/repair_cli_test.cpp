@@ -34,6 +34,24 @@ TEST_F(RepairCliTest, WritesTheRepairedCopyAndListsTheChange) {
     EXPECT_EQ(run({"check", out}).out, out + ": no findings\n");
 }
 
+TEST_F(RepairCliTest, ALargeFileIsCopiedWithItsHeaderMended) {
+    // 2 MiB of rows that the check leaves unread and the copy never reads.
+    BmpFields bmp = clean_8bit();
+    bmp.width = 1024;
+    bmp.height = 2048;
+    bmp.palette = sample_palette(256);
+    bmp.clr_used = 0;
+    bmp.pixels = Bytes(std::size_t{1024} * 2048);
+    for (std::size_t i = 0; i < bmp.pixels.size(); ++i) bmp.pixels[i] = static_cast<std::uint8_t>(i * 7);
+    const Bytes correct = make_bmp(bmp);
+    bmp.file_size = 54 + 1024 * 2048;  // without the table, as some writers count
+    const std::string in = file_with(make_bmp(bmp));
+    const std::string out = files.file("out.bmp");
+    const ProgramResult result = run({"repair", in, out});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(read_bytes(out), correct) << result.out;
+}
+
 TEST_F(RepairCliTest, JsonAndDryRunWriteNothing) {
     const std::string in = faulty_file();
     const std::string out = files.file("out.bmp");

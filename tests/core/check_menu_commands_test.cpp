@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <numeric>
+#include <set>
 
 #include "controller/structure_texts.hpp"
+#include "reports/byte_annotations.hpp"
 #include "reports/check_report_text.hpp"
 #include "reports/model_colour_table.hpp"
 #include "reports/palette_file.hpp"
@@ -65,6 +67,24 @@ TEST(StructureTexts, MeaningsInTheWindowsWords) {
     };
     for (const auto& c : cases) EXPECT_EQ(meaning_in_japanese(c.english), c.japanese) << c.english;
     EXPECT_EQ(region_kind_text(RegionKind::colour_table), "カラーテーブル");
+}
+
+// Every kind of region has a name of its own: in the window, in pelscan-cli
+// dump and in JSON. An OS/2 bitmap array's headers once showed as trailing bytes.
+TEST(RegionNames, EachKindHasItsOwnName) {
+    const RegionKind kinds[] = {RegionKind::file_header, RegionKind::info_header,
+                                RegionKind::bit_masks,   RegionKind::colour_table,
+                                RegionKind::gap,         RegionKind::pixels,
+                                RegionKind::icc_profile, RegionKind::trailing,
+                                RegionKind::array_header};
+    std::set<std::string_view> japanese, english, json;
+    for (const RegionKind kind : kinds) {
+        EXPECT_TRUE(japanese.insert(region_kind_text(kind)).second) << region_kind_text(kind);
+        EXPECT_TRUE(english.insert(region_text_name(kind)).second) << region_text_name(kind);
+        EXPECT_TRUE(json.insert(region_kind_name(kind)).second) << region_kind_name(kind);
+    }
+    EXPECT_EQ(region_kind_text(RegionKind::array_header), "配列ヘッダ");
+    EXPECT_EQ(region_text_name(RegionKind::array_header), "array header");
 }
 
 // Laid out for the listing box: the message wrapped between characters (a
