@@ -118,6 +118,7 @@ class Reducer {
     // word with a 16-bit lane per channel, so a pixel costs one addition.
     // Lanes hold 257 values of 255; a run of kIndexRun pixels fits in two sums.
     static constexpr std::int64_t kIndexRun = 256;
+    static constexpr std::int64_t kPairsFromWidth = 2048;
 
     void fold_indices(const DecodedRow& row) {
         if (lane_palette_.empty()) {
@@ -128,7 +129,16 @@ class Reducer {
                                    (std::uint64_t{c[2]} << 32) | (std::uint64_t{c[3]} << 48);
             }
         }
+        // A wide picture takes its indices two at a time: one look-up in a
+        // table of the 65 536 pairs' summed lanes (512 KiB, made once) for two pixels.
+        if (pair_palette_.empty() && width_ >= kPairsFromWidth) {
+            pair_palette_.resize(std::size_t{1} << 16);
+            for (std::size_t p = 0; p < pair_palette_.size(); ++p) {
+                pair_palette_[p] = lane_palette_[p & 0xFF] + lane_palette_[p >> 8];
+            }
+        }
         const std::uint64_t* colours = lane_palette_.data();
+        const std::uint64_t* pairs = pair_palette_.empty() ? nullptr : pair_palette_.data();
         const std::uint8_t* idx = row.indices.data();
         const std::uint8_t* defined = row.defined.data();
         const bool all_defined = row.undefined == 0;
@@ -139,7 +149,13 @@ class Reducer {
                 const std::int64_t stop = std::min(end, x + kIndexRun);
                 std::uint64_t s0 = 0;
                 std::uint64_t s1 = 0;
-                if (all_defined) {
+                if (all_defined && pairs != nullptr) {
+                    for (; x + 3 < stop; x += 4) {
+                        s0 += pairs[idx[x] | (idx[x + 1] << 8)];
+                        s1 += pairs[idx[x + 2] | (idx[x + 3] << 8)];
+                    }
+                    for (; x < stop; ++x) s0 += colours[idx[x]];
+                } else if (all_defined) {
                     for (; x + 1 < stop; x += 2) {
                         s0 += colours[idx[x]];
                         s1 += colours[idx[x + 1]];
@@ -208,6 +224,7 @@ class Reducer {
     std::vector<std::uint64_t> bin_sums_;      // out_width x 4
     std::vector<std::uint16_t> column_sums_;   // width x 4, opaque pictures only
     std::vector<std::uint64_t> lane_palette_;  // indexed pictures: colours in 16-bit lanes
+    std::vector<std::uint64_t> pair_palette_;  // the same for pairs of indices, wide pictures
     int rows_in_column_sums_ = 0;
     std::int64_t box_row_ = -1;
     std::int64_t rows_in_box_row_ = 0;

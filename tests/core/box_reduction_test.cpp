@@ -112,6 +112,34 @@ TEST(DecodeReduced, WideBinsOfIndexedPixels) {
     EXPECT_EQ(rgba_at(whole, 999, 0), (Rgba{0, 255, 0, 255}));
 }
 
+TEST(DecodeReduced, WideIndexedPicturesAsTheirColoursWould) {
+    // Wide enough for indices taken in pairs, with bins of odd and even widths
+    // and a run of pixels left over at each bin's end: the same picture as
+    // 24-bit colours reduces to the same bytes.
+    const std::int32_t width = 2053;
+    const std::int32_t height = 5;
+    Bytes indices(static_cast<std::size_t>(width * height));
+    std::uint32_t state = 12345;
+    for (std::uint8_t& i : indices) {
+        state = state * 1103515245u + 12345u;
+        i = static_cast<std::uint8_t>(state >> 16);
+    }
+    std::vector<Rgba> colours;  // make_8bit_bmp's entry i: red i / 2, green 255 - i, blue i
+    for (std::int32_t y = height - 1; y >= 0; --y) {  // the indices are stored bottom row first
+        for (std::int32_t x = 0; x < width; ++x) {
+            const int i = indices[static_cast<std::size_t>(y * width + x)];
+            colours.push_back({i / 2, 255 - i, i, 0});
+        }
+    }
+    const Bytes indexed = testing::make_8bit_bmp(width, height, indices);
+    const Bytes direct = rgb_picture(width, height, colours);
+    for (const auto& box : {std::array<std::int64_t, 2>{7, 2}, {300, 5}, {1, 1}, {2052, 3}}) {
+        const ReducedPicture a = decode_reduced(indexed, box[0], box[1]);
+        const ReducedPicture b = decode_reduced(direct, box[0], box[1]);
+        EXPECT_EQ(a.rgba, b.rgba) << box[0] << " x " << box[1];
+    }
+}
+
 TEST(DecodeReduced, UndefinedPixelsAddOnlyTransparency) {
     // RLE8, 4 x 2, bottom row: a run of two index-3 pixels, then the end.
     BmpFields bmp;
