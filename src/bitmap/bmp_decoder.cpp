@@ -276,7 +276,9 @@ class RowDecoder final : public RleRowSink {
   public:
     RowDecoder(ByteSource& source, const Plan& plan, DecodeReport& report, RowTarget& target,
                RowColours colours)
-        : rgba_wanted_(colours == RowColours::rgba || !plan.indexed()),
+        : rgba_wanted_(colours == RowColours::rgba ||
+                       (colours == RowColours::indices_if_indexed && !plan.indexed()) ||
+                       plan.form == PixelForm::embedded),
           source_(source),
           file_size_(source.size()),
           plan_(plan),
@@ -453,6 +455,7 @@ class RowDecoder final : public RleRowSink {
     }
 
     void bgr24_row(const std::uint8_t* src, std::size_t n) {
+        if (!rgba_wanted_) return;
         std::uint8_t* out = rgba_bytes();
         for (std::size_t x = 0; x < n; ++x, src += 3, out += 4) {
             out[0] = src[2];
@@ -502,6 +505,11 @@ class RowDecoder final : public RleRowSink {
         const std::uint32_t* colours = plan_.colours_16.empty() ? nullptr : plan_.colours_16.data();
         std::uint32_t stray = 0;
         const std::uint32_t outside = ~plan_.mask_union & 0xFFFF;
+        if (!rgba_wanted_) {
+            for (std::size_t x = 0; x < n; ++x) stray |= little_16(src + 2 * x);
+            note_bits_outside(stray & outside, start, n, src, 2);
+            return;
+        }
         for (std::size_t x = 0; x < n; ++x) {
             const std::uint32_t v = little_16(src + 2 * x);
             out[x] = colours != nullptr ? colours[v] : masked_colour(v);
@@ -519,6 +527,16 @@ class RowDecoder final : public RleRowSink {
         std::uint8_t* out = rgba_bytes();
         std::uint32_t stray = 0;
         const std::uint32_t outside = ~plan_.mask_union;
+        if (!rgba_wanted_) {
+            for (std::size_t x = 0; x < n; ++x) stray |= little_32(src + 4 * x);
+            stray &= outside;
+            if (plan_.plain_32 && plan_.unused_fourth_byte) {
+                note_unused_byte_set(stray, start, n, src);
+                return;
+            }
+            note_bits_outside(stray, start, n, src, 4);
+            return;
+        }
         if (plan_.plain_32) {
             const bool alpha = plan_.alpha.present();
             for (std::size_t x = 0; x < n; ++x, src += 4, out += 4) {

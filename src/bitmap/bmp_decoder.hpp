@@ -162,6 +162,10 @@ enum class RowColours {
     // empty (a caller that reduces the picture looks the colours up itself);
     // other pictures their RGBA as ever.
     indices_if_indexed,
+    // No colours at all, for a caller that wants the report's findings: rows
+    // hand over their indices (indexed pictures) or nothing; only an embedded
+    // stream's rows still come as RGBA.
+    none,
 };
 
 // Decodes a whole BMP file. Never reads outside `bytes`; sizes are checked in

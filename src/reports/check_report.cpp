@@ -463,7 +463,7 @@ void Checker::check_pixels() {
         decoded_ != nullptr ? *decoded_
                             : decode_bmp_rows(
                                   source, [](const DecodeReport&) {}, [](const DecodedRow&) {},
-                                  RowColours::indices_if_indexed, element_);
+                                  RowColours::none, element_);
     check_decoded(decoded);
 }
 

@@ -1,5 +1,6 @@
 // The decoder on small hand-made files, one per edge of each variant.
 #include "bitmap/bmp_decoder.hpp"
+#include "bitmap/byte_source.hpp"
 #include "bitmap/decode_outcome_text.hpp"
 
 #include <gtest/gtest.h>
@@ -7,8 +8,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/bmp_writer.hpp"
@@ -838,6 +841,64 @@ TEST(BmpDecoder, UndefinedPixelsAreOneBitEachAcrossRowEdges) {
     EXPECT_TRUE(whole.undefined.empty());
     EXPECT_TRUE(whole.rgba.empty());
     EXPECT_EQ(whole.indices.size(), 18u);
+}
+
+}  // namespace
+}  // namespace pelscan
+
+namespace pelscan {
+namespace {
+
+// What a check takes from the report.
+std::vector<std::int64_t> findings_of(const DecodeReport& r) {
+    return {r.decoded, static_cast<std::int64_t>(r.outcome), r.undefined_pixels,
+            r.out_of_range_pixels, r.rle_overrun_offset, r.rle_padding_run_offset,
+            r.rle_end_missing, r.huffman_bad_code_offset, r.huffman_overrun_offset,
+            r.huffman_end_missing, r.pixels_cut_at, r.first_out_of_range_offset,
+            r.first_bits_outside_masks_offset, r.first_unused_byte_set_offset};
+}
+
+DecodeReport report_with(const testing::Bytes& bytes, RowColours colours) {
+    SpanSource source(bytes);
+    return decode_bmp_rows(source, [](const DecodeReport&) {}, [](const DecodedRow&) {}, colours);
+}
+
+// The check decodes without colours: it must find what a full decode finds.
+TEST(BmpDecoder, WithoutColoursTheFindingsAreTheSame) {
+    std::vector<std::pair<std::string, testing::Bytes>> files;
+    for (const char* folder : {"g", "q", "b", "x"}) {
+        std::error_code ignored;
+        for (const auto& e : std::filesystem::directory_iterator(
+                 std::filesystem::path(PELSCAN_BMPSUITE_DIR) / folder, ignored)) {
+            files.emplace_back(e.path().string(), testing::read_bytes(e.path().string()));
+        }
+    }
+    // Stray bits in the second row's last pixel, where a scan that stops early would miss them.
+    for (const auto& [bits, masks, stray] :
+         {std::tuple<std::int16_t, std::vector<std::uint32_t>, std::uint8_t>{16, {0x7C00, 0x03E0, 0x001F}, 0x80},
+          {32, {}, 0x01},
+          {32, {0xFF0000, 0xFF00, 0xFF}, 0x10},
+          {32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, 0x10}}) {
+        testing::BmpFields bmp;
+        bmp.width = 3;
+        bmp.height = 2;
+        bmp.bits = bits;
+        bmp.compression = masks.empty() ? 0 : (masks.size() == 4 ? 6 : 3);
+        bmp.masks = masks;
+        const std::size_t stride = bits == 16 ? 8 : 12;
+        bmp.pixels = testing::Bytes(2 * stride, 0x21);
+        if (bits == 32) {
+            for (std::size_t i = 3; i < bmp.pixels.size(); i += 4) bmp.pixels[i] = 0;
+        }
+        bmp.pixels[stride + (bits == 16 ? 5 : 11)] = stray;
+        files.emplace_back(std::to_string(bits) + "-bit, " + std::to_string(masks.size()) + " masks",
+                           testing::make_bmp(bmp));
+    }
+    for (const auto& [name, bytes] : files) {
+        EXPECT_EQ(findings_of(report_with(bytes, RowColours::none)),
+                  findings_of(report_with(bytes, RowColours::rgba)))
+            << name;
+    }
 }
 
 }  // namespace
