@@ -1,5 +1,7 @@
 #include "bitmap/text_format.hpp"
 
+#include <charconv>
+
 namespace pelscan {
 
 std::string decimal_text(std::int64_t value) { return std::to_string(value); }
@@ -41,6 +43,19 @@ std::string right_aligned(std::string_view text, std::size_t n) {
     if (text.size() < n) out.assign(n - text.size(), ' ');
     out.append(text);
     return out;
+}
+
+std::optional<std::int64_t> offset_value(std::string_view text) {
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty() || text[0] == '+' || text[0] == '-') return std::nullopt;
+    std::int64_t value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+    return value;
 }
 
 }  // namespace pelscan

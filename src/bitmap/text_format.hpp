@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,5 +26,10 @@ std::string hex_offset_text(std::int64_t offset);
 
 // Pads on the left with spaces up to n characters; longer texts stay whole.
 std::string right_aligned(std::string_view text, std::size_t n);
+
+// A byte offset or count as people type it: decimal, or hex after 0x (or
+// 0X), 0 or more; nothing for anything else (a sign, a space, other
+// characters, past INT64_MAX).
+std::optional<std::int64_t> offset_value(std::string_view text);
 
 }  // namespace pelscan

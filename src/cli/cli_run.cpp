@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "bitmap/file_error.hpp"
+#include "bitmap/text_format.hpp"
 #include "cli/check_command.hpp"
 #include "cli/console_view.hpp"
 #include "cli/diff_command.hpp"
@@ -280,7 +281,7 @@ Subcommand dump_subcommand(CLI::App& app) {
     add_file_operand(*sub, settings->call.file);
     add_json_flag(*sub, settings->call.json);
     const CLI::Validator count_check = value_check(
-        [](const std::string& text) { return byte_count_value(text).has_value(); },
+        [](const std::string& text) { return offset_value(text).has_value(); },
         messages::kCliNotAByteCount, "N");
     CLI::Option* offset = sub->add_option("--offset", settings->offset)
                               ->check(count_check)
@@ -289,8 +290,8 @@ Subcommand dump_subcommand(CLI::App& app) {
                               ->check(count_check)
                               ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
     return {sub, [settings, offset, length](const Terminal& terminal) {
-                if (offset->count() > 0) settings->call.offset = byte_count_value(settings->offset);
-                if (length->count() > 0) settings->call.length = byte_count_value(settings->length);
+                if (offset->count() > 0) settings->call.offset = offset_value(settings->offset);
+                if (length->count() > 0) settings->call.length = offset_value(settings->length);
                 return run_dump(settings->call, terminal);
             }};
 }

@@ -1,7 +1,6 @@
 #include "cli/dump_command.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -16,19 +15,6 @@
 #include "reports/header_fields.hpp"
 
 namespace pelscan::cli {
-
-std::optional<std::int64_t> byte_count_value(std::string_view text) {
-    int base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        base = 16;
-        text.remove_prefix(2);
-    }
-    if (text.empty() || text[0] == '+' || text[0] == '-') return std::nullopt;
-    std::int64_t value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
-    return value;
-}
 
 namespace {
 

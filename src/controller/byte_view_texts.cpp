@@ -70,24 +70,10 @@ char byte_glyph(std::uint8_t byte) { return byte >= 0x20 && byte < 0x7F ? static
 std::optional<std::int64_t> parse_offset_text(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    int base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        base = 16;
-        text.remove_prefix(2);
-    }
-    if (text.empty()) return std::nullopt;
-    std::int64_t value = 0;
-    for (const char c : text) {
-        int digit = -1;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        if (digit < 0) return std::nullopt;
-        // Checked before it is multiplied: no offset of a file is this large.
-        constexpr std::int64_t kLargest = std::int64_t{1} << 62;
-        if (value > (kLargest - digit) / base) return std::nullopt;
-        value = value * base + digit;
-    }
+    // No offset of a file is this large; sums with it stay far from overflow.
+    constexpr std::int64_t kLargest = std::int64_t{1} << 62;
+    const std::optional<std::int64_t> value = offset_value(text);
+    if (!value || *value > kLargest) return std::nullopt;
     return value;
 }
 

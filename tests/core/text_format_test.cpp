@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace pelscan {
 namespace {
 
@@ -23,6 +25,36 @@ TEST(TextFormat, RightAlignedPadsButNeverCuts) {
     EXPECT_EQ(right_aligned("1234", 4), "1234");
     EXPECT_EQ(right_aligned("123456789", 8), "123456789");
     EXPECT_EQ(right_aligned("", 2), "  ");
+}
+
+}  // namespace
+}  // namespace pelscan
+
+namespace pelscan {
+namespace {
+
+TEST(TextFormat, OffsetValuesInDecimalOrHex) {
+    const struct {
+        const char* text;
+        std::optional<std::int64_t> value;
+    } cases[] = {
+        {"1234", 1234},
+        {"0x4D2", 1234},
+        {"0X4d2", 1234},
+        {"0", 0},
+        {"9223372036854775807", INT64_MAX},
+        {"0x7FFFFFFFFFFFFFFF", INT64_MAX},
+        {"9223372036854775808", std::nullopt},
+        {"", std::nullopt},
+        {"0x", std::nullopt},
+        {"-5", std::nullopt},
+        {"+5", std::nullopt},
+        {"0x-5", std::nullopt},
+        {" 5", std::nullopt},
+        {"12a", std::nullopt},
+        {"0xG", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(offset_value(c.text), c.value) << c.text;
 }
 
 }  // namespace
