@@ -63,8 +63,11 @@ inline double round_half_even(double value) {
 
 // Any x86-64.
 void rotate_tile_plain(const RotationTables& tables, const RotationTile& tile);
-// Only where the processor has AVX2; the index arithmetic four columns at a time.
+// Only where the processor has AVX2; the index arithmetic eight columns at a
+// time, in 32-bit lanes for pictures under 4 GiB, else through the wide form.
 void rotate_tile_avx2(const RotationTables& tables, const RotationTile& tile);
+// The same in 64-bit lanes, four columns at a time, for a picture of any size.
+void rotate_tile_avx2_wide(const RotationTables& tables, const RotationTile& tile);
 
 // The best kernel this processor runs.
 RotationTileKernel fastest_rotation_kernel();

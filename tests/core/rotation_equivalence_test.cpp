@@ -67,7 +67,10 @@ const double kAngles[] = {0,   90,  180,    270,   -90,   360,    45,     -17.5,
 std::vector<std::pair<std::string, RotationTileKernel>> kernels() {
     std::vector<std::pair<std::string, RotationTileKernel>> list{{"plain", rotate_tile_plain}};
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) list.emplace_back("avx2", rotate_tile_avx2);
+    if (__builtin_cpu_supports("avx2")) {
+        list.emplace_back("avx2", rotate_tile_avx2);
+        list.emplace_back("avx2 wide", rotate_tile_avx2_wide);
+    }
     return list;
 }
 
