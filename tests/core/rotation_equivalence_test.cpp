@@ -116,6 +116,30 @@ TEST(RotationEquivalence, EachKernelAndTileShapeEqualsThePlainForm) {
     }
 }
 
+TEST(RotationEquivalence, EachKernelEqualsThePlainFormEveryTenthOfADegree) {
+    // Three turns, negative angles included, and the angles above: the tile
+    // shape follows the angle, and an odd and an even side put the centre on a
+    // pixel and between two. The padded rows keep stride and width apart.
+    const RandomRows odd(37, 23, 37, 11);
+    const RandomRows even(64, 48, 67, 12);
+    std::vector<double> angles;
+    for (int tenths = -3600; tenths < 7200; ++tenths) angles.push_back(tenths / 10.0);
+    angles.insert(angles.end(), std::begin(kAngles), std::end(kAngles));
+    const auto list = kernels();
+    for (const RandomRows* source : {&odd, &even}) {
+        for (const double degrees : angles) {
+            const PixelIndexMatrix expected = rotate_matrix_reference(source->view, degrees, {});
+            for (const auto& [name, kernel] : list) {
+                const PixelIndexMatrix actual =
+                    testing::rotate_matrix_with(source->view, degrees, {}, kernel, {});
+                EXPECT_EQ(first_difference(expected, actual), "")
+                    << name << ", " << source->view.width << " x " << source->view.height
+                    << " at " << degrees;
+            }
+        }
+    }
+}
+
 TEST(RotationEquivalence, ManyRandomAnglesOnAPictureWiderThanSixteenBits) {
     std::mt19937 random(7);
     std::uniform_real_distribution<double> angle(-400.0, 400.0);
