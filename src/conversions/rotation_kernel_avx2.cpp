@@ -1,7 +1,6 @@
 #include <immintrin.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "conversions/rotation_kernel.hpp"
 
@@ -80,21 +79,17 @@ __attribute__((target("avx2"))) inline __m256i narrow_offsets(const EightColumns
     return _mm256_add_epi32(sy_rows, _mm256_add_epi32(low_halves(x_low, x_high), row.origin));
 }
 
-// The eight source bytes at `offsets`, one load each (hardware gathers are
-// slower here), stored as eight destination pixels.
+// The eight source bytes at `offsets`, one load each, stored as eight
+// destination pixels. Hardware gathers are slower here, so are merging the
+// bytes in a register and taking the offsets out one 32-bit half at a time.
 __attribute__((target("avx2"))) inline void fetch_eight(const std::uint8_t* src, __m256i offsets,
                                                         std::uint8_t* out) {
-    alignas(32) std::uint32_t at[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(at), offsets);
-    const std::uint64_t eight = static_cast<std::uint64_t>(src[at[0]]) |
-                                static_cast<std::uint64_t>(src[at[1]]) << 8 |
-                                static_cast<std::uint64_t>(src[at[2]]) << 16 |
-                                static_cast<std::uint64_t>(src[at[3]]) << 24 |
-                                static_cast<std::uint64_t>(src[at[4]]) << 32 |
-                                static_cast<std::uint64_t>(src[at[5]]) << 40 |
-                                static_cast<std::uint64_t>(src[at[6]]) << 48 |
-                                static_cast<std::uint64_t>(src[at[7]]) << 56;
-    std::memcpy(out, &eight, sizeof eight);
+    alignas(32) std::uint64_t pairs[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(pairs), offsets);
+    for (int j = 0; j < 4; ++j) {
+        out[2 * j] = src[static_cast<std::uint32_t>(pairs[j])];
+        out[2 * j + 1] = src[pairs[j] >> 32];
+    }
 }
 
 __attribute__((target("avx2"))) NarrowRow narrow_row(const RotationTables& t) {
