@@ -116,31 +116,54 @@ __attribute__((target("avx2"))) void turn_row_narrow(const RotationTables& t, Na
     turn_pixels(t, y, begin + k, end, out + k);
 }
 
-// A tile of 8 * Groups columns: the column products stay in registers, and a
-// row the source covers whole needs no bounds of its own.
+// The rows from tile row i on that the source covers whole, up to the first
+// that it does not: the column products stay in registers, and every pointer
+// in a local, since the byte stores may alias anything reached through `t`.
+// Returns the first row not done.
+template <int Groups>
+__attribute__((target("avx2"))) std::int64_t turn_whole_rows(const RotationTables& t,
+                                                             const RotationTile& tile,
+                                                             std::int64_t i) {
+    const std::uint8_t* const src = t.source;
+    const double* const vs = t.vs.data() + tile.y_begin;
+    const double* const vc = t.vc.data() + tile.y_begin;
+    const std::int64_t* const span_begin = tile.span_begin;
+    const std::int64_t* const span_end = tile.span_end;
+    const std::int64_t rows = tile.y_end - tile.y_begin;
+    const std::int64_t x_begin = tile.x_begin;
+    const std::int64_t x_end = tile.x_end;
+    const std::int64_t pitch = tile.out_pitch;
+    EightColumns k[Groups];
+    for (int g = 0; g < Groups; ++g) {
+        k[g] = eight_columns(t.uc.data() + x_begin + 8 * g, t.us.data() + x_begin + 8 * g);
+    }
+    NarrowRow row = narrow_row(t);
+    std::uint8_t* out = tile.out + i * pitch;
+    for (; i < rows && span_begin[i] <= x_begin && span_end[i] >= x_end; ++i, out += pitch) {
+        row.vs = _mm256_set1_pd(vs[i]);
+        row.vc = _mm256_set1_pd(vc[i]);
+        for (int g = 0; g < Groups; ++g) {
+            fetch_eight(src, narrow_offsets(k[g], row), out + 8 * g);
+        }
+    }
+    return i;
+}
+
+// A tile of 8 * Groups columns, whole rows as above, the others through the
+// general row.
 template <int Groups>
 __attribute__((target("avx2"))) void turn_tile_narrow(const RotationTables& t,
                                                       const RotationTile& tile) {
-    EightColumns k[Groups];
-    for (int g = 0; g < Groups; ++g) {
-        k[g] = eight_columns(t.uc.data() + tile.x_begin + 8 * g,
-                             t.us.data() + tile.x_begin + 8 * g);
-    }
     NarrowRow row = narrow_row(t);
-    std::uint8_t* out = tile.out;
-    for (std::int64_t y = tile.y_begin; y < tile.y_end; ++y, out += tile.out_pitch) {
-        const std::int64_t i = y - tile.y_begin;
-        if (tile.span_begin[i] <= tile.x_begin && tile.span_end[i] >= tile.x_end) {
-            row.vs = _mm256_set1_pd(t.vs[static_cast<std::size_t>(y)]);
-            row.vc = _mm256_set1_pd(t.vc[static_cast<std::size_t>(y)]);
-            for (int g = 0; g < Groups; ++g) {
-                fetch_eight(t.source, narrow_offsets(k[g], row), out + 8 * g);
-            }
-            continue;
-        }
+    const std::int64_t rows = tile.y_end - tile.y_begin;
+    for (std::int64_t i = turn_whole_rows<Groups>(t, tile, 0); i < rows;
+         i = turn_whole_rows<Groups>(t, tile, i + 1)) {
         const std::int64_t begin = std::max(tile.x_begin, tile.span_begin[i]);
         const std::int64_t end = std::min(tile.x_end, tile.span_end[i]);
-        if (begin < end) turn_row_narrow(t, row, y, begin, end, out + (begin - tile.x_begin));
+        if (begin < end) {
+            turn_row_narrow(t, row, tile.y_begin + i, begin, end,
+                            tile.out + i * tile.out_pitch + (begin - tile.x_begin));
+        }
     }
 }
 
