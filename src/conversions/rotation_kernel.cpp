@@ -68,7 +68,7 @@ Span source_run(const RotationTables& t, bool c_falling, bool s_falling, std::in
 RotationTileShape rotation_tile_shape(double s) {
     constexpr double kSourceRowsPerTileRow = 12.0;
     std::int64_t columns = 128;
-    while (columns > 8 && static_cast<double>(columns) * std::fabs(s) > kSourceRowsPerTileRow) {
+    while (columns > 16 && static_cast<double>(columns) * std::fabs(s) > kSourceRowsPerTileRow) {
         columns /= 2;
     }
     return {4096 / columns, columns};

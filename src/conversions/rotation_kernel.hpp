@@ -46,7 +46,8 @@ using RotationTileKernel = void (*)(const RotationTables& tables, const Rotation
 // fall in the same cache sets, so those lines only stay in L1 while a tile row
 // crosses about a dozen source rows: narrow tiles where |s| is large (wide ones
 // near 0 and 180 degrees, where a row reads along a source row), made tall
-// enough that a tile still covers a few thousand pixels.
+// enough that a tile still covers a few thousand pixels. Narrower than 16
+// columns, the work per row outweighs the misses saved.
 struct RotationTileShape {
     std::int64_t rows = 0;
     std::int64_t columns = 0;

@@ -219,8 +219,8 @@ __attribute__((target("avx2"))) void rotate_tile_avx2_wide(const RotationTables&
 }
 
 // Pictures under 4 GiB take their offsets in 32-bit lanes, eight columns at a
-// time; the tiles of 8 and 16 columns the narrow tile shapes give keep their
-// column products in registers.
+// time; tiles of 8 and 16 columns (the narrow tile shape) keep their column
+// products in registers.
 __attribute__((target("avx2"))) void rotate_tile_avx2(const RotationTables& t,
                                                       const RotationTile& tile) {
     if (t.height * t.stride > (std::int64_t{1} << 32)) {
