@@ -70,12 +70,17 @@ def write_8bit_bmp(path, pixels):
         f.write(rows.tobytes())
 
 
+# Wall time by default; --cpu-time counts only the time this process ran, for a
+# machine shared with other work (it includes the kernel's page faults).
+CLOCK = time.perf_counter
+
+
 def median_ms(work, runs):
     times = []
     for _ in range(runs):
-        start = time.perf_counter()
+        start = CLOCK()
         work()
-        times.append((time.perf_counter() - start) * 1e3)
+        times.append((CLOCK() - start) * 1e3)
     return statistics.median(times)
 
 
@@ -91,7 +96,7 @@ def opencv_rotation(pixels, degrees):
                                   borderMode=cv2.BORDER_CONSTANT, borderValue=0)
 
 
-def google_benchmark(binary, picture, runs):
+def google_benchmark(binary, picture, runs, field="real_time"):
     """Median real time in ms of each pelscan benchmark on the picture."""
     env = dict(os.environ, PELSCAN_BENCH_PICTURE=picture)
     out = subprocess.run(
@@ -103,7 +108,7 @@ def google_benchmark(binary, picture, runs):
     for entry in json.loads(out)["benchmarks"]:
         if entry.get("aggregate_name") == "median":
             scale = {"ms": 1.0, "us": 1e-3, "ns": 1e-6, "s": 1e3}[entry["time_unit"]]
-            result[entry["run_name"]] = entry["real_time"] * scale
+            result[entry["run_name"]] = entry[field] * scale
     return result
 
 
@@ -148,7 +153,12 @@ def main():
     parser.add_argument("--runs", type=int, default=7, help="runs per measurement")
     parser.add_argument("--kernels-only", action="store_true",
                         help="leave out the whole-command rows (ImageMagick alone takes minutes)")
+    parser.add_argument("--cpu-time", action="store_true",
+                        help="time the kernels by CPU time instead of wall time, on a busy machine")
     args = parser.parse_args()
+    global CLOCK
+    if args.cpu_time:
+        CLOCK = time.process_time
 
     bench = os.path.join(args.build, "bench", "pelscan_bench")
     cli = os.path.join(args.build, "pelscan-cli")
@@ -162,7 +172,8 @@ def main():
         write_8bit_bmp(picture, pixels)
         python = "/usr/bin/python3"
 
-        ours = google_benchmark(bench, picture, args.runs)
+        ours = google_benchmark(bench, picture, args.runs,
+                                "cpu_time" if args.cpu_time else "real_time")
         rows = []  # (what, anchor, anchor ms, pelscan ms)
         for degrees in (30, 90):
             rows.append((f"rotate {SIDE}^2 at {degrees} deg, one thread",

@@ -65,9 +65,13 @@ Span source_run(const RotationTables& t, bool c_falling, bool s_falling, std::in
 
 }  // namespace
 
-RotationTileShape rotation_tile_shape(double c, double s) {
-    if (std::fabs(s) > std::fabs(c)) return {128, 8};
-    return {32, 128};
+RotationTileShape rotation_tile_shape(double s) {
+    constexpr double kSourceRowsPerTileRow = 12.0;
+    std::int64_t columns = 128;
+    while (columns > 16 && static_cast<double>(columns) * std::fabs(s) > kSourceRowsPerTileRow) {
+        columns /= 2;
+    }
+    return {4096 / columns, columns};
 }
 
 void rotate_tile_plain(const RotationTables& t, const RotationTile& tile) {
@@ -191,7 +195,7 @@ void rotate_pixel_rows_into(const PixelIndexView& source, double degrees,
         return;
     }
     const RotationTables t = rotation_tables(source, c, s);
-    if (shape.rows <= 0 || shape.columns <= 0) shape = rotation_tile_shape(c, s);
+    if (shape.rows <= 0 || shape.columns <= 0) shape = rotation_tile_shape(s);
     const bool c_falling = std::signbit(c);
     const bool s_falling = std::signbit(s);
     BandRuns band;

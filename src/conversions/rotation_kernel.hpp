@@ -40,17 +40,20 @@ struct RotationTile {
 
 using RotationTileKernel = void (*)(const RotationTables& tables, const RotationTile& tile);
 
-// Destination rows per band and columns per tile. Near 0 and 180 degrees a
-// destination row reads along a source row, and wide tiles do. Near 90 and 270
-// it reads down a source column: tall tiles a few columns wide then use each
-// source cache line for many rows, and the few source rows in use at once do
-// not evict one another (rows a power of two apart share cache sets).
+// Destination rows per band and columns per tile. A tile row of n pixels
+// reads along a source line crossing about n |s| source rows; the next tile row
+// reads nearly the same cache lines again. Rows of a picture a power of two wide
+// fall in the same cache sets, so those lines only stay in L1 while a tile row
+// crosses about a dozen source rows: narrow tiles where |s| is large (wide ones
+// near 0 and 180 degrees, where a row reads along a source row), made tall
+// enough that a tile still covers a few thousand pixels. Narrower than 16
+// columns, the work per row outweighs the misses saved.
 struct RotationTileShape {
     std::int64_t rows = 0;
     std::int64_t columns = 0;
 };
 
-RotationTileShape rotation_tile_shape(double c, double s);
+RotationTileShape rotation_tile_shape(double s);
 
 // The nearest integer, halves to even, for |value| < 2^51: the same result as
 // std::nearbyint in the default rounding mode, without a library call.
@@ -61,8 +64,11 @@ inline double round_half_even(double value) {
 
 // Any x86-64.
 void rotate_tile_plain(const RotationTables& tables, const RotationTile& tile);
-// Only where the processor has AVX2; the index arithmetic four columns at a time.
+// Only where the processor has AVX2; the index arithmetic eight columns at a
+// time, in 32-bit lanes for pictures under 4 GiB, else through the wide form.
 void rotate_tile_avx2(const RotationTables& tables, const RotationTile& tile);
+// The same in 64-bit lanes, four columns at a time, for a picture of any size.
+void rotate_tile_avx2_wide(const RotationTables& tables, const RotationTile& tile);
 
 // The best kernel this processor runs.
 RotationTileKernel fastest_rotation_kernel();

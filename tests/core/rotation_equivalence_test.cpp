@@ -67,7 +67,10 @@ const double kAngles[] = {0,   90,  180,    270,   -90,   360,    45,     -17.5,
 std::vector<std::pair<std::string, RotationTileKernel>> kernels() {
     std::vector<std::pair<std::string, RotationTileKernel>> list{{"plain", rotate_tile_plain}};
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) list.emplace_back("avx2", rotate_tile_avx2);
+    if (__builtin_cpu_supports("avx2")) {
+        list.emplace_back("avx2", rotate_tile_avx2);
+        list.emplace_back("avx2 wide", rotate_tile_avx2_wide);
+    }
     return list;
 }
 
@@ -108,6 +111,30 @@ TEST(RotationEquivalence, EachKernelAndTileShapeEqualsThePlainForm) {
                     });
                 EXPECT_EQ(first_difference(expected.matrix, actual.matrix), "");
                 EXPECT_EQ(actual.captions, expected.captions);
+            }
+        }
+    }
+}
+
+TEST(RotationEquivalence, EachKernelEqualsThePlainFormEveryTenthOfADegree) {
+    // Three turns, negative angles included, and the angles above: the tile
+    // shape follows the angle, and an odd and an even side put the centre on a
+    // pixel and between two. The padded rows keep stride and width apart.
+    const RandomRows odd(37, 23, 37, 11);
+    const RandomRows even(64, 48, 67, 12);
+    std::vector<double> angles;
+    for (int tenths = -3600; tenths < 7200; ++tenths) angles.push_back(tenths / 10.0);
+    angles.insert(angles.end(), std::begin(kAngles), std::end(kAngles));
+    const auto list = kernels();
+    for (const RandomRows* source : {&odd, &even}) {
+        for (const double degrees : angles) {
+            const PixelIndexMatrix expected = rotate_matrix_reference(source->view, degrees, {});
+            for (const auto& [name, kernel] : list) {
+                const PixelIndexMatrix actual =
+                    testing::rotate_matrix_with(source->view, degrees, {}, kernel, {});
+                EXPECT_EQ(first_difference(expected, actual), "")
+                    << name << ", " << source->view.width << " x " << source->view.height
+                    << " at " << degrees;
             }
         }
     }
