@@ -15,9 +15,10 @@ namespace pelscan {
 namespace {
 
 constexpr std::uint32_t kColours = std::uint32_t{1} << 24;
-// Channel sums are gathered in 32-bit lanes over blocks this long, which keeps
-// each lane below 2^32 (1024 values of at most 255), and then added up in 64 bits.
-constexpr std::int64_t kChannelBlock = 4096;
+// Channel sums are gathered in 16-bit lanes over blocks of this many pixels,
+// which keeps each lane below 2^16 (256 values of at most 255), and then added
+// up in 64 bits.
+constexpr std::int64_t kChannelBlock = 1024;
 // Pixels counted as they come between two looks at how the picture uses its colours.
 constexpr std::int64_t kSamplePixels = std::int64_t{1} << 16;
 // The counters are scanned in blocks of this many bytes.
@@ -206,24 +207,43 @@ DirectColourTally::~DirectColourTally() = default;
 void DirectColourTally::add_channels(const std::uint8_t* rgba, std::int64_t pixels) {
     while (pixels >= 4) {
         const std::int64_t block = std::min(pixels / 4 * 4, kChannelBlock);
-        std::uint32_t sums[16] = {};
-        std::uint8_t low[16];
-        std::uint8_t high[16];
-        std::memcpy(low, low_, sizeof low);
-        std::memcpy(high, high_, sizeof high);
-        // Lane j of each 16 bytes is always channel j % 4; the compiler turns this into vector
-        // code.
+        // Byte lane j of each 16 bytes is always channel j % 4.
+#if defined(__SSE2__)
+        // The even bytes (red, blue) and the odd ones (green, alpha) summed in 16-bit lanes.
+        const __m128i byte = _mm_set1_epi16(0x00FF);
+        __m128i even = _mm_setzero_si128();
+        __m128i odd = _mm_setzero_si128();
+        __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low_));
+        __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(high_));
+        for (std::int64_t i = 0; i < block * 4; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgba + i));
+            even = _mm_add_epi16(even, _mm_and_si128(v, byte));
+            odd = _mm_add_epi16(odd, _mm_srli_epi16(v, 8));
+            low = _mm_min_epu8(low, v);
+            high = _mm_max_epu8(high, v);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(low_), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(high_), high);
+        std::uint16_t even_sums[8];
+        std::uint16_t odd_sums[8];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(even_sums), even);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(odd_sums), odd);
+        for (int k = 0; k < 8; ++k) {
+            sums_[2 * k % 4] += even_sums[k];
+            sums_[(2 * k + 1) % 4] += odd_sums[k];
+        }
+#else
+        std::uint16_t sums[16] = {};
         for (std::int64_t i = 0; i < block * 4; i += 16) {
             for (int j = 0; j < 16; ++j) {
                 const std::uint8_t v = rgba[i + j];
-                sums[j] += v;
-                low[j] = std::min(low[j], v);
-                high[j] = std::max(high[j], v);
+                sums[j] = static_cast<std::uint16_t>(sums[j] + v);
+                low_[j] = std::min(low_[j], v);
+                high_[j] = std::max(high_[j], v);
             }
         }
         for (int j = 0; j < 16; ++j) sums_[j % 4] += sums[j];
-        std::memcpy(low_, low, sizeof low);
-        std::memcpy(high_, high, sizeof high);
+#endif
         rgba += block * 4;
         pixels -= block;
     }
