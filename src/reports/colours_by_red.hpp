@@ -11,9 +11,9 @@ namespace pelscan {
 // 24-bit colours held back and grouped by their red byte, so that they can be
 // counted one red at a time: the counters of one red then stay in the
 // processor's cache, where counting a picture of millions of colours pixel by
-// pixel misses it on nearly every pixel. Each red keeps the green and blue of
-// its colours (16 bits each) in blocks of 4 KiB taken in turn from one pool,
-// chained in the order the red filled them.
+// pixel misses it on nearly every pixel. A colour comes as 0xRRxxxx, red in
+// its top byte; each red keeps the other 16 bits of its colours in blocks of
+// 4 KiB taken in turn from one pool, chained in the order the red filled them.
 class ColoursByRed {
   public:
     static constexpr std::size_t kBlockBytes = 4096;
@@ -41,7 +41,7 @@ class ColoursByRed {
         if (reinterpret_cast<std::uintptr_t>(next) % kBlockBytes == 0) open_block(red);
     }
 
-    // Calls f(red, green_blue, n) for the colours held, red by red, a block at a time.
+    // Calls f(red, low_bits, n) for the colours held, red by red, a block at a time.
     template <typename F>
     void each(F f) const {
         const std::uint16_t* pool = pool_.as<std::uint16_t>();

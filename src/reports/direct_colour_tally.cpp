@@ -1,6 +1,7 @@
 #include "reports/direct_colour_tally.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "reports/colours_by_red.hpp"
@@ -24,33 +25,45 @@ constexpr std::int64_t kSamplePixels = std::int64_t{1} << 16;
 // The counters are scanned in blocks of this many bytes.
 constexpr std::size_t kScanBlock = 64;
 
-inline std::uint32_t colour_of(const std::uint8_t* rgba) {
-    return (std::uint32_t{rgba[0]} << 16) | (std::uint32_t{rgba[1]} << 8) | rgba[2];
+// The counters are laid out red, blue, green (0xRRBBGG), the order in which
+// the bytes of a pixel read as a little-endian word give them at once.
+inline std::uint32_t counter_of(const std::uint8_t* rgba) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint32_t word;
+        std::memcpy(&word, rgba, sizeof word);
+        return (word & 0xFF) << 16 | (word >> 8 & 0xFFFF);
+    }
+    return std::uint32_t{rgba[0]} << 16 | std::uint32_t{rgba[2]} << 8 | rgba[1];
+}
+
+// 0xRRGGBB
+inline std::uint32_t colour_of_counter(std::uint32_t counter) {
+    return (counter & 0xFF0000) | (counter & 0xFF) << 8 | (counter >> 8 & 0xFF);
 }
 
 // What the colours used 256 times or more have counted beyond their one-byte
-// counters, in multiples of 256, by colour. Open addressing, kept at most half full.
+// counters, in multiples of 256, by counter. Open addressing, kept at most half full.
 class OverflowCounts {
   public:
-    void add(std::uint32_t colour, std::uint64_t n) {
+    void add(std::uint32_t counter, std::uint64_t n) {
         if (2 * (used_ + 1) > keys_.size()) grow();
-        std::size_t slot = find(colour);
+        std::size_t slot = find(counter);
         if (keys_[slot] == kEmpty) {
-            keys_[slot] = colour;
+            keys_[slot] = counter;
             ++used_;
         }
         values_[slot] += n;
     }
 
-    std::uint64_t at(std::uint32_t colour) const {
+    std::uint64_t at(std::uint32_t counter) const {
         if (keys_.empty()) return 0;
-        const std::size_t slot = find(colour);
-        return keys_[slot] == colour ? values_[slot] : 0;
+        const std::size_t slot = find(counter);
+        return keys_[slot] == counter ? values_[slot] : 0;
     }
 
     std::size_t size() const { return used_; }
 
-    // Calls f(colour, value) for every colour held.
+    // Calls f(counter, value) for every counter held.
     template <typename F>
     void each(F f) const {
         for (std::size_t i = 0; i < keys_.size(); ++i) {
@@ -59,12 +72,12 @@ class OverflowCounts {
     }
 
   private:
-    static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;  // colours stay below 2^24
+    static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;  // counters stay below 2^24
 
-    std::size_t find(std::uint32_t colour) const {
+    std::size_t find(std::uint32_t counter) const {
         const std::size_t mask = keys_.size() - 1;
-        std::size_t slot = static_cast<std::size_t>((colour * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-        while (keys_[slot] != kEmpty && keys_[slot] != colour) slot = (slot + 1) & mask;
+        std::size_t slot = static_cast<std::size_t>((counter * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+        while (keys_[slot] != kEmpty && keys_[slot] != counter) slot = (slot + 1) & mask;
         return slot;
     }
 
@@ -147,20 +160,20 @@ struct DirectColourTally::Tables {
     std::int64_t fresh = 0;
 
     // n more pixels of one colour.
-    void count(std::uint32_t colour, std::uint64_t n) {
-        const std::uint64_t total = counts[colour] + n;
-        fresh += counts[colour] == 0 ? 1 : 0;
+    void count(std::uint32_t counter, std::uint64_t n) {
+        const std::uint64_t total = counts[counter] + n;
+        fresh += counts[counter] == 0 ? 1 : 0;
         ++runs;
-        counts[colour] = static_cast<std::uint8_t>(total & 0xFF);
-        if (total > 0xFF) overflow.add(colour, total & ~std::uint64_t{0xFF});
+        counts[counter] = static_cast<std::uint8_t>(total & 0xFF);
+        if (total > 0xFF) overflow.add(counter, total & ~std::uint64_t{0xFF});
     }
 
     void count_held() {
-        held->each([&](std::uint32_t red, const std::uint16_t* green_blue, std::size_t n) {
+        held->each([&](std::uint32_t red, const std::uint16_t* blue_green, std::size_t n) {
             std::uint8_t* red_counts = counts + (std::size_t{red} << 16);
             for (std::size_t i = 0; i < n; ++i) {
-                if (++red_counts[green_blue[i]] == 0) [[unlikely]] {
-                    overflow.add(red << 16 | green_blue[i], 256);
+                if (++red_counts[blue_green[i]] == 0) [[unlikely]] {
+                    overflow.add(red << 16 | blue_green[i], 256);
                 }
             }
         });
@@ -172,9 +185,10 @@ struct DirectColourTally::Tables {
         std::int64_t distinct = 0;
         // The colours used 256 times or more first, with their whole counts;
         // the ranks do not depend on the order colours are offered in.
-        overflow.each([&](std::uint32_t colour, std::uint64_t beyond) {
-            if (counts[colour] == 0) ++distinct;  // not zero below: counted in the scan
-            offer(top, colour, static_cast<std::int64_t>(counts[colour] + beyond));
+        overflow.each([&](std::uint32_t counter, std::uint64_t beyond) {
+            if (counts[counter] == 0) ++distinct;  // not zero below: counted in the scan
+            offer(top, colour_of_counter(counter),
+                  static_cast<std::int64_t>(counts[counter] + beyond));
         });
         const bool any_overflow = overflow.size() != 0;
         for (std::uint32_t base = 0; base < kColours; base += kScanBlock) {
@@ -186,10 +200,10 @@ struct DirectColourTally::Tables {
             const ScannedBlock block = scan_block(counts + base, static_cast<int>(std::min<std::int64_t>(floor, 255)));
             distinct += static_cast<std::int64_t>(kScanBlock) - block.zeros;
             if (!block.reaches || floor > 255) continue;
-            for (std::uint32_t colour = base; colour < base + kScanBlock; ++colour) {
-                if (counts[colour] < floor) continue;
-                if (any_overflow && overflow.at(colour) != 0) continue;  // offered already
-                offer(top, colour, counts[colour]);
+            for (std::uint32_t counter = base; counter < base + kScanBlock; ++counter) {
+                if (counts[counter] < floor) continue;
+                if (any_overflow && overflow.at(counter) != 0) continue;  // offered already
+                offer(top, colour_of_counter(counter), counts[counter]);
             }
         }
         return distinct;
@@ -303,13 +317,13 @@ std::int64_t DirectColourTally::count_row(const DecodedRow& row, bool whole) {
         }
         const std::uint8_t* pixel = rgba + 4 * x;
         if (!whole) add_channels_of_pixel(pixel);
-        const std::uint32_t colour = colour_of(pixel);
-        if (run != 0 && colour == previous) {
+        const std::uint32_t counter = counter_of(pixel);
+        if (run != 0 && counter == previous) {
             ++run;
             continue;
         }
         if (run != 0) t.count(previous, run);
-        previous = colour;
+        previous = counter;
         run = 1;
     }
     if (run != 0) t.count(previous, run);
@@ -328,7 +342,7 @@ std::int64_t DirectColourTally::hold_row(const DecodedRow& row, bool whole) {
         if (!held.has_room(piece)) t.count_held();
         const std::size_t end = x + piece;
         if (whole) {
-            for (; x < end; ++x) held.add(colour_of(rgba + 4 * x));
+            for (; x < end; ++x) held.add(counter_of(rgba + 4 * x));
             continue;
         }
         for (; x < end; ++x) {
@@ -337,7 +351,7 @@ std::int64_t DirectColourTally::hold_row(const DecodedRow& row, bool whole) {
                 continue;
             }
             add_channels_of_pixel(rgba + 4 * x);
-            held.add(colour_of(rgba + 4 * x));
+            held.add(counter_of(rgba + 4 * x));
         }
     }
     return undefined;
