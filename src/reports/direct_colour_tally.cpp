@@ -122,7 +122,8 @@ ScannedBlock scan_block(const std::uint8_t* counts, int floor) {
     }
     const __m128i sums = _mm_sad_epu8(zeros, zero);
     const __m128i high = _mm_max_epu8(_mm_max_epu8(v[0], v[1]), _mm_max_epu8(v[2], v[3]));
-    const __m128i reach = _mm_cmpeq_epi8(_mm_max_epu8(high, _mm_set1_epi8(static_cast<char>(floor))), high);
+    const __m128i reach =
+        _mm_cmpeq_epi8(_mm_max_epu8(high, _mm_set1_epi8(static_cast<char>(floor))), high);
     return {_mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8)),
             _mm_movemask_epi8(reach) != 0};
 #else
@@ -133,6 +134,19 @@ ScannedBlock scan_block(const std::uint8_t* counts, int floor) {
     }
     return block;
 #endif
+}
+
+// Adds one to the counter of each key from `keys` on, and stops after the
+// first counter that wraps to zero or at `end`; returns where it stopped.
+// Apart from the rare wrap, the loop is free of calls, so that it keeps its
+// pointers in registers.
+[[gnu::noinline]] const std::uint16_t* count_until_wrap(std::uint8_t* counts,
+                                                        const std::uint16_t* keys,
+                                                        const std::uint16_t* end) {
+    while (keys != end) {
+        if (++counts[*keys++] == 0) break;
+    }
+    return keys;
 }
 
 // Most used first, equal counts in ascending colour order.
@@ -171,10 +185,11 @@ struct DirectColourTally::Tables {
     void count_held() {
         held->each([&](std::uint32_t red, const std::uint16_t* blue_green, std::size_t n) {
             std::uint8_t* red_counts = counts + (std::size_t{red} << 16);
-            for (std::size_t i = 0; i < n; ++i) {
-                if (++red_counts[blue_green[i]] == 0) [[unlikely]] {
-                    overflow.add(red << 16 | blue_green[i], 256);
-                }
+            const std::uint16_t* end = blue_green + n;
+            while (blue_green != end) {
+                blue_green = count_until_wrap(red_counts, blue_green, end);
+                const std::uint16_t last = blue_green[-1];
+                if (red_counts[last] == 0) overflow.add(red << 16 | last, 256);
             }
         });
         held->clear();
@@ -197,7 +212,8 @@ struct DirectColourTally::Tables {
             const std::int64_t floor = top.size() < DirectColourTally::kTopColours
                                            ? 1
                                            : std::min<std::int64_t>(top.back().count, 256);
-            const ScannedBlock block = scan_block(counts + base, static_cast<int>(std::min<std::int64_t>(floor, 255)));
+            const ScannedBlock block =
+                scan_block(counts + base, static_cast<int>(std::min<std::int64_t>(floor, 255)));
             distinct += static_cast<std::int64_t>(kScanBlock) - block.zeros;
             if (!block.reaches || floor > 255) continue;
             for (std::uint32_t counter = base; counter < base + kScanBlock; ++counter) {

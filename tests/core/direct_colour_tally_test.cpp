@@ -21,9 +21,10 @@ using Rows = std::vector<std::vector<Pixel>>;
 using RowMaker = std::function<void(std::size_t y, std::vector<std::uint8_t>& rgba,
                                     std::vector<std::uint8_t>& defined)>;
 
-DirectColourSummary tally(std::size_t height, const RowMaker& make_row,
-                          DirectColourTally::Counting counting = DirectColourTally::Counting::adaptive,
-                          std::size_t held = DirectColourTally::kHeldColours) {
+DirectColourSummary tally(
+    std::size_t height, const RowMaker& make_row,
+    DirectColourTally::Counting counting = DirectColourTally::Counting::adaptive,
+    std::size_t held = DirectColourTally::kHeldColours) {
     DirectColourTally tally(counting, held);
     std::vector<std::uint8_t> rgba;
     std::vector<std::uint8_t> defined;
@@ -43,9 +44,9 @@ DirectColourSummary tally(std::size_t height, const RowMaker& make_row,
     return tally.summary();
 }
 
-DirectColourSummary tally(const Rows& rows,
-                          DirectColourTally::Counting counting = DirectColourTally::Counting::adaptive,
-                          std::size_t held = DirectColourTally::kHeldColours) {
+DirectColourSummary tally(
+    const Rows& rows, DirectColourTally::Counting counting = DirectColourTally::Counting::adaptive,
+    std::size_t held = DirectColourTally::kHeldColours) {
     return tally(
         rows.size(),
         [&](std::size_t y, std::vector<std::uint8_t>& rgba, std::vector<std::uint8_t>& defined) {
