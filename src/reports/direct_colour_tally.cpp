@@ -234,6 +234,7 @@ DirectColourTally::DirectColourTally(Counting counting, std::size_t held)
 }
 
 DirectColourTally::~DirectColourTally() = default;
+
 void DirectColourTally::add_channels(const std::uint8_t* rgba, std::int64_t pixels) {
     while (pixels >= 4) {
         const std::int64_t block = std::min(pixels / 4 * 4, kChannelBlock);

@@ -47,6 +47,10 @@ struct DirectColourSummary {
 // that way: once the rows show short runs of mostly new colours, the colours
 // are held back (ColoursByRed) and counted one red at a time, within the
 // 64 KiB of counters of that red.
+//
+// The summary reads the counters once, 64 at a time: those not zero give the
+// distinct colours, and only a block with a counter that could still enter
+// the sixteen most used is looked at counter by counter.
 class DirectColourTally {
   public:
     static constexpr std::size_t kTopColours = 16;
