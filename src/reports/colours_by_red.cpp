@@ -1,12 +1,14 @@
 #include "reports/colours_by_red.hpp"
 
+#include <algorithm>
+
 namespace pelscan {
 
 // The pool is one huge page or more, so it starts on a 4 KiB boundary.
 static_assert(2 * ColoursByRed::kReds * ColoursByRed::kBlockBytes >= ZeroedBlock::kHugePage);
 
 ColoursByRed::ColoursByRed(std::size_t colours)
-    : blocks_((colours + kBlockColours - 1) / kBlockColours + 2 * kReds),
+    : blocks_(std::max<std::size_t>((colours + kBlockColours - 1) / kBlockColours, 1) + 2 * kReds),
       pool_(blocks_ * kBlockBytes),
       chain_(blocks_) {
     clear();

@@ -298,6 +298,7 @@ TEST(DirectColourTally, BothWaysOfCountingAgreeWithAMap) {
         const DirectColourSummary want = reference(rows);
         for (const auto& [counting, held] :
              {std::pair{Counting::as_they_come, DirectColourTally::kHeldColours},
+              std::pair{Counting::by_red, std::size_t{0}},
               std::pair{Counting::by_red, std::size_t{5000}},
               std::pair{Counting::by_red, DirectColourTally::kHeldColours},
               std::pair{Counting::adaptive, std::size_t{5000}}}) {
