@@ -9,7 +9,8 @@
 
 The 24-bit picture is photo-like (smooth gradients with a little noise in each
 channel: about a million colours, none much more used than the others);
---noise adds the worst case for the colour count, every pixel random.
+--noise adds the worst case for the colour count, every pixel random, and
+--flat a picture of one colour.
 
 Each command runs as its own process; the table gives the median wall-clock
 time, the median processor time (user + system) and the peak resident memory,
@@ -102,13 +103,19 @@ def photo_like_8(side):
     return ((smooth + noise) % 256).astype(np.uint8)
 
 
-def write_pictures(folder, noise):
+def flat_24(side):
+    return np.full((side, side, 3), (30, 200, 10), dtype=np.uint8)
+
+
+def write_pictures(folder, noise, flat):
     """Writes the pictures; run in a process of its own, so that the timed
     processes do not start out holding this one's arrays (a fork's peak memory
     counts what it inherits)."""
     write_bmp(os.path.join(folder, "photo24.bmp"), photo_like_24(4096), 24)
     if noise:
         write_bmp(os.path.join(folder, "noise24.bmp"), noise_24(4096), 24)
+    if flat:
+        write_bmp(os.path.join(folder, "flat24.bmp"), flat_24(4096), 24)
     grey = bytes(b for v in range(256) for b in (v, v, v, 0))
     write_bmp(os.path.join(folder, "pal8.bmp"), photo_like_8(8192), 8, grey)
 
@@ -136,13 +143,15 @@ def main():
     parser.add_argument("--cli", default="build-bench/pelscan-cli", help="the pelscan-cli to time")
     parser.add_argument("--runs", type=int, default=7, help="runs per command")
     parser.add_argument("--pillow-runs", type=int, default=3,
-                        help="runs of Pillow's getcolors, which takes seconds")
+                        help="runs of Pillow's getcolors, which takes seconds (0: none)")
     parser.add_argument("--noise", action="store_true",
                         help="also time a 24-bit picture of random pixels")
+    parser.add_argument("--flat", action="store_true",
+                        help="also time a 24-bit picture of one colour")
     parser.add_argument("--write-pictures", metavar="FOLDER", help=argparse.SUPPRESS)
     args = parser.parse_args()
     if args.write_pictures:
-        write_pictures(args.write_pictures, args.noise)
+        write_pictures(args.write_pictures, args.noise, args.flat)
         return
     if not os.path.exists(args.cli):
         sys.exit(f"{args.cli} is missing: build pelscan-cli first")
@@ -151,16 +160,20 @@ def main():
     rows = []  # (work, pelscan command, anchor name, anchor command, runs of the anchor)
     with tempfile.TemporaryDirectory() as folder:
         subprocess.run([python, __file__, "--write-pictures", folder] +
-                       (["--noise"] if args.noise else []), check=True)
+                       (["--noise"] if args.noise else []) + (["--flat"] if args.flat else []),
+                       check=True)
         pictures_24 = [("4096^2 24-bit photo-like", os.path.join(folder, "photo24.bmp"))]
         if args.noise:
             pictures_24.append(("4096^2 24-bit noise", os.path.join(folder, "noise24.bmp")))
+        if args.flat:
+            pictures_24.append(("4096^2 24-bit flat", os.path.join(folder, "flat24.bmp")))
         for name, path in pictures_24:
             stats = [args.cli, "stats", path]
             rows.append((name, stats, "numpy np.unique script",
                          [python, "-c", NUMPY_UNIQUE, path], args.runs))
-            rows.append((name, stats, "Pillow getcolors script",
-                         [python, "-c", PILLOW_GETCOLORS, path], args.pillow_runs))
+            if args.pillow_runs > 0:
+                rows.append((name, stats, "Pillow getcolors script",
+                             [python, "-c", PILLOW_GETCOLORS, path], args.pillow_runs))
         indexed = os.path.join(folder, "pal8.bmp")
         rows.append(("8192^2 8-bit", [args.cli, "stats", indexed], "pelscan-cli frequency",
                      [args.cli, "frequency", indexed], args.runs))

@@ -21,8 +21,11 @@ using Rows = std::vector<std::vector<Pixel>>;
 using RowMaker = std::function<void(std::size_t y, std::vector<std::uint8_t>& rgba,
                                     std::vector<std::uint8_t>& defined)>;
 
-DirectColourSummary tally(std::size_t height, const RowMaker& make_row) {
-    DirectColourTally tally;
+DirectColourSummary tally(
+    std::size_t height, const RowMaker& make_row,
+    DirectColourTally::Counting counting = DirectColourTally::Counting::adaptive,
+    std::size_t held = DirectColourTally::kHeldColours) {
+    DirectColourTally tally(counting, held);
     std::vector<std::uint8_t> rgba;
     std::vector<std::uint8_t> defined;
     std::int64_t undefined = 0;
@@ -41,14 +44,18 @@ DirectColourSummary tally(std::size_t height, const RowMaker& make_row) {
     return tally.summary();
 }
 
-DirectColourSummary tally(const Rows& rows) {
-    return tally(rows.size(), [&](std::size_t y, std::vector<std::uint8_t>& rgba,
-                                  std::vector<std::uint8_t>& defined) {
-        for (const Pixel& p : rows[y]) {
-            rgba.insert(rgba.end(), {p.r, p.g, p.b, p.a});
-            defined.push_back(p.defined ? 1 : 0);
-        }
-    });
+DirectColourSummary tally(
+    const Rows& rows, DirectColourTally::Counting counting = DirectColourTally::Counting::adaptive,
+    std::size_t held = DirectColourTally::kHeldColours) {
+    return tally(
+        rows.size(),
+        [&](std::size_t y, std::vector<std::uint8_t>& rgba, std::vector<std::uint8_t>& defined) {
+            for (const Pixel& p : rows[y]) {
+                rgba.insert(rgba.end(), {p.r, p.g, p.b, p.a});
+                defined.push_back(p.defined ? 1 : 0);
+            }
+        },
+        counting, held);
 }
 
 // The same figures the slow way, from a map of every colour.
@@ -211,6 +218,96 @@ TEST(DirectColourTally, EveryColourOnce) {
     EXPECT_EQ(s.top.front(), (ColourCount{0, 1}));
     EXPECT_EQ(s.top.back(), (ColourCount{15, 1}));
     EXPECT_EQ(s.channels[1], (ChannelSummary{0, 255, 127.5}));
+}
+
+// Pictures made up for the two ways of counting, each compared with the map:
+// colours counted as they come, held back by red (in a pool small enough that
+// it is counted several times over), and chosen by what the rows show.
+struct MadeUpPicture {
+    const char* name;
+    int width;
+    int height;
+    std::function<Pixel(int x, int y, std::mt19937& random)> pixel;
+};
+
+Pixel rgb(std::uint32_t colour, std::uint8_t alpha = 255) {
+    return {static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
+            static_cast<std::uint8_t>(colour), alpha};
+}
+
+const MadeUpPicture kMadeUpPictures[] = {
+    {"all distinct", 300, 200,
+     [](int x, int y, std::mt19937&) {
+         // Spread over every red, so that each red holds a few.
+         const auto i = static_cast<std::uint32_t>(y * 300 + x);
+         return rgb((i % 256) << 16 | i / 256 * 97);
+     }},
+    {"all equal", 257, 300, [](int, int, std::mt19937&) { return rgb(0x123456); }},
+    {"random noise", 512, 128, [](int, int, std::mt19937& r) { return rgb(r() & 0xFFFFFF); }},
+    {"ties across reds", 301, 100,
+     [](int x, int y, std::mt19937& r) {
+         // 40 colours of as many reds, each used 501 or 502 times, among single pixels.
+         const int i = y * 301 + x;
+         if (i % 3 == 2) return rgb(r() & 0xFFFFFF);
+         const auto k = static_cast<std::uint32_t>(i / 3 % 40);
+         return rgb((255 - k * 6) << 16 | k << 8 | 7);
+     }},
+    {"ties below 256 across reds", 250, 100,
+     [](int x, int y, std::mt19937& r) {
+         // One colour 300 times; 24 colours of as many reds 5 times each, some
+         // above it and some below it; single pixels.
+         const int i = y * 250 + x;
+         if (i % 50 == 7 && i < 15000) return rgb(0x7F7F7F);
+         if (i % 97 == 3 && i < 97 * 120) {
+             return rgb(static_cast<std::uint32_t>(i / 97 % 24 * 10) << 16 | 0x0101);
+         }
+         return rgb(r() & 0xFFFFFF);
+     }},
+    {"past 256 and 65536", 1000, 140,
+     [](int x, int y, std::mt19937& r) {
+         // One colour 65 536 times (its counter back at zero), one 35 000 times,
+         // a hundred about 380 times each.
+         const int i = y * 1000 + x;
+         if (i % 2 == 0 && i < 131072) return rgb(0xFF00FF);
+         if (i % 4 == 1) return rgb(0x00FF00);
+         return rgb(0x800000 | (r() % 100));
+     }},
+    {"undefined and alpha", 400, 90,
+     [](int x, int y, std::mt19937& r) {
+         Pixel p = rgb(x % 7 == 0 ? 0x00AA00 : r() & 0xFFFFFF, static_cast<std::uint8_t>(r()));
+         p.defined = (x + y) % 5 != 0 && y != 3;
+         return p;
+     }},
+    {"flat rows, then noise", 4096, 40,
+     [](int x, int y, std::mt19937& r) {
+         // Counted as they come, until the picture calls for holding colours back.
+         return y < 20 ? rgb(0x00FF00 | static_cast<std::uint32_t>(x / 512)) : rgb(r() & 0xFFFFFF);
+     }},
+};
+
+TEST(DirectColourTally, BothWaysOfCountingAgreeWithAMap) {
+    using Counting = DirectColourTally::Counting;
+    for (const MadeUpPicture& picture : kMadeUpPictures) {
+        std::mt19937 random(11);
+        Rows rows(static_cast<std::size_t>(picture.height));
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                rows[static_cast<std::size_t>(y)].push_back(picture.pixel(x, y, random));
+            }
+        }
+        const DirectColourSummary want = reference(rows);
+        for (const auto& [counting, held] :
+             {std::pair{Counting::as_they_come, DirectColourTally::kHeldColours},
+              std::pair{Counting::by_red, std::size_t{0}},
+              std::pair{Counting::by_red, std::size_t{5000}},
+              std::pair{Counting::by_red, DirectColourTally::kHeldColours},
+              std::pair{Counting::adaptive, std::size_t{5000}}}) {
+            SCOPED_TRACE(std::string(picture.name) + ", counting " +
+                         std::to_string(static_cast<int>(counting)) + ", held " +
+                         std::to_string(held));
+            expect_same(tally(rows, counting, held), want);
+        }
+    }
 }
 
 }  // namespace

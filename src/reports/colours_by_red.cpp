@@ -1,0 +1,38 @@
+#include "reports/colours_by_red.hpp"
+
+#include <algorithm>
+
+namespace pelscan {
+
+// The pool is one huge page or more, so it starts on a 4 KiB boundary.
+static_assert(2 * ColoursByRed::kReds * ColoursByRed::kBlockBytes >= ZeroedBlock::kHugePage);
+
+ColoursByRed::ColoursByRed(std::size_t colours)
+    : blocks_(std::max<std::size_t>((colours + kBlockColours - 1) / kBlockColours, 1) + 2 * kReds),
+      pool_(blocks_ * kBlockBytes),
+      chain_(blocks_) {
+    clear();
+}
+
+void ColoursByRed::clear() {
+    used_ = 0;
+    for (std::uint32_t red = 0; red < kReds; ++red) {
+        first_[red] = kNone;
+        last_[red] = kNone;
+        open_block(red);
+    }
+}
+
+void ColoursByRed::open_block(std::uint32_t red) {
+    const auto b = static_cast<std::uint32_t>(used_++);
+    chain_[b] = kNone;
+    if (last_[red] == kNone) {
+        first_[red] = b;
+    } else {
+        chain_[last_[red]] = b;
+    }
+    last_[red] = b;
+    next_[red] = pool_.as<std::uint16_t>() + std::size_t{b} * kBlockColours;
+}
+
+}  // namespace pelscan
