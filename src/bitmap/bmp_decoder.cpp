@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "bitmap/bgr_rows.hpp"
 #include "bitmap/bmp_rules.hpp"
 #include "bitmap/embedded_stream.hpp"
 #include "bitmap/huffman_walk.hpp"
@@ -455,14 +456,7 @@ class RowDecoder final : public RleRowSink {
     }
 
     void bgr24_row(const std::uint8_t* src, std::size_t n) {
-        if (!rgba_wanted_) return;
-        std::uint8_t* out = rgba_bytes();
-        for (std::size_t x = 0; x < n; ++x, src += 3, out += 4) {
-            out[0] = src[2];
-            out[1] = src[1];
-            out[2] = src[0];
-            out[3] = 255;
-        }
+        if (rgba_wanted_) bgr24_to_rgba(src, rgba_bytes(), n);
     }
 
     void note_bits_outside(std::uint32_t stray, std::int64_t start, std::size_t n,

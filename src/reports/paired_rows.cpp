@@ -25,7 +25,7 @@ struct Cancelled {};
 // The rows one decoder thread hands over, a few at a time.
 class RowQueue {
   public:
-    static constexpr std::size_t kCapacity = 16;
+    static constexpr std::size_t kCapacity = 32;
 
     void start(const DecodeReport& report) {
         std::lock_guard lock(mutex_);
@@ -46,7 +46,8 @@ class RowQueue {
         queued.rgba.assign(row.rgba.begin(), row.rgba.end());
         queued.defined.assign(row.defined.begin(), row.defined.end());
         rows_.push_back(std::move(queued));
-        changed_.notify_all();
+        // Only a reader that found the queue empty waits for this row.
+        if (rows_.size() == 1) changed_.notify_all();
     }
     void finish(const DecodeReport& report, std::exception_ptr error) {
         std::lock_guard lock(mutex_);
@@ -74,7 +75,9 @@ class RowQueue {
         if (rows_.empty()) return false;
         row = std::move(rows_.front());
         rows_.pop_front();
-        changed_.notify_all();
+        // A decoder that found the queue full sleeps until half of it is
+        // read: waking it for every row costs more than the rows.
+        if (rows_.size() == kCapacity / 2) changed_.notify_all();
         return true;
     }
     void recycle(QueuedRow row) {

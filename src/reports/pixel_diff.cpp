@@ -8,6 +8,8 @@ namespace pelscan {
 
 namespace {
 
+constexpr std::size_t kChunk = 8;
+
 PixelColour colour_at(std::span<const std::uint8_t> rgba, std::span<const std::uint8_t> defined,
                       std::size_t x) {
     if (defined[x] == 0) return std::nullopt;
@@ -38,6 +40,14 @@ void PixelDiffTally::add_row(std::int64_t y, std::span<const std::uint8_t> a_rgb
     row_first_.clear();
     std::int64_t row_left = -1, row_right = -1, count = 0;
     for (std::size_t x = 0; x < width; ++x) {
+        // Differences are mostly sparse: whole runs of kChunk equal pixels
+        // are passed over with two fixed-size comparisons.
+        if (x % kChunk == 0 && x + kChunk <= width &&
+            std::memcmp(&a_rgba[4 * x], &b_rgba[4 * x], 4 * kChunk) == 0 &&
+            std::memcmp(&a_defined[x], &b_defined[x], kChunk) == 0) {
+            x += kChunk - 1;
+            continue;
+        }
         const bool a_def = a_defined[x] != 0;
         const bool b_def = b_defined[x] != 0;
         if (a_def && b_def) {

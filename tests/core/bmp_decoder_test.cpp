@@ -277,6 +277,22 @@ TEST(BmpDecoder, TwentyFourBitsAreBlueGreenRed) {
     EXPECT_TRUE(image.indices.empty());
 }
 
+// Rows of every width up to several shuffles of four pixels: the pixels near
+// a row's end, where a load of 16 bytes would run past it, come out as well.
+TEST(BmpDecoder, TwentyFourBitRowsOfEveryWidth) {
+    for (std::int32_t width = 1; width <= 23; ++width) {
+        Bytes row(static_cast<std::size_t>(3 * width));
+        for (std::size_t i = 0; i < row.size(); ++i) row[i] = static_cast<std::uint8_t>(7 * i + 1);
+        const DecodedImage image = decode_bmp(testing::make_bmp(direct(24, width, row)));
+        ASSERT_TRUE(image.decoded) << width;
+        for (std::int32_t x = 0; x < width; ++x) {
+            const std::size_t b = static_cast<std::size_t>(3 * x);
+            EXPECT_EQ(rgba_at(image, x, 0), (Rgba{row[b + 2], row[b + 1], row[b], 255}))
+                << width << " " << x;
+        }
+    }
+}
+
 TEST(BmpDecoder, IndicesPastTheTableAreBlackAndCounted) {
     struct Case {
         const char* name;
