@@ -74,22 +74,28 @@ RotationTileShape rotation_tile_shape(double s) {
     return {4096 / columns, columns};
 }
 
+void turn_pixels(const RotationTables& t, std::int64_t y, std::int64_t from, std::int64_t to,
+                 std::uint8_t* out) {
+    const double vs = t.vs[static_cast<std::size_t>(y)];
+    const double vc = t.vc[static_cast<std::size_t>(y)];
+    for (std::int64_t x = from; x < to; ++x) {
+        const auto sx =
+            static_cast<std::int64_t>(round_half_even(t.uc[static_cast<std::size_t>(x)] - vs)) +
+            t.a;
+        const auto sy =
+            static_cast<std::int64_t>(round_half_even(t.us[static_cast<std::size_t>(x)] + vc)) +
+            t.b;
+        out[x - from] = t.source[sy * t.stride + sx];
+    }
+}
+
 void rotate_tile_plain(const RotationTables& t, const RotationTile& tile) {
     for (std::int64_t y = tile.y_begin; y < tile.y_end; ++y) {
         const std::int64_t i = y - tile.y_begin;
         const std::int64_t begin = std::max(tile.x_begin, tile.span_begin[i]);
         const std::int64_t end = std::min(tile.x_end, tile.span_end[i]);
-        const double vs = t.vs[static_cast<std::size_t>(y)];
-        const double vc = t.vc[static_cast<std::size_t>(y)];
-        std::uint8_t* out = tile.out + i * tile.out_pitch;
-        for (std::int64_t x = begin; x < end; ++x) {
-            const auto sx =
-                static_cast<std::int64_t>(round_half_even(t.uc[static_cast<std::size_t>(x)] - vs)) +
-                t.a;
-            const auto sy =
-                static_cast<std::int64_t>(round_half_even(t.us[static_cast<std::size_t>(x)] + vc)) +
-                t.b;
-            out[x - tile.x_begin] = t.source[sy * t.stride + sx];
+        if (begin < end) {
+            turn_pixels(t, y, begin, end, tile.out + i * tile.out_pitch + (begin - tile.x_begin));
         }
     }
 }

@@ -62,6 +62,11 @@ inline double round_half_even(double value) {
     return (value + kShift) - kShift;
 }
 
+// The exact formula, one pixel at a time, for the columns [from, to) of row y,
+// pixel `from` at out[0]: the plain kernel, and the kernels' leftover columns.
+void turn_pixels(const RotationTables& t, std::int64_t y, std::int64_t from, std::int64_t to,
+                 std::uint8_t* out);
+
 // Any x86-64.
 void rotate_tile_plain(const RotationTables& tables, const RotationTile& tile);
 // Only where the processor has AVX2; the index arithmetic eight columns at a

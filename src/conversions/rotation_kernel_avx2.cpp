@@ -13,22 +13,6 @@ constexpr long long kTwoTo52Bits = 0x4330000000000000LL;  // the bits of 2^52
 constexpr double kRoundingShift = 6755399441055744.0;    // 1.5 * 2^52, as in round_half_even
 constexpr int kNearest = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
 
-// The exact formula, one pixel at a time, for the columns [from, to) of row y.
-void turn_pixels(const RotationTables& t, std::int64_t y, std::int64_t from, std::int64_t to,
-                 std::uint8_t* out) {
-    const double vs = t.vs[static_cast<std::size_t>(y)];
-    const double vc = t.vc[static_cast<std::size_t>(y)];
-    for (std::int64_t x = from; x < to; ++x) {
-        const auto sx =
-            static_cast<std::int64_t>(round_half_even(t.uc[static_cast<std::size_t>(x)] - vs)) +
-            t.a;
-        const auto sy =
-            static_cast<std::int64_t>(round_half_even(t.us[static_cast<std::size_t>(x)] + vc)) +
-            t.b;
-        out[x - from] = t.source[sy * t.stride + sx];
-    }
-}
-
 // The source offsets of the four columns whose products start at uc and us, in
 // 64-bit lanes.
 __attribute__((target("avx2"))) inline __m256i source_offsets(const double* uc, const double* us,
