@@ -16,7 +16,6 @@ import argparse
 import json
 import math
 import os
-import platform
 import shutil
 import statistics
 import subprocess
@@ -27,18 +26,9 @@ import time
 import cv2
 import numpy as np
 
+from bench_common import MAGICK_POLICY, cpu_model
+
 SIDE = 8192
-
-
-def cpu_model():
-    try:
-        out = subprocess.run(["lscpu"], capture_output=True, text=True, check=True).stdout
-        for line in out.splitlines():
-            if line.startswith("Model name:"):
-                return line.split(":", 1)[1].strip()
-    except (OSError, subprocess.CalledProcessError):
-        pass
-    return platform.processor() or "unknown"
 
 
 def make_picture(side):
@@ -112,16 +102,6 @@ def google_benchmark(binary, picture, runs, field="real_time"):
     return result
 
 
-# Debian's ImageMagick policy caps its pixel cache at 256 MiB of memory and 1 GiB
-# of disk, too little for 8192 x 8192 at 8 bytes a pixel twice over; a policy
-# file in MAGICK_CONFIGURE_PATH raises the caps for this run only.
-MAGICK_POLICY = """<policymap>
-  <policy domain="resource" name="memory" value="8GiB"/>
-  <policy domain="resource" name="map" value="8GiB"/>
-  <policy domain="resource" name="area" value="1GP"/>
-  <policy domain="resource" name="disk" value="16GiB"/>
-</policymap>
-"""
 
 
 def hyperfine_medians(commands, runs, folder):

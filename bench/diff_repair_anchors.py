@@ -20,13 +20,14 @@ faster). Needs Debian's python3-numpy and imagemagick; run it with
 
 import argparse
 import os
-import platform
 import statistics
 import subprocess
 import sys
 import tempfile
 
 import numpy as np
+
+from bench_common import MAGICK_POLICY, cpu_model
 
 SIDE = 8192
 
@@ -41,28 +42,6 @@ pa = a[off:off + stride * h].reshape(h, stride)[:, :w * 3].reshape(h, w, 3)
 pb = b[off:off + stride * h].reshape(h, stride)[:, :w * 3].reshape(h, w, 3)
 print(int(np.count_nonzero((pa != pb).any(axis=2))))
 """
-
-
-# Debian's ImageMagick policy caps its pixel cache far below two 8192 x 8192
-# pictures; a policy file in MAGICK_CONFIGURE_PATH raises the caps for this run only.
-MAGICK_POLICY = """<policymap>
-  <policy domain="resource" name="memory" value="8GiB"/>
-  <policy domain="resource" name="map" value="8GiB"/>
-  <policy domain="resource" name="area" value="1GP"/>
-  <policy domain="resource" name="disk" value="16GiB"/>
-</policymap>
-"""
-
-
-def cpu_model():
-    try:
-        with open("/proc/cpuinfo") as f:
-            for line in f:
-                if line.startswith("model name"):
-                    return line.split(":", 1)[1].strip()
-    except OSError:
-        pass
-    return platform.processor() or "unknown"
 
 
 def header(width, height, bits, pixel_bytes, palette_bytes=0, file_size=None):

@@ -20,7 +20,6 @@ Needs Debian's python3-numpy and python3-pil; run it with /usr/bin/python3.
 
 import argparse
 import os
-import platform
 import statistics
 import subprocess
 import sys
@@ -28,6 +27,8 @@ import tempfile
 import time
 
 import numpy as np
+
+from bench_common import cpu_model
 
 NUMPY_UNIQUE = """
 import sys, numpy as np
@@ -47,17 +48,6 @@ from PIL import Image
 image = Image.open(sys.argv[1])
 print(len(image.getcolors(image.width * image.height)))
 """
-
-
-def cpu_model():
-    try:
-        with open("/proc/cpuinfo") as f:
-            for line in f:
-                if line.startswith("model name"):
-                    return line.split(":", 1)[1].strip()
-    except OSError:
-        pass
-    return platform.processor() or "unknown"
 
 
 def write_bmp(path, pixels, bits, palette=b""):
