@@ -4,6 +4,7 @@
 #include "controller/byte_view_texts.hpp"
 #include "controller/structure_model_builder.hpp"
 #include "support/bmp_writer.hpp"
+#include "support/report_fixtures.hpp"
 
 namespace pelscan {
 namespace {
@@ -11,14 +12,7 @@ namespace {
 using testing::BmpFields;
 using testing::Bytes;
 
-// 4 x 2 4-bit, a 16-entry table: two bytes a row, indices 0..7.
-Bytes four_bit_picture() {
-    BmpFields bmp;
-    bmp.bits = 4;
-    bmp.palette = testing::sample_palette(16);
-    bmp.pixels = testing::pad_rows(Bytes{0x01, 0x23, 0x45, 0x67}, 4, 2, 4);
-    return make_bmp(bmp);
-}
+Bytes four_bit_picture() { return make_bmp(testing::four_bit_picture()); }
 
 TEST(ByteViewTexts, OffsetsTypedInDecimalOrHex) {
     const struct {

@@ -10,6 +10,7 @@
 #include "reports/model_colour_table.hpp"
 #include "reports/palette_file.hpp"
 #include "support/bmp_writer.hpp"
+#include "support/report_fixtures.hpp"
 #include "support/controller_fixture.hpp"
 
 namespace pelscan {
@@ -20,14 +21,7 @@ using testing::Bytes;
 using testing::ControllerTest;
 using testing::make_bmp;
 
-// A 4 x 2 4-bit picture with a 16-entry table: indices 0..7, two bytes a row.
-Bytes four_bit_picture() {
-    BmpFields bmp;
-    bmp.bits = 4;
-    bmp.palette = testing::sample_palette(16);
-    bmp.pixels = testing::pad_rows(Bytes{0x01, 0x23, 0x45, 0x67}, 4, 2, 4);
-    return make_bmp(bmp);
-}
+Bytes four_bit_picture() { return make_bmp(testing::four_bit_picture()); }
 
 TEST_F(ControllerTest, CheckListsEachFindingInJapaneseOrSaysTheFileIsClean) {
     open_bytes(four_bit_picture());

@@ -17,6 +17,16 @@ BmpFields clean_8bit() {
     return bmp;
 }
 
+BmpFields four_bit_picture() {
+    BmpFields bmp;
+    bmp.bits = 4;
+    bmp.width = 4;
+    bmp.height = 2;
+    bmp.palette = sample_palette(16);
+    bmp.pixels = pad_rows(Bytes{0x01, 0x23, 0x45, 0x67}, 4, 2, 4);
+    return bmp;
+}
+
 BmpFields bitfields_16bit(std::initializer_list<std::uint32_t> masks) {
     BmpFields bmp;
     bmp.width = 2;

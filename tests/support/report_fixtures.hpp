@@ -13,6 +13,8 @@ namespace pelscan::testing {
 
 // 4 x 2, 8 bits, a 4-entry table, indices 0 to 3.
 BmpFields clean_8bit();
+// 4 x 2, 4 bits, a 16-entry table, indices 0..7: two bytes a row padded to four.
+BmpFields four_bit_picture();
 // 2 x 2, 16 bits with the given masks stored after the 40-byte header
 // (BITFIELDS, or ALPHABITFIELDS with four masks).
 BmpFields bitfields_16bit(std::initializer_list<std::uint32_t> masks);

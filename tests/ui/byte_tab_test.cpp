@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "support/bmp_writer.hpp"
+#include "support/report_fixtures.hpp"
 #include "ui/byte_map_bar.hpp"
 #include "ui/hex_view.hpp"
 #include "ui/palette_grid.hpp"
@@ -28,13 +29,8 @@ namespace {
 // 4 x 2 4-bit, a 16-entry table, a 16-byte gap before the pixels: two bytes
 // a row padded to four, indices 0..7.
 Bytes four_bit_with_gap() {
-    BmpFields bmp;
-    bmp.bits = 4;
-    bmp.width = 4;
-    bmp.height = 2;
-    bmp.palette = pelscan::testing::sample_palette(16);
+    BmpFields bmp = pelscan::testing::four_bit_picture();
     bmp.gap = 16;
-    bmp.pixels = pelscan::testing::pad_rows(Bytes{0x01, 0x23, 0x45, 0x67}, 4, 2, 4);
     return pelscan::testing::make_bmp(bmp);
 }
 
