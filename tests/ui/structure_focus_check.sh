@@ -25,17 +25,6 @@ for tool in Xvfb xdotool xprop xwininfo "${managers[@]}"; do
 done
 source "$here/x_session.sh"
 
-check() {
-  if "${@:2}"; then echo "ok   $wm: $1"; else echo "FAIL $wm: $1"; fi
-}
-eventually() {
-  for _ in $(seq 1 200); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 # The structure window of file $1; sets STRUCTURE.
 structure_of() {
   STRUCTURE=$(xdotool search --onlyvisible --name "^$1 の構造 - pelscan\$" 2>/dev/null | head -1)
@@ -65,7 +54,13 @@ stacked_above() {  # stacked_above A B: A is above B
 }
 # ファイル(&F) → 開く(&O), the path typed into the dialog.
 open_file() {
-  menu_opens f && xdotool key o
+  # Alt+F sent just after the window manager activated the window can be
+  # lost; the menu is asked for again rather than typing into the window.
+  local _
+  for _ in 1 2 3; do
+    menu_opens f && break
+  done
+  xdotool key o
   eventually eval '[ "$(xdotool getwindowfocus)" != "$window" ]'
   sleep 0.5
   xdotool type --delay 5 "$1"

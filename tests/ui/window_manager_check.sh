@@ -20,23 +20,6 @@ managers=("$@")
 [ ${#managers[@]} -eq 0 ] && managers=(openbox xfwm4)
 source "$here/x_session.sh"
 
-check() {  # check NAME COMMAND...: one result line
-  if "${@:2}"; then
-    echo "ok   $wm: $1"
-  else
-    echo "FAIL $wm: $1"
-  fi
-}
-# Polls a command for up to twenty seconds: a loaded machine may take that long
-# to finish a command; a passing check returns at once.
-eventually() {
-  for _ in $(seq 1 200); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 active() { xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -qi "$(printf '0x%x' "$1")\$\|$(printf '0x%x' "$1"),"; }
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 # A visible window titled exactly $1 other than the main window; sets DIALOG.

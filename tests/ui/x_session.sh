@@ -62,3 +62,23 @@ locate_pelscan_window() {
   HEIGHT=$(awk '/Height:/ {print $2}' <<<"$info")
   MENU=$(( HEIGHT - 356 ))
 }
+
+# The checks' own helpers. `check NAME COMMAND...` prints one result line for
+# the window manager in $wm.
+check() {
+  if "${@:2}"; then
+    echo "ok   $wm: $1"
+  else
+    echo "FAIL $wm: $1"
+  fi
+}
+# Polls a command for up to twenty seconds: a loaded machine may take that long
+# to finish a command; a passing check returns at once.
+eventually() {
+  for _ in $(seq 1 200); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
