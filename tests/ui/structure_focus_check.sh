@@ -41,30 +41,41 @@ menu_opens() {
 }
 # The stacking order, bottom to top, as the window manager keeps it.
 stacked_above() {  # stacked_above A B: A is above B
-  local list
-  list=$(xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | cut -d'#' -f2)
-  local a b i=0 pa=-1 pb=-1
-  a=$(printf '0x%x' "$1"); b=$(printf '0x%x' "$2")
+  local list w i=0 pa=-1 pb=-1
+  list=$(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | grep -o '0x[0-9a-fA-F]*')
   for w in $list; do
-    [ "$((w))" = "$((a))" ] && pa=$i
-    [ "$((w))" = "$((b))" ] && pb=$i
+    [ "$((w))" = "$1" ] && pa=$i
+    [ "$((w))" = "$2" ] && pb=$i
     i=$((i + 1))
   done
-  [ "$pa" -gt "$pb" ] && [ "$pb" -ge 0 ]
+  [ "$pb" -ge 0 ] && [ "$pa" -gt "$pb" ]
 }
-# ファイル(&F) → 開く(&O), the path typed into the dialog.
+# A visible window of the program titled exactly $1.
+titled() { [ -n "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)" ]; }
+# The window manager gives the main window the focus.
+activate_main() {
+  local _
+  for _ in 1 2 3; do
+    xdotool windowactivate "$window" 2>/dev/null
+    eventually focused "$window" && return 0
+  done
+  return 1
+}
+# ファイル(&F) → 開く(&O), the path typed into the dialog once it has the focus.
 open_file() {
   # Alt+F sent just after the window manager activated the window can be
   # lost; the menu is asked for again rather than typing into the window.
   local _
   for _ in 1 2 3; do
-    menu_opens f && break
+    menu_opens f || continue
+    xdotool key o
+    eventually eval 'titled 開く && [ "$(xdotool getwindowfocus)" != "$window" ]' && break
+    xdotool key Escape
   done
-  xdotool key o
-  eventually eval '[ "$(xdotool getwindowfocus)" != "$window" ]'
   sleep 0.5
   xdotool type --delay 5 "$1"
   xdotool key Return
+  eventually eval '! titled 開く'
   eventually focused "$window"
 }
 shot() {
@@ -80,7 +91,10 @@ other_name=$(basename "$other")
 for wm in "${managers[@]}"; do
   (
     trap 'kill $(jobs -p) 2>/dev/null; wait 2>/dev/null' EXIT
-    start_x_session auto "$wm"
+    if ! start_x_session auto "$wm"; then
+      echo "FAIL $wm: the window manager starts"
+      exit
+    fi
     QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 LANG=C.UTF-8 LANGUAGE= "$program" >/dev/null 2>&1 &
     locate_pelscan_window
     window=$PELSCAN_WINDOW
@@ -102,8 +116,7 @@ for wm in "${managers[@]}"; do
     # Open again, then Open another file from the main window.
     menu_opens i && xdotool key s
     eventually structure_focused "$name"
-    xdotool windowactivate "$window" 2>/dev/null
-    eventually focused "$window"
+    activate_main
     open_file "$other"
     check "Open gives the structure window the new file" eventually structure_of "$other_name"
     check "the main window keeps the focus after Open" eventually focused "$window"

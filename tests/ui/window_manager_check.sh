@@ -51,7 +51,10 @@ trap 'rm -f "$log"' EXIT
 for wm in "${managers[@]}"; do
   (
     trap 'kill $(jobs -p) 2>/dev/null; wait 2>/dev/null' EXIT
-    start_x_session auto "$wm"
+    if ! start_x_session auto "$wm"; then
+      echo "FAIL $wm: the window manager starts"
+      exit
+    fi
     QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 LANG=C.UTF-8 LANGUAGE= "$program" >/dev/null 2>&1 &
     locate_pelscan_window
     window=$PELSCAN_WINDOW

@@ -36,17 +36,49 @@ start_x_session() {
     sleep 1
   fi
   export DISPLAY=$display
-  case "$wm" in
-    openbox) openbox >/dev/null 2>&1 & ;;
-    xfwm4) start_session_bus
-           DBUS_SESSION_BUS_ADDRESS=$SESSION_BUS xfwm4 --compositor=off >/dev/null 2>&1 & ;;
-    *) echo "unknown window manager $wm" >&2; return 1 ;;
-  esac
-  # The window manager is running once it has named itself on the root window.
-  for _ in $(seq 1 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
+  # A loaded machine can take long to start a window manager (the first start
+  # on a new machine also builds font caches); one that has not named itself
+  # after a minute is started again. Every check below needs it: without it
+  # the toolkit moves the focus itself and windowactivate does nothing.
+  local attempt wm_pid
+  for attempt in 1 2 3; do
+    case "$wm" in
+      openbox) openbox >/dev/null 2>&1 & wm_pid=$! ;;
+      xfwm4) [ "$attempt" -gt 1 ] || start_session_bus
+             DBUS_SESSION_BUS_ADDRESS=$SESSION_BUS xfwm4 --compositor=off >/dev/null 2>&1 &
+             wm_pid=$! ;;
+      *) echo "unknown window manager $wm" >&2; return 1 ;;
+    esac
+    for _ in $(seq 1 600); do
+      window_manager_running && return 0
+      kill -0 "$wm_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    echo "note: $wm did not start (attempt $attempt)" >&2
+    kill "$wm_pid" 2>/dev/null
+    wait "$wm_pid" 2>/dev/null
   done
+  return 1
+}
+
+# The window manager has named itself on the root window.
+window_manager_running() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# What the screen holds, on standard error, after a failed check: the window
+# manager, the focused window and every visible window of the program.
+describe_screen() {
+  {
+    if window_manager_running; then echo "  window manager: running"
+    else echo "  window manager: not running"; fi
+    local id
+    id=$(xdotool getwindowfocus 2>/dev/null)
+    echo "  focus: $id $(xdotool getwindowname "$id" 2>/dev/null)"
+    for id in $(xdotool search --onlyvisible --class pelscan 2>/dev/null); do
+      echo "  visible: $id $(xdotool getwindowname "$id" 2>/dev/null)"
+    done
+  } >&2
 }
 
 # Waits for the window titled "pelscan" and sets PELSCAN_WINDOW, X, Y (client
@@ -70,6 +102,7 @@ check() {
     echo "ok   $wm: $1"
   else
     echo "FAIL $wm: $1"
+    describe_screen
   fi
 }
 # Polls a command for up to twenty seconds: a loaded machine may take that long
