@@ -51,8 +51,15 @@ std::string subcommand_usage(std::string_view subcommand, const std::vector<std:
         if (in_entry) text.append(line).append("\n");
     }
     text += messages::kCliOptionsHeading;
-    for (const messages::CliOptionHelp& option : messages::kCliOptionHelp) {
-        if (std::find(options.begin(), options.end(), option.name) != options.end()) {
+    const auto& all = messages::kCliOptionHelp;
+    for (const messages::CliOptionHelp& option : all) {
+        if (std::find(options.begin(), options.end(), option.name) == options.end()) continue;
+        if (option.subcommand.empty()) {
+            const bool replaced = std::any_of(all.begin(), all.end(), [&](const auto& other) {
+                return other.name == option.name && other.subcommand == subcommand;
+            });
+            if (!replaced) text += option.line;
+        } else if (option.subcommand == subcommand) {
             text += option.line;
         }
     }

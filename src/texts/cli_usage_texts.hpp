@@ -29,13 +29,17 @@ inline constexpr std::string_view kCliNotAByteCount = " is not a byte count (dec
 inline constexpr std::string_view kCliNotAnIndex = " is not a whole number from 0 to 2147483647";
 inline constexpr std::string_view kCliOptionsHeading = "Options:\n";
 
-// One line of a subcommand's help for each option it takes.
+// One line of a subcommand's help for each option it takes. An entry that
+// names a subcommand replaces the general entry of its option there.
 struct CliOptionHelp {
     std::string_view name;
     std::string_view line;
+    std::string_view subcommand{};
 };
-inline constexpr std::array<CliOptionHelp, 17> kCliOptionHelp{{
+inline constexpr std::array<CliOptionHelp, 19> kCliOptionHelp{{
     {"--json", "  --json           print one line of JSON per file\n"},
+    {"--json", "  --json           print the comparison as one line of JSON\n", "diff"},
+    {"--json", "  --json           print one line of JSON per row of sixteen bytes\n", "dump"},
     {"--format", "  --format FORMAT  print the colour table as a palette file: gpl, jasc, riff, act\n"
                  "                   or csv\n"},
     {"-o", "  -o OUT           write the palette file to OUT (riff and act need it)\n"},

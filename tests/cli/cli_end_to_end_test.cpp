@@ -386,7 +386,10 @@ TEST_F(CliTest, EachSubcommandHasItsOwnHelp) {
         {"rotate", {"pelscan-cli rotate FILE ANGLE OUT "}},
         {"render", {"pelscan-cli render FILE OUT [--box WxH]", "(reduced into the box)",
                     "--box WxH ", "--index N "}},
-        {"check", {"pelscan-cli check [-q LEVEL] FILE...", "-q LEVEL ", "--json "}},
+        {"check", {"pelscan-cli check [-q LEVEL] FILE...", "-q LEVEL ", "--json ",
+                   "one line of JSON per file"}},
+        {"diff", {"pelscan-cli diff A B ", "print the comparison as one line of JSON"}},
+        {"dump", {"pelscan-cli dump FILE ", "one line of JSON per row of sixteen bytes"}},
     };
     for (const Case& c : cases) {
         for (const std::string option : {"--help", "-h"}) {
@@ -403,6 +406,10 @@ TEST_F(CliTest, EachSubcommandHasItsOwnHelp) {
             }
             EXPECT_EQ(result.out.find("使い方"), std::string::npos);
         }
+    }
+    // diff and dump read one file or one pair: their --json line says what a line holds.
+    for (const std::string subcommand : {"diff", "dump"}) {
+        EXPECT_EQ(run({subcommand, "--help"}).out.find("per file"), std::string::npos) << subcommand;
     }
     // Options a subcommand does not take are not listed.
     EXPECT_EQ(run({"rotate", "--help"}).out.find("--json"), std::string::npos);
