@@ -41,7 +41,7 @@ import time
 
 from check_throughput import PILLOW_PROCESS, copy_suite, suite_folder
 from check_tree_throughput import make_tree
-from render_anchor import make_picture, write_8bit_bmp
+from bench_common import COLOUR_PALETTE, photo_like_8, write_8bit_bmp
 from stats_anchors import NUMPY_UNIQUE, cpu_model, noise_24, photo_like_24, write_bmp
 
 PILLOW_THUMBNAIL = ("from PIL import Image; import sys; im = Image.open(sys.argv[1]); "
@@ -191,7 +191,7 @@ def main():
     rows, skipped = [], []
     with tempfile.TemporaryDirectory(prefix="pelscan-anchors-") as folder:
         picture = os.path.join(folder, "pal8.bmp")
-        write_8bit_bmp(picture, make_picture(8192))
+        write_8bit_bmp(picture, photo_like_8(8192), COLOUR_PALETTE)
         for name, make in (
                 ("rotation", lambda: rotation_rows(args.build, picture, args.runs)),
                 ("stats", lambda: stats_rows(cli, folder, args.runs)),

@@ -16,13 +16,13 @@ Needs Debian's python3-pil and imagemagick; run it with /usr/bin/python3.
 
 import argparse
 import os
-import re
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
+from bench_common import peak_rss_kb
 from check_throughput import PILLOW_PROCESS, suite_folder
 
 PER_FOLDER = 1000
@@ -51,13 +51,6 @@ def make_tree(suite, root, count):
         os.link(source, name)
         names.append(name)
     return names
-
-
-def peak_rss_kb(command):
-    """Peak resident memory of a run; check exits 1 when a file has an error."""
-    report = subprocess.run(["/usr/bin/time", "-v"] + command, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.PIPE, text=True).stderr
-    return int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", report).group(1))
 
 
 def median_seconds(runs, command, **kwargs):
@@ -105,7 +98,7 @@ def main():
             print("| %s | %.2f | %.0f | %.2f |" % (name, s, len(names) / s, pillow / s))
         for label, root in (("1,000 files", small), ("%d files" % len(names), tree)):
             print("peak memory, check -j 2 -r over %s: %.1f MiB" %
-                  (label, peak_rss_kb([cli, "check", "-j", "2", "-r", root]) / 1024))
+                  (label, peak_rss_kb([cli, "check", "-j", "2", "-r", root], check=False) / 1024))
 
 
 if __name__ == "__main__":

@@ -26,38 +26,9 @@ import time
 import cv2
 import numpy as np
 
-from bench_common import MAGICK_POLICY, cpu_model
+from bench_common import MAGICK_POLICY, cpu_model, photo_like_8, write_8bit_bmp
 
 SIDE = 8192
-
-
-def make_picture(side):
-    """A photo-like picture: smooth gradients with a little noise, so runs of
-    equal or near indices occur as in real pictures."""
-    rng = np.random.default_rng(2024)
-    y, x = np.mgrid[0:side, 0:side]
-    smooth = (x // 16 + (y // 24) * 3 + ((x * y) >> 18)) % 256
-    noise = rng.integers(0, 8, size=(side, side))
-    return ((smooth + noise) % 256).astype(np.uint8)
-
-
-def write_8bit_bmp(path, pixels):
-    """Bottom-up 8-bit BMP with a grey palette; matrix row 0 is the first stored row."""
-    height, width = pixels.shape
-    stride = (width + 3) // 4 * 4
-    palette = bytes(b for v in range(256) for b in (v, v, v, 0))
-    offset = 14 + 40 + len(palette)
-    size = offset + stride * height
-    header = b"BM" + size.to_bytes(4, "little") + bytes(4) + offset.to_bytes(4, "little")
-    info = (40).to_bytes(4, "little") + width.to_bytes(4, "little", signed=True) + \
-        height.to_bytes(4, "little", signed=True) + (1).to_bytes(2, "little") + \
-        (8).to_bytes(2, "little") + bytes(4) + (stride * height).to_bytes(4, "little") + \
-        (2835).to_bytes(4, "little") * 2 + (256).to_bytes(4, "little") * 2
-    rows = np.zeros((height, stride), np.uint8)
-    rows[:, :width] = pixels
-    with open(path, "wb") as f:
-        f.write(header + info + palette)
-        f.write(rows.tobytes())
 
 
 # Wall time by default; --cpu-time counts only the time this process ran, for a
@@ -147,7 +118,7 @@ def main():
     cv2.setNumThreads(1)  # the kernels run on one thread
 
     with tempfile.TemporaryDirectory() as folder:
-        pixels = make_picture(SIDE)
+        pixels = photo_like_8(SIDE)
         picture = os.path.join(folder, "in.bmp")
         write_8bit_bmp(picture, pixels)
         python = "/usr/bin/python3"

@@ -16,12 +16,12 @@ Needs Debian's python3-pil and strace; run it with /usr/bin/python3.
 import argparse
 import os
 import re
-import statistics
 import subprocess
 import tempfile
-import time
 
 from PIL import Image
+
+from bench_common import median_process_ms
 
 SIDE = 8192
 ANGLE = "30"
@@ -32,16 +32,6 @@ def write_picture(path):
     gradient = Image.linear_gradient("L").resize((SIDE, SIDE))
     noise = Image.effect_noise((SIDE, SIDE), 24)
     Image.blend(gradient, noise, 0.25).save(path, "BMP")
-
-
-def median_ms(command, runs):
-    subprocess.run(command, check=True)  # warm the page cache and the program
-    times = []
-    for _ in range(runs):
-        start = time.perf_counter()
-        subprocess.run(command, check=True)
-        times.append((time.perf_counter() - start) * 1e3)
-    return statistics.median(times)
 
 
 def bytes_written(command, folder):
@@ -73,8 +63,8 @@ def main():
                   "from PIL import Image; f = %r; out = %r; "
                   "Image.open(f).rotate(%s, Image.NEAREST).save(out)"
                   % (picture, os.path.join(folder, "pillow.bmp"), ANGLE)]
-        ours_ms = median_ms(ours, args.runs)
-        pillow_ms = median_ms(pillow, args.runs)
+        ours_ms = median_process_ms(ours, args.runs)
+        pillow_ms = median_process_ms(pillow, args.runs)
         written = bytes_written(ours, folder)
         out_size = os.path.getsize(ours_out)
         print("%d x %d 8-bit BMP, %.1f MiB, rotated by %s degrees; median of %d whole processes"

@@ -28,7 +28,7 @@ import time
 
 import numpy as np
 
-from bench_common import cpu_model
+from bench_common import cpu_model, photo_like_8
 
 NUMPY_UNIQUE = """
 import sys, numpy as np
@@ -82,15 +82,6 @@ def photo_like_24(side):
 
 def noise_24(side):
     return np.random.default_rng(7).integers(0, 256, size=(side, side, 3), dtype=np.uint8)
-
-
-def photo_like_8(side):
-    """As in compare_anchors.py: gradients with a little noise, as indices."""
-    rng = np.random.default_rng(2024)
-    y, x = np.mgrid[0:side, 0:side]
-    smooth = (x // 16 + (y // 24) * 3 + ((x * y) >> 18)) % 256
-    noise = rng.integers(0, 8, size=(side, side))
-    return ((smooth + noise) % 256).astype(np.uint8)
 
 
 def flat_24(side):

@@ -24,7 +24,8 @@ import subprocess
 import tempfile
 import time
 
-from render_anchor import SIDE, make_picture, peak_rss_kb, write_8bit_bmp
+from bench_common import COLOUR_PALETTE, peak_rss_kb, photo_like_8, write_8bit_bmp
+from render_anchor import SIDE
 
 
 def png_size(path):
@@ -82,7 +83,7 @@ def suite_counts(commands, suite, size, folder_out):
 
 def large_file_row(commands, folder, size, runs):
     picture = os.path.join(folder, "large.bmp")
-    write_8bit_bmp(picture, make_picture(SIDE))
+    write_8bit_bmp(picture, photo_like_8(SIDE), COLOUR_PALETTE)
     outs = {name: os.path.join(folder, "large-%s.png" % name) for name in commands}
     times = {name: [] for name in commands}
     for name, command in commands.items():  # warm the page cache and the programs

@@ -30,10 +30,12 @@ with warnings.catch_warnings():
     import chunk
 
 try:
-    from PIL import GimpPaletteFile, Image
+    from PIL import GimpPaletteFile
 except ImportError:
     print("Pillow (python3-pil) is missing")
     sys.exit(77)
+
+from pillow_faults import pillow_image  # noqa: E402
 
 
 def table_of(image):
@@ -171,20 +173,6 @@ def check(cli, path, folder):
     if check_csv(written["csv"], table, histogram_of(image), pixels) != table:
         raise AssertionError("csv entries")
     return True
-
-
-# Pictures Pillow 9.4 decodes wrongly, each with a file of the collection that
-# holds the same picture in a form Pillow reads correctly. RLE4: Pillow puts
-# index 0 in every second pixel of literal runs.
-PILLOW_FAULTS = {"pal4rle.bmp": "pal4.bmp"}
-
-
-def pillow_image(path):
-    """The picture as Pillow decodes it, from the stand-in where Pillow is at fault."""
-    name = os.path.basename(path)
-    image = Image.open(os.path.join(os.path.dirname(path), PILLOW_FAULTS.get(name, name)))
-    image.load()
-    return image
 
 
 def main():

@@ -18,10 +18,12 @@ import subprocess
 import sys
 
 try:
-    from PIL import Image
+    import PIL  # noqa: F401  (only to find out whether Pillow is here)
 except ImportError:
     print("Pillow (python3-pil) is missing")
     sys.exit(77)
+
+from pillow_faults import pillow_image  # noqa: E402
 
 
 def stats_of(cli, path):
@@ -76,20 +78,6 @@ def bit_count(path):
     if len(head) < 30 or int.from_bytes(head[14:18], "little") < 40:
         return 0
     return int.from_bytes(head[28:30], "little")
-
-
-# Pictures Pillow 9.4 decodes wrongly, each with a file of the collection that
-# holds the same picture in a form Pillow reads correctly. RLE4: Pillow puts
-# index 0 in every second pixel of literal runs.
-PILLOW_FAULTS = {"pal4rle.bmp": "pal4.bmp"}
-
-
-def pillow_image(path):
-    """The picture as Pillow decodes it, from the stand-in where Pillow is at fault."""
-    name = os.path.basename(path)
-    image = Image.open(os.path.join(os.path.dirname(path), PILLOW_FAULTS.get(name, name)))
-    image.load()
-    return image
 
 
 def main():
