@@ -135,6 +135,11 @@ void FakeViewerView::show_structure(const StructureModel& model) {
     structure = model;
 }
 
+void FakeViewerView::show_file_diff(const FileDiffResult& result) {
+    record({"show_file_diff", result.b_path});
+    file_diff = result;
+}
+
 ViewerView::PaletteExportChoice FakeViewerView::ask_palette_export_path() {
     PaletteExportChoice answer;
     if (!export_answers.empty()) {

@@ -54,6 +54,8 @@ class FakeViewerView : public ViewerView {
     bool structure_open = false;
     StructureModel structure;
     std::deque<PaletteExportChoice> export_answers;  // empty: the dialog is cancelled
+    // The last comparison with another file.
+    std::optional<FileDiffResult> file_diff;
 
     // The operation names, in order; the texts of every message shown.
     std::vector<std::string> ops() const;
@@ -80,6 +82,7 @@ class FakeViewerView : public ViewerView {
     void refresh_structure(const StructureModel& model) override;
     bool structure_shown() override { return structure_open; }
     PaletteExportChoice ask_palette_export_path() override;
+    void show_file_diff(const FileDiffResult& result) override;
 
   private:
     void record(ViewCall call);

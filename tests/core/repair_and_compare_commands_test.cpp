@@ -1,0 +1,180 @@
+// 修復して保存 and ファイルと比較 through the fake view: what each shows, and
+// that the opened file is never written and nothing is written on refusal.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/bmp_writer.hpp"
+#include "support/command_answer.hpp"
+#include "support/controller_fixture.hpp"
+#include "support/report_fixtures.hpp"
+#include "texts/messages.hpp"
+
+namespace pelscan {
+namespace {
+
+using testing::answer_of;
+using testing::CommandAnswer;
+using testing::BmpFields;
+using testing::Bytes;
+using testing::ControllerTest;
+using testing::make_bmp;
+using testing::read_bytes;
+
+std::string text(std::string_view view) { return std::string(view); }
+
+BmpFields short_file_size() {
+    BmpFields bmp = testing::clean_8bit();
+    bmp.file_size = 68;
+    return bmp;
+}
+
+BmpFields planes_and_bits_broken() {
+    BmpFields bmp = testing::clean_8bit();
+    bmp.planes = 2;
+    bmp.bits = 7;
+    return bmp;
+}
+
+// Each case opens a file, answers the Save dialog and looks at the one
+// message and at what was written.
+TEST_F(ControllerTest, RepairSavesAMendedCopyOnlyWhenNoErrorIsLeft) {
+    struct Case {
+        const char* name;
+        Bytes file;
+        std::string message;  // the whole message, or its first line
+        bool whole_message;
+        bool written;
+    };
+    const Case cases[] = {
+        {"bfSize short", make_bmp(short_file_size()),
+         text(messages::kRepairSaved) + "\n  bfSize (位置 2): 68 -> 78 [file-size-mismatch]\n", true,
+         true},
+        {"nothing to repair", make_bmp(testing::clean_8bit()), text(messages::kRepairNothing), true,
+         false},
+        {"an error left", make_bmp(planes_and_bits_broken()), text(messages::kRepairErrorRemains),
+         false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string opened = open_bytes(c.file, std::string(c.name) + ".bmp");
+        const std::string out = files.file(std::string(c.name) + " mended.bmp");
+        view.save_answers.push_back(out);
+        controller.repair_and_save_command();
+        EXPECT_EQ(view.ops(), (std::vector<std::string>{"ask_save_path", "show_message"}));
+        ASSERT_EQ(view.messages().size(), 1u);
+        const std::string shown = view.messages()[0];
+        if (c.whole_message) {
+            EXPECT_EQ(shown, c.message);
+        } else {
+            EXPECT_TRUE(shown.starts_with(c.message + "\n")) << shown;
+        }
+        EXPECT_EQ(std::filesystem::exists(out), c.written);
+        EXPECT_EQ(read_bytes(opened), c.file);
+    }
+    // The mended copy is the file a careful writer would have written.
+    EXPECT_EQ(read_bytes(files.file("bfSize short mended.bmp")), make_bmp(testing::clean_8bit()));
+}
+
+TEST_F(ControllerTest, RepairRefusesBeforeAskingOrWritesNothing) {
+    controller.repair_and_save_command();  // no file
+    EXPECT_EQ(answer_of(view.calls), CommandAnswer(Refusal::no_file));
+
+    const Bytes file = make_bmp(short_file_size());
+    const std::string opened = open_bytes(file);
+    controller.repair_and_save_command();  // the Save dialog cancelled
+    EXPECT_EQ(view.ops(), (std::vector<std::string>{"ask_save_path"}));
+
+    view.clear_calls();
+    view.save_answers.push_back(opened);  // over the opened file
+    controller.repair_and_save_command();
+    EXPECT_EQ(view.messages(), (std::vector<std::string>{text(messages::kRepairOverOpenedFile)}));
+    EXPECT_EQ(read_bytes(opened), file);
+
+    view.clear_calls();
+    const std::string nowhere = files.file("no such folder/mended.bmp");
+    view.save_answers.push_back(nowhere);
+    controller.repair_and_save_command();
+    EXPECT_EQ(view.messages(),
+              (std::vector<std::string>{messages::file_message(messages::kCannotWrite, nowhere)}));
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
+    EXPECT_EQ(read_bytes(opened), file);
+}
+
+// The repair reads the opened file as it is on disk now.
+TEST_F(ControllerTest, RepairOfAFileGoneSinceOpenSaysItCannotBeRead) {
+    const std::string opened = open_bytes(make_bmp(short_file_size()));
+    std::filesystem::remove(opened);
+    const std::string out = files.file("mended.bmp");
+    view.save_answers.push_back(out);
+    controller.repair_and_save_command();
+    EXPECT_EQ(view.messages(),
+              (std::vector<std::string>{messages::file_message(messages::kCannotRead, opened)}));
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST_F(ControllerTest, CompareHandsTheDifferencesAndTheirPixelsToTheView) {
+    const Bytes plain = make_bmp(testing::clean_8bit());
+    const std::string opened = open_bytes(plain);
+    BmpFields red = testing::clean_8bit();
+    red.palette[2] = {0, 0, 255, 0};
+    const std::string other = files.file("other.bmp");
+    testing::write_bytes(other, make_bmp(red));
+
+    view.open_answers.push_back(other);
+    controller.compare_with_file_command();
+    EXPECT_EQ(view.ops(),
+              (std::vector<std::string>{"ask_open_path", "clear_listing", "show_file_diff"}));
+    ASSERT_TRUE(view.file_diff.has_value());
+    const FileDiffResult& result = *view.file_diff;
+    EXPECT_EQ(result.a_path, opened);
+    EXPECT_EQ(result.b_path, other);
+    ASSERT_EQ(result.diff.palette.size(), 1u);
+    EXPECT_EQ(result.diff.palette[0].index, 2);
+    EXPECT_EQ(result.diff.pixels.differing, 2);
+    // Index 2 sits at (1, 0) and (2, 1), counted from the top row.
+    ASSERT_NE(result.mask, nullptr);
+    for (std::int64_t y = 0; y < result.mask->height; ++y) {
+        for (std::int64_t x = 0; x < result.mask->width; ++x) {
+            const bool expected = (x == 1 && y == 0) || (x == 2 && y == 1);
+            EXPECT_EQ(result.mask->differs(x, y), expected) << x << "," << y;
+        }
+    }
+
+    view.clear_calls();
+    view.open_answers.push_back(opened);  // with itself
+    controller.compare_with_file_command();
+    ASSERT_TRUE(view.file_diff.has_value());
+    EXPECT_TRUE(view.file_diff->diff.same());
+    EXPECT_EQ(read_bytes(opened), plain);
+}
+
+TEST_F(ControllerTest, CompareRefusesOrNamesTheFileItCannotRead) {
+    controller.compare_with_file_command();  // no file
+    EXPECT_EQ(answer_of(view.calls), CommandAnswer(Refusal::no_file));
+
+    const std::string opened = open_bytes(make_bmp(testing::clean_8bit()));
+    controller.compare_with_file_command();  // the Open dialog cancelled
+    EXPECT_EQ(view.ops(), (std::vector<std::string>{"ask_open_path"}));
+
+    view.clear_calls();
+    const std::string missing = files.file("missing.bmp");
+    view.open_answers.push_back(missing);
+    controller.compare_with_file_command();
+    EXPECT_EQ(view.messages(),
+              (std::vector<std::string>{messages::file_message(messages::kCannotRead, missing)}));
+    EXPECT_EQ(view.count("show_file_diff"), 0);
+
+    view.clear_calls();
+    std::filesystem::remove(opened);
+    view.open_answers.push_back(files.file("missing.bmp"));
+    testing::write_bytes(missing, make_bmp(testing::clean_8bit()));
+    controller.compare_with_file_command();
+    EXPECT_EQ(view.messages(),
+              (std::vector<std::string>{messages::file_message(messages::kCannotRead, opened)}));
+    EXPECT_EQ(view.count("show_file_diff"), 0);
+}
+
+}  // namespace
+}  // namespace pelscan
