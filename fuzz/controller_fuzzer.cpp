@@ -1,10 +1,11 @@
 // Opens the input as the user's file and runs every command that reads or
 // writes pictures over it, through a fake window: Open, the colour table
 // listing, the frequency listing, the grey conversion, the rotation and Save As,
-// then a second rotation, frequency listing and grey conversion on the result.
-// Each command must answer with its result or one of the controller's
-// refusals it may give, the opened file must stay as it was, and only the
-// working files and the saved file may appear.
+// then a second rotation, frequency listing and grey conversion on the result;
+// then the repair into a new file and the comparison of the file with itself
+// and with the saved one. Each command must answer with its result or one of
+// the controller's refusals it may give, the opened file must stay as it was,
+// and only the working files, the saved file and the repaired copy may appear.
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -19,9 +20,11 @@
 #include <vector>
 
 #include "controller/viewer_controller.hpp"
+#include "reports/check_report.hpp"
 #include "scratch_folder.hpp"
 #include "support/command_answer.hpp"
 #include "support/fake_viewer_view.hpp"
+#include "texts/messages.hpp"
 
 namespace {
 
@@ -144,6 +147,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(!std::filesystem::exists(saved), "Save As of an empty preview writes nothing");
     }
 
+    // The repair answers with one message of its own and writes the copy only
+    // when it says so, and then with no error left in it.
+    const std::string repaired = user + "/repaired.bmp";
+    view.clear_calls();
+    view.save_answers.push_back(repaired);
+    controller.repair_and_save_command();
+    require(view.messages().size() == 1 && view.count("beep") == 0, "repair shows one message");
+    const std::string said = view.messages()[0];
+    const bool repair_saved = said.starts_with(messages::kRepairSaved);
+    require(repair_saved || said.starts_with(messages::kRepairNothing) ||
+                said.starts_with(messages::kRepairNoneRepairable) ||
+                said.starts_with(messages::kRepairErrorRemains),
+            "repair says what it did");
+    require(std::filesystem::exists(repaired) == repair_saved, "repair writes only when it saves");
+    if (repair_saved) {
+        require(!check_bmp(file_bytes(repaired)).has_at_least(Severity::error),
+                "the repaired copy has no error left");
+    }
+
+    // A file compared with itself is the same; compared with the saved
+    // picture, the comparison is shown whatever it finds.
+    view.clear_calls();
+    view.open_answers.push_back(opened);
+    controller.compare_with_file_command();
+    require(view.count("show_file_diff") == 1 && view.messages().empty() && view.file_diff &&
+                view.file_diff->diff.same(),
+            "a file compared with itself is the same");
+    if (size > 0) {
+        view.clear_calls();
+        view.open_answers.push_back(saved);
+        controller.compare_with_file_command();
+        require(view.count("show_file_diff") == 1 && view.messages().empty(),
+                "the comparison with the saved file is shown");
+    }
+
     struct stat after {};
     require(::stat(opened.c_str(), &after) == 0, "the opened file is still there");
     require(after.st_mtim.tv_sec == before.st_mtim.tv_sec &&
@@ -158,6 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::set<std::string> expected_user = {"input.bmp"};
     if (size > 0) expected_user.insert("saved.bmp");
+    if (repair_saved) expected_user.insert("repaired.bmp");
     require(names_in(user) == expected_user, "only the saved file next to the opened one");
     return 0;
 }

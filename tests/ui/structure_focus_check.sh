@@ -31,14 +31,6 @@ structure_of() {
   [ -n "$STRUCTURE" ]
 }
 structure_focused() { structure_of "$1" && focused "$STRUCTURE"; }
-visible_count() { xdotool search --onlyvisible --class pelscan 2>/dev/null | wc -l; }
-# The menu opened by Alt+letter shows as one more visible window of the program.
-menu_opens() {
-  local before
-  before=$(visible_count)
-  xdotool key "alt+$1"
-  eventually eval '[ "$(visible_count)" -gt "$before" ]'
-}
 # The stacking order, bottom to top, as the window manager keeps it.
 stacked_above() {  # stacked_above A B: A is above B
   local list w i=0 pa=-1 pb=-1
@@ -63,8 +55,6 @@ activate_main() {
 }
 # ファイル(&F) → 開く(&O), the path typed into the dialog once it has the focus.
 open_file() {
-  # Alt+F sent just after the window manager activated the window can be
-  # lost; the menu is asked for again rather than typing into the window.
   local _
   for _ in 1 2 3; do
     menu_opens f || continue

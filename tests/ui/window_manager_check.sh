@@ -34,13 +34,9 @@ shot() {
   mkdir -p "$PELSCAN_SHOTS"
   import -silent -window root "$PELSCAN_SHOTS/$wm-$1.png"
 }
-# Opens a menu with Alt and its letter and waits until it is on screen (one
-# more visible window of the program), then presses the entry's key.
+# Opens a menu with Alt and its letter, then presses the entry's key.
 menu_entry() {
-  local before
-  before=$(xdotool search --onlyvisible --class pelscan 2>/dev/null | wc -l)
-  xdotool key "alt+$1"
-  eventually eval '[ "$(xdotool search --onlyvisible --class pelscan 2>/dev/null | wc -l)" -gt "$before" ]'
+  menu_opens "$1"
   xdotool key "$2"
 }
 # The window came back from minimising and holds the focus.

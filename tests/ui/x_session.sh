@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034  # sets variables for the scripts that source it
 # Shared by the scripts that drive the real window under Xvfb; source it.
 # Needs: xvfb openbox xdotool x11-utils (and xfwm4 dbus for xfwm4).
 
@@ -115,3 +116,20 @@ eventually() {
   return 1
 }
 focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+# How many windows of the program are on screen; an open menu is one of them.
+visible_count() { xdotool search --onlyvisible --class pelscan 2>/dev/null | wc -l; }
+# Opens the menu of Alt+$1 and waits until it is on screen. Alt sent just
+# after the window manager activated the window can be lost: the key is sent
+# again, up to three times, rather than typing the entry into the window.
+menu_opens() {
+  local before _
+  before=$(visible_count)
+  for _ in 1 2 3; do
+    xdotool key "alt+$1"
+    for _ in $(seq 1 100); do
+      [ "$(visible_count)" -gt "$before" ] && return 0
+      sleep 0.1
+    done
+  done
+  return 1
+}
