@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/cli_fixture.hpp"
+#include "cli/json_lines.hpp"
 #include "cli/cli_run.hpp"
 #include "support/bmp_writer.hpp"
 #include "support/report_fixtures.hpp"
@@ -18,19 +19,13 @@ using nlohmann::json;
 using testing::BmpFields;
 using testing::Bytes;
 using testing::CliTest;
+using testing::json_lines;
 using testing::ProgramResult;
 
 std::set<std::string> keys(const json& object) {
     std::set<std::string> found;
     for (const auto& [key, value] : object.items()) found.insert(key);
     return found;
-}
-
-std::vector<json> json_lines(const std::string& out) {
-    std::vector<json> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
-    return lines;
 }
 
 Bytes cut(Bytes bytes, std::size_t size) {

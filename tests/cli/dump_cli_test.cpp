@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "cli/cli_fixture.hpp"
+#include "cli/json_lines.hpp"
 #include "support/bmp_writer.hpp"
 #include "support/report_fixtures.hpp"
 
@@ -16,14 +16,8 @@ using nlohmann::json;
 using testing::BmpFields;
 using testing::Bytes;
 using testing::CliTest;
+using testing::json_lines;
 using testing::ProgramResult;
-
-std::vector<json> json_lines(const std::string& out) {
-    std::vector<json> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
-    return lines;
-}
 
 std::string hex_of(const Bytes& bytes) {
     static constexpr char kDigits[] = "0123456789ABCDEF";

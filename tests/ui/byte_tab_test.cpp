@@ -46,6 +46,13 @@ StructureWindow* open_structure(WindowFixture& f, const Bytes& bytes) {
     return window;
 }
 
+// Shows the structure window on its バイト tab; false when it does not appear.
+bool show_bytes_tab(StructureWindow* window) {
+    window->tabs()->setCurrentIndex(StructureWindow::kBytesTab);
+    window->show();
+    return QTest::qWaitForWindowExposed(window);
+}
+
 class ByteTabTest : public QObject {
     Q_OBJECT
 
@@ -102,9 +109,7 @@ void ByteTabTest::bytes_take_their_regions_colours() {
 void ByteTabTest::keys_move_the_cursor_and_shift_selects() {
     WindowFixture f;
     StructureWindow* window = open_structure(f, four_bit_with_gap());
-    window->tabs()->setCurrentIndex(StructureWindow::kBytesTab);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(show_bytes_tab(window));
     pelscan::ui::HexView* hex = window->hex_view();
     const auto size = static_cast<std::int64_t>(four_bit_with_gap().size());
     hex->setFocus();
@@ -153,9 +158,7 @@ void ByteTabTest::keys_move_the_cursor_and_shift_selects() {
 void ByteTabTest::ctrl_g_goes_to_an_offset() {
     WindowFixture f;
     StructureWindow* window = open_structure(f, four_bit_with_gap());
-    window->tabs()->setCurrentIndex(StructureWindow::kBytesTab);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(show_bytes_tab(window));
     pelscan::ui::HexView* hex = window->hex_view();
     for (const auto& [typed, expected] : {std::pair{"0x36", 54}, {"100", 100}}) {
         QTimer::singleShot(0, [typed = QString::fromLatin1(typed)] {
@@ -243,9 +246,7 @@ void ByteTabTest::cursor_names_its_field_and_marks_its_pixels() {
 void ByteTabTest::double_click_goes_to_the_field_or_the_pixel() {
     WindowFixture f;
     StructureWindow* window = open_structure(f, four_bit_with_gap());
-    window->tabs()->setCurrentIndex(StructureWindow::kBytesTab);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(show_bytes_tab(window));
     pelscan::ui::HexView* hex = window->hex_view();
     hex->move_cursor(23);  // biHeight
     QTest::keyClick(hex, Qt::Key_Return);
