@@ -20,7 +20,8 @@
 namespace {
 
 using pelscan::bench::median_ms;
-using pelscan::bench::OpenOnly;
+using pelscan::bench::picture_and_runs;
+using pelscan::bench::ShownWindow;
 
 // Everything but the dialog answers is dropped.
 class SilentView : public pelscan::ViewerView {
@@ -54,19 +55,14 @@ private:
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s PICTURE.bmp [RUNS]\n", argv[0]);
-        return 2;
-    }
-    const QString picture = QString::fromLocal8Bit(argv[1]);
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
+    const auto given = picture_and_runs(argc, argv, 7);
+    if (!given) return 2;
+    const auto& [picture, runs] = *given;
     int toolkit_argc = 1;
     QApplication app(toolkit_argc, argv);
-    QTemporaryDir work;
-
-    pelscan::ui::Form1 window(std::make_unique<OpenOnly>(picture), work.path().toStdString());
-    window.show();
-    QApplication::processEvents();
+    ShownWindow shown(picture);
+    pelscan::ui::Form1& window = shown.window;
+    const QTemporaryDir& work = shown.work;
     window.findChild<QAction*>(QStringLiteral("mnu_file_open"))->trigger();
     window.findChild<QLineEdit*>(QStringLiteral("text_ang"))->setText(QStringLiteral("30"));
     QAction* rotate = window.findChild<QAction*>(QStringLiteral("mnu_trn_rot"));

@@ -1,14 +1,21 @@
 #pragma once
 
 // What the window benchmarks share: dialogs that only ever open one picture,
-// and the median time of a piece of work.
+// the real window shown with them, the picture and number of runs from the
+// command line, and the median time of a piece of work.
+#include <QApplication>
 #include <QString>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "ui/dialog_provider.hpp"
+#include "ui/form1.hpp"
 
 namespace pelscan::bench {
 
@@ -28,6 +35,33 @@ public:
 private:
     QString path_;
 };
+
+// The real window over a working folder of its own, shown; its Open takes `picture`.
+struct ShownWindow {
+    QTemporaryDir work;
+    ui::Form1 window;
+
+    explicit ShownWindow(const QString& picture)
+        : window(std::make_unique<OpenOnly>(picture), work.path().toStdString()) {
+        window.show();
+        QApplication::processEvents();
+    }
+};
+
+struct PictureAndRuns {
+    QString picture;
+    int runs = 0;
+};
+
+// PICTURE.bmp [RUNS] from the command line; none, after the usage, without a picture.
+inline std::optional<PictureAndRuns> picture_and_runs(int argc, char* argv[], int default_runs) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s PICTURE.bmp [RUNS]\n", argv[0]);
+        return std::nullopt;
+    }
+    return PictureAndRuns{QString::fromLocal8Bit(argv[1]),
+                          argc > 2 ? std::max(1, std::atoi(argv[2])) : default_runs};
+}
 
 template <class F>
 double median_ms(int runs, F&& work) {
