@@ -5,10 +5,11 @@
     (scattered at random) against ImageMagick `compare -metric AE A B null:`, a
     numpy script that reads both with np.fromfile and counts the differing
     pixels, and `cmp -l A B` (reading the bytes: the floor);
-  - repair of a 64 MiB 8-bit file whose bfSize is wrong, to a new OUT, against
-    `cp` of the same file to a new name, and against `cp` followed by `sync` of
-    the copy: repair flushes OUT to the disk before it takes its name, which
-    cp does not. Each side removes its output first, in the same shell.
+  - repair of a 64 MiB 8-bit file whose bfSize is wrong to a new OUT, against
+    `cp` of the same file to a new name (each side removes its output first,
+    in the same shell); and repair over an existing OUT, against `cp`
+    followed by `sync` of the copy: repair flushes an OUT that replaces a
+    file to the disk before it takes the old one's name, which cp does not.
 
 Each command runs as its own process after one warm-up run (the files in the
 page cache); the table gives the median wall-clock time, the median processor
@@ -126,8 +127,9 @@ def main():
         big, out = os.path.join(folder, "big8.bmp"), os.path.join(folder, "out.bmp")
         diff = measure([args.cli, "diff", a, b], args.runs, (1,))
         copy = os.path.join(folder, "copy.bmp")
-        repair = measure(["sh", "-c", 'rm -f "$2"; exec "$0" repair "$1" "$2"', args.cli, big, out],
-                         args.runs)
+        repair_new = measure(["sh", "-c", 'rm -f "$2"; exec "$0" repair "$1" "$2"', args.cli, big,
+                              out], args.runs)
+        repair_over = measure([args.cli, "repair", big, out], args.runs)  # OUT is there now
         rows = [
             ("diff 8192^2 24-bit, 1 %", diff, "ImageMagick compare -metric AE",
              measure(["compare", "-metric", "AE", a, b, "null:"], args.magick_runs, (0, 1),
@@ -138,9 +140,9 @@ def main():
              # To a file: GNU cmp stops at the first difference when it writes to /dev/null.
              measure(["sh", "-c", 'cmp -l "$0" "$1" >"$2"', a, b, os.path.join(folder, "cmp.txt")],
                      args.runs, (1,))),
-            ("repair 64 MiB 8-bit", repair, "cp",
+            ("repair 64 MiB, new OUT", repair_new, "cp",
              measure(["sh", "-c", 'rm -f "$1"; exec cp "$0" "$1"', big, copy], args.runs)),
-            ("repair 64 MiB 8-bit", repair, "cp + sync of the copy",
+            ("repair 64 MiB, over OUT", repair_over, "cp + sync of the copy",
              measure(["sh", "-c", 'rm -f "$1"; cp "$0" "$1" && exec sync "$1"', big, copy],
                      args.runs)),
         ]

@@ -162,8 +162,8 @@ void replace_through_temporary(const std::string& path, Durability durability, F
 
     // mkstemp makes the file private; a replaced file keeps its mode, a new one gets the usual one.
     struct stat old {};
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777)
-                                                        : (0666 & ~current_umask());
+    const bool replaces = ::stat(path.c_str(), &old) == 0;
+    const mode_t mode = replaces ? (old.st_mode & 07777) : (0666 & ~current_umask());
     if (::fchmod(fd, mode) != 0) give_up(errno);
 
     int err = 0;
@@ -175,7 +175,9 @@ void replace_through_temporary(const std::string& path, Durability durability, F
         throw;
     }
     if (err != 0) give_up(err);
-    if (durability == Durability::synced && ::fsync(fd) != 0) give_up(errno);
+    // The flush is most of the time of writing a large file: only a file that
+    // takes the place of another, which a crash must not leave half-written, pays it.
+    if (replaces && durability == Durability::synced && ::fsync(fd) != 0) give_up(errno);
     if (::close(fd) != 0) {
         const int close_err = errno;
         ::unlink(temp.c_str());

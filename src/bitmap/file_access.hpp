@@ -36,8 +36,11 @@ private:
 
 std::vector<std::uint8_t> read_whole_file(const std::string& path);  // throws FileError
 
-// Whether a written file is flushed to the disk before it takes its name:
+// Whether a written file that replaces another is flushed to the disk before
+// it takes its name, so that a crash leaves the old file or the new one whole:
 // `unsynced` only for files nobody keeps, such as a private scratch folder's.
+// A file that replaces nothing is never flushed: a crash can lose only what
+// was being written, as with cp.
 enum class Durability { synced, unsynced };
 
 // Writes the bytes to a temporary file in the same folder and renames it over
