@@ -16,8 +16,10 @@ folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 
 # The flushes and renames of one repair into OUT, in order, one word a call.
+# (The leak checker of a sanitizer build cannot run under a tracer.)
 calls() {
-  strace -f -o "$folder/trace" -e trace=fsync,fdatasync,rename,renameat,renameat2 \
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    strace -f -o "$folder/trace" -e trace=fsync,fdatasync,rename,renameat,renameat2 \
     "$cli" repair "$file" "$1" >/dev/null || return 1
   grep -oE '(fsync|fdatasync|rename[a-z0-9]*)\(' "$folder/trace" | tr -d '(' | tr '\n' ' '
 }
