@@ -24,6 +24,11 @@ using testing::read_bytes;
 
 std::string text(std::string_view view) { return std::string(view); }
 
+// The one message of a file that cannot be read or written, naming it.
+std::vector<std::string> file_error(std::string_view message, const std::string& path) {
+    return {messages::file_message(message, path)};
+}
+
 BmpFields short_file_size() {
     BmpFields bmp = testing::clean_8bit();
     bmp.file_size = 68;
@@ -96,8 +101,7 @@ TEST_F(ControllerTest, RepairRefusesBeforeAskingOrWritesNothing) {
     const std::string nowhere = files.file("no such folder/mended.bmp");
     view.save_answers.push_back(nowhere);
     controller.repair_and_save_command();
-    EXPECT_EQ(view.messages(),
-              (std::vector<std::string>{messages::file_message(messages::kCannotWrite, nowhere)}));
+    EXPECT_EQ(view.messages(), file_error(messages::kCannotWrite, nowhere));
     EXPECT_FALSE(std::filesystem::exists(nowhere));
     EXPECT_EQ(read_bytes(opened), file);
 }
@@ -109,8 +113,7 @@ TEST_F(ControllerTest, RepairOfAFileGoneSinceOpenSaysItCannotBeRead) {
     const std::string out = files.file("mended.bmp");
     view.save_answers.push_back(out);
     controller.repair_and_save_command();
-    EXPECT_EQ(view.messages(),
-              (std::vector<std::string>{messages::file_message(messages::kCannotRead, opened)}));
+    EXPECT_EQ(view.messages(), file_error(messages::kCannotRead, opened));
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 
@@ -162,8 +165,7 @@ TEST_F(ControllerTest, CompareRefusesOrNamesTheFileItCannotRead) {
     const std::string missing = files.file("missing.bmp");
     view.open_answers.push_back(missing);
     controller.compare_with_file_command();
-    EXPECT_EQ(view.messages(),
-              (std::vector<std::string>{messages::file_message(messages::kCannotRead, missing)}));
+    EXPECT_EQ(view.messages(), file_error(messages::kCannotRead, missing));
     EXPECT_EQ(view.count("show_file_diff"), 0);
 
     view.clear_calls();
@@ -171,8 +173,7 @@ TEST_F(ControllerTest, CompareRefusesOrNamesTheFileItCannotRead) {
     view.open_answers.push_back(files.file("missing.bmp"));
     testing::write_bytes(missing, make_bmp(testing::clean_8bit()));
     controller.compare_with_file_command();
-    EXPECT_EQ(view.messages(),
-              (std::vector<std::string>{messages::file_message(messages::kCannotRead, opened)}));
+    EXPECT_EQ(view.messages(), file_error(messages::kCannotRead, opened));
     EXPECT_EQ(view.count("show_file_diff"), 0);
 }
 
