@@ -1,17 +1,11 @@
 #include "cli/repair_command.hpp"
 
-#include <memory>
-
-#include "bitmap/file_access.hpp"
-#include "bitmap/file_error.hpp"
 #include "bitmap/text_format.hpp"
-#include "cli/console_view.hpp"
 #include "cli/json_line.hpp"
 #include "cli/out_is_input.hpp"
-#include "reports/check_input.hpp"
 #include "reports/check_report.hpp"
+#include "reports/file_repair.hpp"
 #include "reports/repair_plan.hpp"
-#include "texts/messages.hpp"
 
 namespace pelscan::cli {
 
@@ -103,31 +97,16 @@ Json repair_json(const RepairCall& call, const RepairPlan& plan, Outcome outcome
 
 int run_repair(const RepairCall& call, const Terminal& terminal) {
     if (refuse_out_is_input(call.file, call.out, terminal.err)) return kExitRefused;
-    std::unique_ptr<ReadOnlyFile> file;
-    std::unique_ptr<CheckInput> input;
-    try {
-        file = std::make_unique<ReadOnlyFile>(call.file);
-        input = std::make_unique<CheckInput>(*file);
-    } catch (const FileError&) {
-        terminal.err << console_lines(messages::file_message(messages::kCannotRead, call.file));
-        return kExitRefused;
-    }
-    const RepairPlan plan = plan_repair(input->bytes(), check_bmp(input->bytes()), call.pad);
-    CheckReport after;
+    // A FILE that cannot be read, or an OUT that cannot be written, ends the
+    // run at the program's boundary with a message naming it.
+    const FileRepair repair = repair_file(call.file, call.dry_run ? std::string() : call.out, call.pad);
+    const RepairPlan& plan = repair.plan;
+    const CheckReport& after = repair.after;
     Outcome outcome = Outcome::nothing_to_repair;
     if (!plan.empty()) {
-        // OUT is the file copied by the system with the changed bytes written
-        // over it: only the headers (and any appended bytes) pass through here.
-        const std::vector<ByteEdit> edits = repair_edits(plan, static_cast<std::int64_t>(file->size()));
-        after = check_edited(*input, edits);
-        if (after.has_at_least(Severity::error)) {
-            outcome = Outcome::error_remains;
-        } else if (call.dry_run) {
-            outcome = Outcome::dry_run;
-        } else {
-            write_edited_copy(call.out, *file, edits);
-            outcome = Outcome::written;
-        }
+        outcome = !repair.mends() ? Outcome::error_remains
+                  : call.dry_run  ? Outcome::dry_run
+                                  : Outcome::written;
     }
     terminal.out << (call.json ? json_line(repair_json(call, plan, outcome))
                                : repair_text(call, plan, outcome, after))

@@ -1,10 +1,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "bitmap/file_access.hpp"
 #include "bitmap/text_format.hpp"
 #include "controller/viewer_controller.hpp"
 #include "reports/check_report.hpp"
+#include "reports/file_repair.hpp"
 #include "reports/repair_plan.hpp"
 #include "texts/messages.hpp"
 
@@ -68,17 +68,8 @@ void ViewerController::repair_and_save_command() {
             view_.show_message(std::string(messages::kRepairOverOpenedFile), false);
             return;
         }
-        const std::vector<std::uint8_t> bytes = read_whole_file(current_path_);
-        const RepairPlan plan = plan_repair(bytes, check_bmp(bytes), false);
-        bool saved = false;
-        if (!plan.empty()) {
-            const std::vector<std::uint8_t> repaired = apply_repair(bytes, plan);
-            if (!check_bmp(repaired).has_at_least(Severity::error)) {
-                write_file_replacing(out, repaired);
-                saved = true;
-            }
-        }
-        view_.show_message(repair_message(plan, saved), false);
+        const FileRepair repair = repair_file(current_path_, out, false);
+        view_.show_message(repair_message(repair.plan, repair.mends()), false);
     });
 }
 
