@@ -4,12 +4,9 @@
 
 namespace pelscan {
 
-// The pool is one huge page or more, so it starts on a 4 KiB boundary.
-static_assert(2 * ColoursByRed::kReds * ColoursByRed::kBlockBytes >= ZeroedBlock::kHugePage);
-
 ColoursByRed::ColoursByRed(std::size_t colours)
     : blocks_(std::max<std::size_t>((colours + kBlockColours - 1) / kBlockColours, 1) + 2 * kReds),
-      pool_(blocks_ * kBlockBytes),
+      pool_(blocks_ * kBlockColours),
       chain_(blocks_) {
     clear();
 }
@@ -32,7 +29,7 @@ void ColoursByRed::open_block(std::uint32_t red) {
         chain_[last_[red]] = b;
     }
     last_[red] = b;
-    next_[red] = pool_.as<std::uint16_t>() + std::size_t{b} * kBlockColours;
+    next_[red] = pool_.data() + std::size_t{b} * kBlockColours;
 }
 
 }  // namespace pelscan

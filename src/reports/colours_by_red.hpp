@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "reports/zeroed_block.hpp"
+#include "bitmap/large_buffer.hpp"
 
 namespace pelscan {
 
@@ -44,7 +44,7 @@ class ColoursByRed {
     // Calls f(red, low_bits, n) for the colours held, red by red, a block at a time.
     template <typename F>
     void each(F f) const {
-        const std::uint16_t* pool = pool_.as<std::uint16_t>();
+        const std::uint16_t* pool = pool_.data();
         for (std::uint32_t red = 0; red < kReds; ++red) {
             for (std::uint32_t b = first_[red]; b != kNone; b = chain_[b]) {
                 const std::uint16_t* start = pool + std::size_t{b} * kBlockColours;
@@ -64,7 +64,7 @@ class ColoursByRed {
     void open_block(std::uint32_t red);
 
     std::size_t blocks_;
-    ZeroedBlock pool_;
+    LargeArray<std::uint16_t> pool_;  // mapped from the system: it starts on a page
     std::vector<std::uint32_t> chain_;  // the block after each block of its red
     std::size_t used_ = 0;
     std::uint16_t* next_[kReds];  // where each red's next colour goes

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "reports/colours_by_red.hpp"
-#include "reports/zeroed_block.hpp"
+#include "bitmap/large_buffer.hpp"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -163,8 +163,8 @@ void offer(std::vector<ColourCount>& top, std::uint32_t colour, std::int64_t cou
 }  // namespace
 
 struct DirectColourTally::Tables {
-    ZeroedBlock counts_block{kColours};
-    std::uint8_t* counts = counts_block.as<std::uint8_t>();  // modulo 256
+    LargeArray<std::uint8_t> counts_block{kColours};
+    std::uint8_t* counts = counts_block.data();  // modulo 256
     OverflowCounts overflow;
     std::unique_ptr<ColoursByRed> held;  // null while colours are counted as they come
     // Since the last look at the picture: pixels and runs counted as they
