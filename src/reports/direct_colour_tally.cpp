@@ -4,8 +4,8 @@
 #include <bit>
 #include <cstring>
 
-#include "reports/colours_by_red.hpp"
 #include "bitmap/large_buffer.hpp"
+#include "reports/colours_by_red.hpp"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
