@@ -20,15 +20,8 @@ namespace pelscan {
 namespace {
 
 using testing::BmpFields;
+using testing::findings_text;
 using testing::Bytes;
-
-std::string codes(const CheckReport& report) {
-    std::string text;
-    for (const Finding& f : report.findings) {
-        text += std::string(f.kind().name) + "@" + std::to_string(f.offset) + " ";
-    }
-    return text;
-}
 
 // The check of `bytes`, and of the same bytes with what the check ignores
 // scribbled over: the two must agree.
@@ -37,7 +30,7 @@ void expect_blind_to_ignored(const Bytes& bytes, const std::string& name) {
         bytes_the_check_ignores(bytes, static_cast<std::int64_t>(bytes.size()));
     Bytes scribbled = bytes;
     std::fill(scribbled.begin() + ignored.begin, scribbled.begin() + ignored.end, 0xA5);
-    EXPECT_EQ(codes(check_bmp(scribbled)), codes(check_bmp(bytes))) << name;
+    EXPECT_EQ(findings_text(check_bmp(scribbled)), findings_text(check_bmp(bytes))) << name;
 }
 
 // 8 bits, 256 x 64: 16 KiB of rows, so whole pages of them can be left unread.
@@ -155,7 +148,7 @@ TEST(CheckInput, ALargeFileIsReadAroundTheRowsItIgnores) {
     ASSERT_EQ(read.size(), bytes.size());
     EXPECT_TRUE(std::equal(read.begin(), read.begin() + unread.begin, bytes.begin()));
     EXPECT_TRUE(std::equal(read.begin() + unread.end, read.end(), bytes.begin() + unread.end));
-    EXPECT_EQ(codes(check_bmp_file(path)), codes(check_bmp(bytes)));
+    EXPECT_EQ(findings_text(check_bmp_file(path)), findings_text(check_bmp(bytes)));
 }
 
 TEST(CheckInput, EditedHeadersThatNeedTheRowsGetThemRead) {
@@ -170,8 +163,8 @@ TEST(CheckInput, EditedHeadersThatNeedTheRowsGetThemRead) {
     const ByteEdit edit{46, {100, 0, 0, 0}};
     const CheckReport edited = check_edited(input, {&edit, 1});
     std::copy(edit.bytes.begin(), edit.bytes.end(), bytes.begin() + 46);
-    EXPECT_TRUE(edited.has(FindingCode::index_past_table)) << codes(edited);
-    EXPECT_EQ(codes(edited), codes(check_bmp(bytes)));
+    EXPECT_TRUE(edited.has(FindingCode::index_past_table)) << findings_text(edited);
+    EXPECT_EQ(findings_text(edited), findings_text(check_bmp(bytes)));
 }
 
 TEST(WriteEditedCopy, CopiesTheFileWithTheEditsMadeAndAppended) {

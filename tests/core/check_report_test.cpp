@@ -18,6 +18,7 @@ namespace pelscan {
 namespace {
 
 using testing::BmpFields;
+using testing::findings_text;
 using testing::Bytes;
 
 constexpr std::int64_t kNone = -1;
@@ -32,14 +33,6 @@ constexpr std::int64_t kProfileDataAt = 14 + 112;
 // bV4CSType values.
 constexpr std::uint32_t kProfileLinked = 0x4C494E4B;    // 'LINK'
 constexpr std::uint32_t kProfileEmbedded = 0x4D424544;  // 'MBED'
-
-std::string findings_text(const CheckReport& report) {
-    std::string text;
-    for (const Finding& f : report.findings) {
-        text += std::string(f.kind().name) + "@" + std::to_string(f.offset) + " ";
-    }
-    return text;
-}
 
 void expect_inside(const CheckReport& report, const Bytes& bytes) {
     for (const Finding& f : report.findings) {

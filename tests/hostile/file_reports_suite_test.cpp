@@ -13,9 +13,12 @@
 #include "bitmap/file_access.hpp"
 #include "reports/byte_map.hpp"
 #include "reports/check_report.hpp"
+#include "support/report_fixtures.hpp"
 
 namespace pelscan {
 namespace {
+
+using testing::findings_text;
 
 // The fault each bad file was made with.
 const std::map<std::string, FindingCode> kBadFileFaults = {
@@ -50,14 +53,6 @@ std::vector<std::string> files_in(const char* folder) {
     }
     std::sort(paths.begin(), paths.end());
     return paths;
-}
-
-std::string findings_text(const CheckReport& report) {
-    std::string text;
-    for (const Finding& f : report.findings) {
-        text += std::string(f.kind().name) + "@" + std::to_string(f.offset) + " ";
-    }
-    return text;
 }
 
 bool faulty(const Finding& f) {

@@ -2,6 +2,14 @@
 
 namespace pelscan::testing {
 
+std::string findings_text(const CheckReport& report) {
+    std::string text;
+    for (const Finding& f : report.findings) {
+        text += std::string(f.kind().name) + "@" + std::to_string(f.offset) + " ";
+    }
+    return text;
+}
+
 void put_u32(Bytes& bytes, std::size_t offset, std::uint32_t value) {
     put_i32(bytes, offset, static_cast<std::int32_t>(value));
 }

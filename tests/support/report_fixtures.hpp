@@ -2,11 +2,16 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
+#include "reports/check_report.hpp"
 #include "support/bmp_writer.hpp"
 
 namespace pelscan::testing {
+
+// A report's findings as "code@offset " one after another, for comparing reports.
+std::string findings_text(const CheckReport& report);
 
 // Small sound pictures of each kind, for the report tests to break one
 // field at a time. None of them gives any finding as made.
