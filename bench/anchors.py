@@ -180,7 +180,7 @@ def render_rows(cli, folder, picture, runs):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default="build-bench", help="the build folder to time")
-    parser.add_argument("--suite", help="bmpsuite folder (default: the workplace's)")
+    parser.add_argument("--suite", help="bmpsuite folder (default: tests/data/bmpsuite)")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--tree-files", type=int, default=20000)
     args = parser.parse_args()

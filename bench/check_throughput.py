@@ -44,7 +44,7 @@ for path in sys.argv[1:]:
 
 def suite_folder(given):
     for candidate in [given, os.environ.get("PELSCAN_BMPSUITE_DIR"),
-                      os.path.join(os.path.dirname(__file__), "..", "..", "shared", "bmpsuite")]:
+                      os.path.join(os.path.dirname(__file__), "..", "tests", "data", "bmpsuite")]:
         if candidate and os.path.isdir(os.path.join(candidate, "g")):
             return candidate
     sys.exit("pelscan: no bmpsuite images found; pass --suite")
@@ -100,7 +100,7 @@ def median_of(runs, work):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--cli", default="build/pelscan-cli", help="pelscan-cli to time")
-    parser.add_argument("--suite", help="bmpsuite folder (default: the workplace's)")
+    parser.add_argument("--suite", help="bmpsuite folder (default: tests/data/bmpsuite)")
     parser.add_argument("--runs", type=int, default=5)
     args = parser.parse_args()
     cli = os.path.abspath(args.cli)

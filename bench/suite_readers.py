@@ -5,7 +5,7 @@ Usage: python3 bench/suite_readers.py [--cli PATH] [--suite DIR]
 
   --cli    pelscan-cli to run (default: build/pelscan-cli)
   --suite  the bmpsuite folder holding g/, q/, b/ and x/ (default:
-           $PELSCAN_BMPSUITE_DIR, else ../shared/bmpsuite beside the project)
+           $PELSCAN_BMPSUITE_DIR, else tests/data/bmpsuite)
 
 Readers, each counted only where it is installed:
   pelscan-cli render   exit status 0 and a PNG written
@@ -123,7 +123,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument('--cli', default=os.path.join(PROJECT, 'build', 'pelscan-cli'))
     parser.add_argument('--suite', default=os.environ.get(
-        'PELSCAN_BMPSUITE_DIR', os.path.join(PROJECT, '..', 'shared', 'bmpsuite')))
+        'PELSCAN_BMPSUITE_DIR', os.path.join(PROJECT, 'tests', 'data', 'bmpsuite')))
     args = parser.parse_args()
     files = suite_files(args.suite)
     with tempfile.TemporaryDirectory() as scratch:

@@ -13,7 +13,7 @@ Prints:
      resident memory of each (/usr/bin/time -v).
 
     /usr/bin/python3 bench/thumbnailer_anchor.py build/pelscan-cli \
-        --suite ../shared/bmpsuite [--size 256] [--runs 5]
+        --suite tests/data/bmpsuite [--size 256] [--runs 5]
 """
 
 import argparse

@@ -2,7 +2,7 @@
 """Writes a seed corpus of small BMP files, sound and broken, for the fuzz targets.
 
 Usage: python3 fuzz/make_seeds.py [FOLDER]   (default: fuzz/corpus-generated)
-The bmpsuite images in ../shared/bmpsuite are the other half of the corpus;
+The bmpsuite images in tests/data/bmpsuite are the other half of the corpus;
 they are read from there, never copied here.
 """
 import os

@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 program=$(realpath "${1:-build/pelscan}")
-suite=$(realpath "${2:-../shared/bmpsuite}")
+suite=$(realpath "${2:-tests/data/bmpsuite}")
 source tests/ui/x_session.sh
 trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
 mkdir -p docs

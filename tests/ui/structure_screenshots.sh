@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 program=${1:-build/pelscan}
-suite=${2:-../shared/bmpsuite}
+suite=${2:-tests/data/bmpsuite}
 display=:94
 tabs=(fields layout palette pixels)
 # Where each tab's caption sits on the tab bar, in window pixels.

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 program=${1:-build/pelscan}
-picture=${2:-../shared/bmpsuite/g/pal8.bmp}
+picture=${2:-tests/data/bmpsuite/g/pal8.bmp}
 output=${3:-docs/screenshot.png}
 picture=$(realpath "$picture")
 display=:93
