@@ -45,7 +45,8 @@ double status_mib(const char* key) {
 }
 
 void put32(std::vector<char>& b, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        b[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
 }
 
 // 4096 x 5461, 24-bit: 12 288 bytes a row, 64 MiB of pixels in all.
@@ -121,11 +122,12 @@ int main(int argc, char** argv) {
     const double at_start = page_down_at(0);
     const double in_middle = page_down_at(size / 2);
     const double near_end = page_down_at(size - 64 * 1024);
-    std::printf("file %lld bytes, %d rows in view\n", static_cast<long long>(size), hex->visible_rows());
+    std::printf("file %lld bytes, %d rows in view\n", static_cast<long long>(size),
+                hex->visible_rows());
     std::printf("first paint after choosing the tab: %.2f ms\n", first_paint);
-    std::printf("Page Down frame (median of %d): start %.3f ms, middle %.3f ms, end %.3f ms\n", runs,
-                at_start, in_middle, near_end);
-    std::printf("memory added by showing the tab: %.2f MiB (RSS %.1f -> %.1f MiB)\n", after - before,
-                before, after);
+    std::printf("Page Down frame (median of %d): start %.3f ms, middle %.3f ms, end %.3f ms\n",
+                runs, at_start, in_middle, near_end);
+    std::printf("memory added by showing the tab: %.2f MiB (RSS %.1f -> %.1f MiB)\n",
+                after - before, before, after);
     return 0;
 }

@@ -17,9 +17,9 @@
 
 #include "bitmap/file_access.hpp"
 #include "ui/form1.hpp"
-#include "window_bench_support.hpp"
 #include "ui/preview_box.hpp"
 #include "ui/preview_decoder.hpp"
+#include "window_bench_support.hpp"
 
 namespace {
 

@@ -25,8 +25,9 @@ using pelscan::bench::ShownWindow;
 
 // Everything but the dialog answers is dropped.
 class SilentView : public pelscan::ViewerView {
-public:
-    SilentView(std::string path, std::string angle) : path_(std::move(path)), angle_(std::move(angle)) {}
+  public:
+    SilentView(std::string path, std::string angle)
+        : path_(std::move(path)), angle_(std::move(angle)) {}
     void show_message(const std::string& text, bool) override {
         std::fprintf(stderr, "message: %s\n", text.c_str());
     }
@@ -48,7 +49,7 @@ public:
     bool structure_shown() override { return false; }
     PaletteExportChoice ask_palette_export_path() override { return {}; }
 
-private:
+  private:
     std::string path_, angle_;
 };
 
@@ -84,9 +85,10 @@ int main(int argc, char* argv[]) {
         QApplication::processEvents();
     });
     const double captions = with_window - silent_ms - preview_ms;
-    std::printf("rotation command, median of %d (ms): window %.1f, no captions or preview %.1f, "
-                "preview alone %.1f\n",
-                runs, with_window, silent_ms, preview_ms);
+    std::printf(
+        "rotation command, median of %d (ms): window %.1f, no captions or preview %.1f, "
+        "preview alone %.1f\n",
+        runs, with_window, silent_ms, preview_ms);
     std::printf("captions: %.1f ms, %.1f%% of the window's command\n", captions,
                 100.0 * captions / with_window);
     return 0;

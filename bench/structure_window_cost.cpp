@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "ui/form1.hpp"
-#include "window_bench_support.hpp"
 #include "ui/pixel_probe_view.hpp"
 #include "ui/structure_window.hpp"
+#include "window_bench_support.hpp"
 
 namespace {
 

@@ -20,7 +20,7 @@
 namespace pelscan::bench {
 
 class OpenOnly : public ui::DialogProvider {
-public:
+  public:
     explicit OpenOnly(QString path) : path_(std::move(path)) {}
     // The picture the next Open takes.
     void set_path(QString path) { path_ = std::move(path); }
@@ -32,7 +32,7 @@ public:
     }
     void beep() override {}
 
-private:
+  private:
     QString path_;
 };
 

@@ -6,8 +6,8 @@
 // from bytes to pixels agrees with each pixel's origin, and the dump's
 // annotations of every row stay inside the file and the picture.
 #include <algorithm>
-#include <climits>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "bitmap/bmp_decoder.hpp"
-#include "bitmap/decode_outcome_text.hpp"
 #include "bitmap/box_reduction.hpp"
 #include "bitmap/byte_source.hpp"
+#include "bitmap/decode_outcome_text.hpp"
 #include "bitmap/pixel_byte_map.hpp"
 #include "reports/byte_annotations.hpp"
 #include "reports/byte_map.hpp"
@@ -93,7 +93,9 @@ void check_picture(const DecodedImage& image, std::size_t size) {
 }
 
 // A sample of the pixels, at most about 4096 of them.
-std::size_t sample_step(std::size_t count) { return std::max<std::size_t>(1, count / 4096); }
+std::size_t sample_step(std::size_t count) {
+    return std::max<std::size_t>(1, count / 4096);
+}
 
 // Every pixel's byte gives the pixel back; every pixel a byte gives is a
 // defined pixel of the picture whose origin lies in that byte.
@@ -112,10 +114,9 @@ void check_pixel_byte_map(const DecodedImage& image, std::size_t size) {
         const PixelOrigin origin = pixel_origin(image, x, y);
         if (origin.offset < 0) continue;
         const auto runs = pixels_of_byte(map, origin.offset);
-        require(std::any_of(runs.begin(), runs.end(),
-                            [&](const PixelRun& r) {
-                                return r.y == y && r.x <= x && x < r.x + r.count;
-                            }),
+        require(std::any_of(
+                    runs.begin(), runs.end(),
+                    [&](const PixelRun& r) { return r.y == y && r.x <= x && x < r.x + r.count; }),
                 "a pixel's origin byte gives the pixel back");
     }
     const bool wide = image.rle_origins.empty() && image.form != PixelForm::embedded &&

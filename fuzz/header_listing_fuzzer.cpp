@@ -12,13 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "bitmap/classic_header.hpp"
 #include "bitmap/bmp_format.hpp"
 #include "bitmap/bmp_layout.hpp"
+#include "bitmap/classic_header.hpp"
 #include "bitmap/colour_table_span.hpp"
 #include "bitmap/pixel_index_matrix.hpp"
 #include "bitmap/pixel_rows.hpp"
-#include "texts/messages.hpp"
 #include "conversions/grey_palette.hpp"
 #include "reports/byte_map.hpp"
 #include "reports/check_report.hpp"
@@ -26,6 +25,7 @@
 #include "reports/header_fields.hpp"
 #include "reports/index_frequency.hpp"
 #include "scratch_folder.hpp"
+#include "texts/messages.hpp"
 
 namespace {
 

@@ -26,14 +26,15 @@ CommandLine read_command_line(const std::vector<std::string>& args) {
             options_end = true;
         } else if (arg == "--help" || arg == "-h" || arg == "--version") {
             if (args.size() != 1) return usage_error(arg + " stands alone");
-            line.action = arg == "--version" ? CommandLine::Action::version
-                                             : CommandLine::Action::help;
+            line.action =
+                arg == "--version" ? CommandLine::Action::version : CommandLine::Action::help;
             return line;
         } else {
             return usage_error("unknown option \"" + arg + "\"");
         }
     }
-    if (files.size() > 1) return usage_error("one FILE at most, not " + std::to_string(files.size()));
+    if (files.size() > 1)
+        return usage_error("one FILE at most, not " + std::to_string(files.size()));
     if (!files.empty()) line.file = files.front();
     return line;
 }

@@ -17,8 +17,8 @@ int main(int argc, char* argv[]) {
     using pelscan::app::CommandLine;
     // The command line is read before any window exists: help, the version
     // and a usage error need none.
-    const CommandLine line =
-        pelscan::app::read_command_line(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    const CommandLine line = pelscan::app::read_command_line(
+        std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     switch (line.action) {
         case CommandLine::Action::help:
             std::cout << pelscan::messages::kWindowUsage << std::flush;

@@ -23,7 +23,7 @@ void bgr24_plain(const std::uint8_t* src, std::uint8_t* out, std::size_t n) {
 // Four pixels a shuffle: 16 bytes are loaded for 12, so the loop stops while
 // a whole load still lies inside the row and the plain form does the rest.
 __attribute__((target("ssse3"))) void bgr24_ssse3(const std::uint8_t* src, std::uint8_t* out,
-                                                 std::size_t n) {
+                                                  std::size_t n) {
     const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     std::size_t x = 0;

@@ -8,7 +8,8 @@ namespace {
 
 std::uint32_t little(std::span<const std::uint8_t> bytes, int at, int size) {
     std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i) value = (value << 8) | bytes[static_cast<std::size_t>(at + i)];
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | bytes[static_cast<std::size_t>(at + i)];
     return value;
 }
 
@@ -18,12 +19,13 @@ ArrayElementKind kind_of(std::uint8_t a, std::uint8_t b) {
         ArrayElementKind kind;
     };
     static constexpr Type kTypes[] = {
-        {'B', 'M', ArrayElementKind::bitmap},      {'I', 'C', ArrayElementKind::icon},
-        {'P', 'T', ArrayElementKind::pointer},     {'C', 'I', ArrayElementKind::colour_icon},
+        {'B', 'M', ArrayElementKind::bitmap},         {'I', 'C', ArrayElementKind::icon},
+        {'P', 'T', ArrayElementKind::pointer},        {'C', 'I', ArrayElementKind::colour_icon},
         {'C', 'P', ArrayElementKind::colour_pointer},
     };
     for (const Type& type : kTypes) {
-        if (a == static_cast<std::uint8_t>(type.first) && b == static_cast<std::uint8_t>(type.second)) {
+        if (a == static_cast<std::uint8_t>(type.first) &&
+            b == static_cast<std::uint8_t>(type.second)) {
             return type.kind;
         }
     }

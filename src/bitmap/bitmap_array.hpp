@@ -20,11 +20,11 @@ inline constexpr std::int64_t kArrayHeaderSize = 14;
 inline constexpr std::int64_t kMaxArrayElements = 1024;
 
 namespace array_header {
-inline constexpr int usType = 0;     // 2 bytes, "BA"
-inline constexpr int cbSize = 2;     // 4 bytes
-inline constexpr int offNext = 6;    // 4 bytes, 0 for the last element
-inline constexpr int cxDisplay = 10; // 2 bytes
-inline constexpr int cyDisplay = 12; // 2 bytes
+inline constexpr int usType = 0;      // 2 bytes, "BA"
+inline constexpr int cbSize = 2;      // 4 bytes
+inline constexpr int offNext = 6;     // 4 bytes, 0 for the last element
+inline constexpr int cxDisplay = 10;  // 2 bytes
+inline constexpr int cyDisplay = 12;  // 2 bytes
 }  // namespace array_header
 
 enum class ArrayElementKind { bitmap, icon, pointer, colour_icon, colour_pointer, unknown };
@@ -33,9 +33,9 @@ enum class ArrayElementKind { bitmap, icon, pointer, colour_icon, colour_pointer
 std::string_view array_element_kind_name(ArrayElementKind kind);
 
 struct ArrayElement {
-    std::int64_t offset = 0;        // of its array header
-    std::uint32_t size = 0;         // cbSize
-    std::uint32_t next = 0;         // offNext
+    std::int64_t offset = 0;  // of its array header
+    std::uint32_t size = 0;   // cbSize
+    std::uint32_t next = 0;   // offNext
     std::uint16_t display_width = 0;
     std::uint16_t display_height = 0;
     std::int64_t image_offset = 0;  // the element's own file header: offset + 14
@@ -44,17 +44,17 @@ struct ArrayElement {
 
 // How the chain ends.
 enum class ArrayChainEnd {
-    last,            // an element whose offNext is 0
-    next_outside,    // an offNext whose array header does not lie wholly in the file
-    loop,            // an offNext back to an element already in the chain
-    too_many,        // more than kMaxArrayElements elements
-    not_array_header // an offNext to bytes that do not start with "BA"
+    last,             // an element whose offNext is 0
+    next_outside,     // an offNext whose array header does not lie wholly in the file
+    loop,             // an offNext back to an element already in the chain
+    too_many,         // more than kMaxArrayElements elements
+    not_array_header  // an offNext to bytes that do not start with "BA"
 };
 
 struct BitmapArray {
     std::vector<ArrayElement> elements;  // in chain order, each inside the file
     ArrayChainEnd end = ArrayChainEnd::last;
-    std::int64_t fault_offset = -1;      // the offNext field that ends the chain early
+    std::int64_t fault_offset = -1;  // the offNext field that ends the chain early
 
     // Index of the first element that is a bitmap, or -1.
     std::int64_t first_bitmap() const;

@@ -62,7 +62,7 @@ struct Plan {
     MaskChannel red, green, blue, alpha;
     std::uint32_t mask_union = 0;
     bool plain_32 = false;  // 8-bit red, green, blue (and alpha) masks in their usual places
-    bool unused_fourth_byte = false;  // uncompressed 32 bits: the fourth byte is no mask's
+    bool unused_fourth_byte = false;        // uncompressed 32 bits: the fourth byte is no mask's
     std::vector<std::uint32_t> colours_16;  // every 16-bit value's colour
 
     bool indexed() const {
@@ -146,10 +146,14 @@ bool note_embedded(const BmpLayout& layout, std::int64_t file_size, DecodeReport
 
 PixelForm uncompressed_form(int bits) {
     switch (bits) {
-        case 16: return PixelForm::masked16;
-        case 24: return PixelForm::bgr24;
-        case 32: return PixelForm::masked32;
-        default: return PixelForm::indexed;
+        case 16:
+            return PixelForm::masked16;
+        case 24:
+            return PixelForm::bgr24;
+        case 32:
+            return PixelForm::masked32;
+        default:
+            return PixelForm::indexed;
     }
 }
 
@@ -202,8 +206,8 @@ bool fits_in_file(const Plan& plan, const BmpLayout& layout, std::int64_t file_s
 }
 
 // The outcome of the headers alone: decoded when a plan can be made.
-DecodeOutcome headers_outcome(const BmpLayout& layout, std::int64_t file_size,
-                              DecodeReport& report, PixelForm& form) {
+DecodeOutcome headers_outcome(const BmpLayout& layout, std::int64_t file_size, DecodeReport& report,
+                              PixelForm& form) {
     if (const std::optional<DecodeOutcome> refusal = header_refusal(layout)) return *refusal;
     if (note_embedded(layout, file_size, report)) return DecodeOutcome::embedded_stream;
     if (layout.width <= 0 || layout.rows == 0) return DecodeOutcome::no_pixels;
@@ -298,9 +302,9 @@ class RowDecoder final : public RleRowSink {
             return;
         }
         if (plan_.form == PixelForm::huffman1d) {
-            const HuffmanFaults faults = walk_huffman(
-                source_, plan_.pixel_offset, file_size_, plan_.width, plan_.rows,
-                RleRow{indices_.data(), defined_.data(), origins_.data()}, *this);
+            const HuffmanFaults faults =
+                walk_huffman(source_, plan_.pixel_offset, file_size_, plan_.width, plan_.rows,
+                             RleRow{indices_.data(), defined_.data(), origins_.data()}, *this);
             report_.huffman_bad_code_offset = faults.bad_code_offset;
             report_.huffman_overrun_offset = faults.overrun_offset;
             report_.huffman_end_missing = faults.end_missing;
@@ -593,7 +597,7 @@ class RowDecoder final : public RleRowSink {
 // Where the headers of the picture lie: 0, or in an OS/2 bitmap array those
 // of the element asked for; nothing (and the outcome set) when there is none.
 std::optional<std::int64_t> choose_base(ByteSource& source, std::int64_t element,
-                                         DecodeReport& report) {
+                                        DecodeReport& report) {
     if (!starts_bitmap_array(source.read(0, 2))) {
         // Any other file holds one picture, element 0.
         if (element == kFirstBitmap || element == 0) return 0;
@@ -750,8 +754,8 @@ DecodeReport decode_bmp_rows(std::span<const std::uint8_t> bytes,
 
 DecodeReport decode_bmp_rows(ByteSource& source,
                              const std::function<void(const DecodeReport&)>& start,
-                             const std::function<void(const DecodedRow&)>& row,
-                             RowColours colours, std::int64_t element) {
+                             const std::function<void(const DecodedRow&)>& row, RowColours colours,
+                             std::int64_t element) {
     DecodeReport report;
     CallbackTarget target(row);
     decode_into(

@@ -20,55 +20,64 @@ enum class EmbeddedKind { none, jpeg, png };
 
 // Where a pixel came from in the file.
 struct PixelOrigin {
-    std::int64_t offset = -1;  // the byte holding the pixel, or the run-length code that made it; -1: none
-    int bit = 0;               // first bit of the pixel inside that byte, counted from the top bit (1/2/4-bit)
-    int bits = 0;              // bits of the pixel (0 for a run-length code or no origin)
+    std::int64_t offset =
+        -1;        // the byte holding the pixel, or the run-length code that made it; -1: none
+    int bit = 0;   // first bit of the pixel inside that byte, counted from the top bit (1/2/4-bit)
+    int bits = 0;  // bits of the pixel (0 for a run-length code or no origin)
 };
 
 // Whether decoding gave a picture, and if not, why not. The facts behind
 // each (bit count, compression, header size, width and height) are in the
 // report's layout; decode_outcome_text puts them into words.
 enum class DecodeOutcome {
-    not_run,                  // a report no decoding has filled
-    decoded,                  // a picture, see form
-    no_headers,               // the file is too short for any header
-    unknown_header_size,      // biSize names no header
-    header_cut_short,         // the file ends inside the information header
-    embedded_stream,          // the pixels are a JPEG or PNG stream (see embedded) whose header cannot be read
-    embedded_too_large,       // the embedded stream claims more pixels than its length could make
-    no_pixels,                // width 0 or negative, or height 0
-    bit_count_not_decoded,    // uncompressed pixels of a bit count no picture has
-    bit_count_mismatch,       // a compression whose bit count does not go with it
-    masks_cut_short,          // bit masks stored after the header run past the end
-    masks_missing,            // 16 or 32 bits with no masks to read them by
-    compression_not_decoded,  // a compression this program does not decode (CMYK, OS/2 Huffman 1D, ...)
-    larger_than_file,         // more pixels than the file could hold
-    no_such_array_element,    // an OS/2 bitmap array without the element asked for (or any bitmap)
-    array_element_not_bitmap, // the element asked for is an icon or pointer, described only
+    not_run,              // a report no decoding has filled
+    decoded,              // a picture, see form
+    no_headers,           // the file is too short for any header
+    unknown_header_size,  // biSize names no header
+    header_cut_short,     // the file ends inside the information header
+    embedded_stream,  // the pixels are a JPEG or PNG stream (see embedded) whose header cannot be
+                      // read
+    embedded_too_large,        // the embedded stream claims more pixels than its length could make
+    no_pixels,                 // width 0 or negative, or height 0
+    bit_count_not_decoded,     // uncompressed pixels of a bit count no picture has
+    bit_count_mismatch,        // a compression whose bit count does not go with it
+    masks_cut_short,           // bit masks stored after the header run past the end
+    masks_missing,             // 16 or 32 bits with no masks to read them by
+    compression_not_decoded,   // a compression this program does not decode (CMYK, OS/2 Huffman 1D,
+                               // ...)
+    larger_than_file,          // more pixels than the file could hold
+    no_such_array_element,     // an OS/2 bitmap array without the element asked for (or any bitmap)
+    array_element_not_bitmap,  // the element asked for is an icon or pointer, described only
 };
 
 // How the stored pixels become colours.
 enum class PixelForm {
-    none, indexed, bgr24, masked16, masked32, rle8, rle4,
-    embedded,  // a PNG or JPEG stream decoded to RGBA, its own size and row order
+    none,
+    indexed,
+    bgr24,
+    masked16,
+    masked32,
+    rle8,
+    rle4,
+    embedded,   // a PNG or JPEG stream decoded to RGBA, its own size and row order
     huffman1d,  // OS/2 Huffman 1D runs of 1-bit indices
 };
 
 // What decoding found, without the pixels themselves.
 struct DecodeReport {
-    bool decoded = false;      // false: no picture (see outcome)
+    bool decoded = false;  // false: no picture (see outcome)
     DecodeOutcome outcome = DecodeOutcome::not_run;
     PixelForm form = PixelForm::none;  // decoded pictures
     BmpLayout layout;
     std::int64_t width = 0;
-    std::int64_t height = 0;   // rows of the picture
+    std::int64_t height = 0;  // rows of the picture
     // OS/2 bitmap arrays: the element decoded (or asked for) and how many the
     // chain holds; -1 and 0 for other files.
     std::int64_t array_element = -1;
     std::int64_t array_elements = 0;
-    std::int64_t undefined_pixels = 0;     // skipped by run-length codes or past the end of the file
+    std::int64_t undefined_pixels = 0;  // skipped by run-length codes or past the end of the file
     std::int64_t out_of_range_pixels = 0;  // indices past the colour table (shown black)
-    bool has_alpha = false;    // the alpha channel comes from the file's alpha mask
+    bool has_alpha = false;                // the alpha channel comes from the file's alpha mask
     // The embedded JPEG or PNG stream (offset and length inside the file).
     EmbeddedKind embedded = EmbeddedKind::none;
     std::int64_t embedded_offset = 0;
@@ -77,15 +86,17 @@ struct DecodeReport {
     std::int64_t embedded_width = 0;
     std::int64_t embedded_height = 0;
     // Faults met on the way, for the check report; -1 where there was none.
-    std::int64_t rle_overrun_offset = -1;  // first code that writes past a row's stride or the last row
-    std::int64_t rle_padding_run_offset = -1;  // first code that writes into a row's padding columns
-    bool rle_end_missing = false;          // the stream ends without an end-of-bitmap code
+    std::int64_t rle_overrun_offset =
+        -1;  // first code that writes past a row's stride or the last row
+    std::int64_t rle_padding_run_offset =
+        -1;                        // first code that writes into a row's padding columns
+    bool rle_end_missing = false;  // the stream ends without an end-of-bitmap code
     // Huffman 1D: the first bits that are no code (the picture ends there),
     // the first run past its row's end, and a stream that ends before the last row.
     std::int64_t huffman_bad_code_offset = -1;
     std::int64_t huffman_overrun_offset = -1;
     bool huffman_end_missing = false;
-    std::int64_t pixels_cut_at = -1;       // the pixels stop at the end of the file here (file size)
+    std::int64_t pixels_cut_at = -1;  // the pixels stop at the end of the file here (file size)
     std::int64_t first_out_of_range_offset = -1;  // byte of the first index past the colour table
     std::int64_t first_bits_outside_masks_offset = -1;  // 16/32-bit pixel with bits no mask covers
     // Uncompressed 32-bit pixels: the first fourth byte (unused, often alpha) that is not 0.
@@ -142,10 +153,10 @@ struct DecodedImage : DecodeReport {
 // look at each pixel once (the preview's reduction, statistics) never hold
 // the whole picture.
 struct DecodedRow {
-    std::int64_t y = 0;                          // picture row, 0 = top
-    std::span<const std::uint8_t> rgba;          // width x 4
-    std::span<const std::uint8_t> indices;       // width, or empty for direct colour
-    std::span<const std::uint8_t> defined;       // width
+    std::int64_t y = 0;                     // picture row, 0 = top
+    std::span<const std::uint8_t> rgba;     // width x 4
+    std::span<const std::uint8_t> indices;  // width, or empty for direct colour
+    std::span<const std::uint8_t> defined;  // width
     // Run-length pictures: the file offset behind each pixel (as
     // DecodedImage::rle_origins); empty for other pictures.
     std::span<const std::int64_t> rle_origins;

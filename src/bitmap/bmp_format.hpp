@@ -24,14 +24,14 @@ inline constexpr FieldSpot bfOffBits{10, 4};
 }  // namespace file_header
 
 // Sizes of the information headers, as biSize (or bcSize) gives them.
-inline constexpr std::int64_t kCoreHeaderSize = 12;     // BITMAPCOREHEADER, OS/2 1.x
-inline constexpr std::int64_t kOs2MinHeaderSize = 16;   // shortest OS/2 2.x header
-inline constexpr std::int64_t kInfoHeaderSize = 40;     // BITMAPINFOHEADER
-inline constexpr std::int64_t kV2HeaderSize = 52;       // + red, green, blue masks
-inline constexpr std::int64_t kV3HeaderSize = 56;       // + alpha mask
-inline constexpr std::int64_t kOs2MaxHeaderSize = 64;   // full OS/2 2.x header
-inline constexpr std::int64_t kV4HeaderSize = 108;      // BITMAPV4HEADER
-inline constexpr std::int64_t kV5HeaderSize = 124;      // BITMAPV5HEADER
+inline constexpr std::int64_t kCoreHeaderSize = 12;    // BITMAPCOREHEADER, OS/2 1.x
+inline constexpr std::int64_t kOs2MinHeaderSize = 16;  // shortest OS/2 2.x header
+inline constexpr std::int64_t kInfoHeaderSize = 40;    // BITMAPINFOHEADER
+inline constexpr std::int64_t kV2HeaderSize = 52;      // + red, green, blue masks
+inline constexpr std::int64_t kV3HeaderSize = 56;      // + alpha mask
+inline constexpr std::int64_t kOs2MaxHeaderSize = 64;  // full OS/2 2.x header
+inline constexpr std::int64_t kV4HeaderSize = 108;     // BITMAPV4HEADER
+inline constexpr std::int64_t kV5HeaderSize = 124;     // BITMAPV5HEADER
 
 // The file header followed by a 40-byte information header.
 inline constexpr std::int64_t kHeadersSize = kFileHeaderSize + kInfoHeaderSize;
@@ -141,17 +141,17 @@ inline constexpr int reserved = 3;  // alpha in a 32-bit pixel
 }  // namespace colour_entry
 
 // bV5Intent values.
-inline constexpr std::uint32_t kGmBusiness = 1;          // LCS_GM_BUSINESS, saturation
-inline constexpr std::uint32_t kGmGraphics = 2;          // LCS_GM_GRAPHICS, relative colorimetric
-inline constexpr std::uint32_t kGmImages = 4;            // LCS_GM_IMAGES, perceptual
-inline constexpr std::uint32_t kGmAbsColorimetric = 8;   // LCS_GM_ABS_COLORIMETRIC
+inline constexpr std::uint32_t kGmBusiness = 1;         // LCS_GM_BUSINESS, saturation
+inline constexpr std::uint32_t kGmGraphics = 2;         // LCS_GM_GRAPHICS, relative colorimetric
+inline constexpr std::uint32_t kGmImages = 4;           // LCS_GM_IMAGES, perceptual
+inline constexpr std::uint32_t kGmAbsColorimetric = 8;  // LCS_GM_ABS_COLORIMETRIC
 
 // bV4CSType values.
 inline constexpr std::uint32_t kCsCalibratedRgb = 0;
-inline constexpr std::uint32_t kCsSrgb = 0x73524742;          // 'sRGB'
+inline constexpr std::uint32_t kCsSrgb = 0x73524742;               // 'sRGB'
 inline constexpr std::uint32_t kCsWindowsColorSpace = 0x57696E20;  // 'Win '
-inline constexpr std::uint32_t kCsProfileLinked = 0x4C494E4B;     // 'LINK'
-inline constexpr std::uint32_t kCsProfileEmbedded = 0x4D424544;   // 'MBED'
+inline constexpr std::uint32_t kCsProfileLinked = 0x4C494E4B;      // 'LINK'
+inline constexpr std::uint32_t kCsProfileEmbedded = 0x4D424544;    // 'MBED'
 
 // Bytes of one stored row: rows are padded to a multiple of 4 bytes. With a
 // width below 2^32 and at most 32 bits the result stays below 2^38.

@@ -25,8 +25,12 @@ std::uint32_t header_field(std::span<const std::uint8_t> bytes, std::uint32_t he
     return unsigned_at(bytes, bmp::kFileHeaderSize + spot.offset, spot.size);
 }
 
-std::int64_t signed16(std::uint32_t v) { return static_cast<std::int16_t>(v & 0xFFFF); }
-std::int64_t signed32(std::uint32_t v) { return static_cast<std::int32_t>(v); }
+std::int64_t signed16(std::uint32_t v) {
+    return static_cast<std::int16_t>(v & 0xFFFF);
+}
+std::int64_t signed32(std::uint32_t v) {
+    return static_cast<std::int32_t>(v);
+}
 
 void set_masks(BmpLayout& layout, std::span<const std::uint8_t> bytes) {
     using bmp::Compression;
@@ -34,9 +38,9 @@ void set_masks(BmpLayout& layout, std::span<const std::uint8_t> bytes) {
     if (!sixteen_or_32 || layout.kind == HeaderKind::core || layout.kind == HeaderKind::unknown) {
         return;
     }
-    const bool bitfields = layout.kind != HeaderKind::os2 &&
-                           (layout.compression_is(Compression::bitfields) ||
-                            layout.compression_is(Compression::alpha_bitfields));
+    const bool bitfields =
+        layout.kind != HeaderKind::os2 && (layout.compression_is(Compression::bitfields) ||
+                                           layout.compression_is(Compression::alpha_bitfields));
     if (layout.compression_is(Compression::rgb) && !bitfields) {
         layout.mask_source = MaskSource::defaults;
         const MaskSet& masks = layout.bit_count == 16 ? kDefaultMasks16 : kDefaultMasks32;
@@ -79,7 +83,8 @@ void set_colour_table(BmpLayout& layout) {
     std::int64_t end = layout.file_size;
     // Pixels that start where the table does leave it no room.
     if (layout.pixel_offset >= layout.table_offset) end = std::min(end, layout.pixel_offset);
-    const std::int64_t room = std::max<std::int64_t>(0, end - layout.table_offset) / layout.entry_size;
+    const std::int64_t room =
+        std::max<std::int64_t>(0, end - layout.table_offset) / layout.entry_size;
     layout.table_entries = std::min(layout.table_entries_declared, room);
 }
 
@@ -100,13 +105,15 @@ void read_header_fields(BmpLayout& layout, std::span<const std::uint8_t> bytes) 
     if (layout.kind == HeaderKind::core) {
         layout.width = signed16(header_field(bytes, size, ch::bcWidth));
         layout.height = signed16(header_field(bytes, size, ch::bcHeight));
-        layout.planes = static_cast<std::int32_t>(signed16(header_field(bytes, size, ch::bcPlanes)));
+        layout.planes =
+            static_cast<std::int32_t>(signed16(header_field(bytes, size, ch::bcPlanes)));
         layout.bit_count =
             static_cast<std::int32_t>(signed16(header_field(bytes, size, ch::bcBitCount)));
     } else if (layout.kind != HeaderKind::unknown) {
         layout.width = signed32(header_field(bytes, size, ih::biWidth));
         layout.height = signed32(header_field(bytes, size, ih::biHeight));
-        layout.planes = static_cast<std::int32_t>(signed16(header_field(bytes, size, ih::biPlanes)));
+        layout.planes =
+            static_cast<std::int32_t>(signed16(header_field(bytes, size, ih::biPlanes)));
         layout.bit_count =
             static_cast<std::int32_t>(signed16(header_field(bytes, size, ih::biBitCount)));
         layout.compression = header_field(bytes, size, ih::biCompression);
@@ -146,8 +153,9 @@ BmpLayout read_bmp_layout(std::span<const std::uint8_t> bytes, std::int64_t file
     BmpLayout layout;
     layout.file_size = file_size;
     layout.base = base;
-    layout.head_size = std::min<std::int64_t>(
-        {std::max<std::int64_t>(0, file_size - base), kLayoutHeadSize, static_cast<std::int64_t>(bytes.size())});
+    layout.head_size =
+        std::min<std::int64_t>({std::max<std::int64_t>(0, file_size - base), kLayoutHeadSize,
+                                static_cast<std::int64_t>(bytes.size())});
     std::copy_n(bytes.begin(), layout.head_size, layout.head.begin());
     layout.file_header_complete = layout.file_size - base >= bmp::kFileHeaderSize;
     if (bytes.size() >= 2) {

@@ -49,18 +49,18 @@ struct BmpLayout {
     std::uint32_t bf_off_bits = 0;
 
     // Information header.
-    std::uint32_t header_size = 0;     // biSize / bcSize; 0 when the file has none
+    std::uint32_t header_size = 0;  // biSize / bcSize; 0 when the file has none
     HeaderKind kind = HeaderKind::unknown;
-    bool header_complete = false;      // header_size bytes from offset 14 are in the file
-    std::int64_t header_end = 0;       // 14 + header_size
+    bool header_complete = false;  // header_size bytes from offset 14 are in the file
+    std::int64_t header_end = 0;   // 14 + header_size
 
-    std::int64_t width = 0;            // biWidth, signed
-    std::int64_t height = 0;           // biHeight, signed; negative for top-down rows
-    std::int64_t rows = 0;             // |height|
+    std::int64_t width = 0;   // biWidth, signed
+    std::int64_t height = 0;  // biHeight, signed; negative for top-down rows
+    std::int64_t rows = 0;    // |height|
     bool top_down = false;
     std::int32_t planes = 0;
     std::int32_t bit_count = 0;
-    std::uint32_t compression = 0;     // the raw code; see is_os2_huffman() and is_os2_rle24()
+    std::uint32_t compression = 0;  // the raw code; see is_os2_huffman() and is_os2_rle24()
     std::uint32_t size_image = 0;
     std::int32_t x_pels_per_meter = 0;
     std::int32_t y_pels_per_meter = 0;
@@ -72,19 +72,19 @@ struct BmpLayout {
     std::uint32_t red_mask = 0;
     std::uint32_t green_mask = 0;
     std::uint32_t blue_mask = 0;
-    std::uint32_t alpha_mask = 0;      // 0: no alpha
-    std::int64_t masks_offset = 0;     // masks stored after a 40-byte header
-    std::int64_t masks_size = 0;       // 12 or 16 bytes there, else 0
+    std::uint32_t alpha_mask = 0;   // 0: no alpha
+    std::int64_t masks_offset = 0;  // masks stored after a 40-byte header
+    std::int64_t masks_size = 0;    // 12 or 16 bytes there, else 0
 
     // V4 and V5 fields.
     std::uint32_t cs_type = 0;
     std::uint32_t intent = 0;
-    std::uint32_t profile_data = 0;    // from the start of the information header
+    std::uint32_t profile_data = 0;  // from the start of the information header
     std::uint32_t profile_size = 0;
 
     // Colour table: right after the header and any stored masks.
     std::int64_t table_offset = 0;
-    std::int64_t entry_size = 0;       // 4, or 3 for the 12-byte header
+    std::int64_t entry_size = 0;  // 4, or 3 for the 12-byte header
     // Entries the header announces: biClrUsed, or 2^bits for 1 to 8 bits when
     // that is 0 (or the header has no such field). 0 for direct colour without
     // biClrUsed. May be far more than the file holds.
@@ -94,15 +94,17 @@ struct BmpLayout {
     std::int64_t table_entries = 0;
 
     // Pixels.
-    std::int64_t pixel_offset = 0;     // bfOffBits
-    std::int64_t stride = 0;           // bytes per stored row of uncompressed pixels
+    std::int64_t pixel_offset = 0;  // bfOffBits
+    std::int64_t stride = 0;        // bytes per stored row of uncompressed pixels
     // stride x rows for uncompressed pictures, saturated at INT64_MAX.
     std::int64_t uncompressed_pixel_bytes = 0;
 
     bool compression_is(bmp::Compression c) const {
         return compression == static_cast<std::uint32_t>(c);
     }
-    bool is_os2_huffman() const { return kind == HeaderKind::os2 && compression == bmp::kOs2Huffman1D; }
+    bool is_os2_huffman() const {
+        return kind == HeaderKind::os2 && compression == bmp::kOs2Huffman1D;
+    }
     bool is_os2_rle24() const { return kind == HeaderKind::os2 && compression == bmp::kOs2Rle24; }
     bool is_rle() const {
         return compression_is(bmp::Compression::rle8) || compression_is(bmp::Compression::rle4);

@@ -30,10 +30,8 @@ constexpr CompressionRule kWindowsRules[] = {
     {code_of(Compression::alpha_bitfields), "BI_ALPHABITFIELDS", "ALPHABITFIELDS",
      "アルファ付きビットフィールド", kMaskedBitCounts},
     {code_of(Compression::cmyk), "BI_CMYK", "CMYK", "CMYK (非圧縮)", kUsualBitCounts},
-    {code_of(Compression::cmyk_rle8), "BI_CMYKRLE8", "CMYK RLE8", "CMYK の RLE8",
-     bit_counts({8})},
-    {code_of(Compression::cmyk_rle4), "BI_CMYKRLE4", "CMYK RLE4", "CMYK の RLE4",
-     bit_counts({4})},
+    {code_of(Compression::cmyk_rle8), "BI_CMYKRLE8", "CMYK RLE8", "CMYK の RLE8", bit_counts({8})},
+    {code_of(Compression::cmyk_rle4), "BI_CMYKRLE4", "CMYK RLE4", "CMYK の RLE4", bit_counts({4})},
 };
 
 // OS/2 2.x: the first three as Windows has them, then its own two; nothing after.
@@ -64,13 +62,20 @@ constexpr MaskSet kCommonMaskSets[] = {
 
 HeaderKind header_kind_for_size(std::uint32_t size) {
     switch (size) {
-        case bmp::kCoreHeaderSize: return HeaderKind::core;
-        case bmp::kInfoHeaderSize: return HeaderKind::info;
-        case bmp::kV2HeaderSize: return HeaderKind::v2;
-        case bmp::kV3HeaderSize: return HeaderKind::v3;
-        case bmp::kV4HeaderSize: return HeaderKind::v4;
-        case bmp::kV5HeaderSize: return HeaderKind::v5;
-        default: break;
+        case bmp::kCoreHeaderSize:
+            return HeaderKind::core;
+        case bmp::kInfoHeaderSize:
+            return HeaderKind::info;
+        case bmp::kV2HeaderSize:
+            return HeaderKind::v2;
+        case bmp::kV3HeaderSize:
+            return HeaderKind::v3;
+        case bmp::kV4HeaderSize:
+            return HeaderKind::v4;
+        case bmp::kV5HeaderSize:
+            return HeaderKind::v5;
+        default:
+            break;
     }
     if (size > bmp::kV5HeaderSize) return HeaderKind::v5;
     if (size >= bmp::kOs2MinHeaderSize && size <= bmp::kOs2MaxHeaderSize) return HeaderKind::os2;
@@ -79,14 +84,22 @@ HeaderKind header_kind_for_size(std::uint32_t size) {
 
 std::string_view header_kind_name(HeaderKind kind) {
     switch (kind) {
-        case HeaderKind::core: return "BITMAPCOREHEADER";
-        case HeaderKind::os2: return "OS/2 BITMAPINFOHEADER2";
-        case HeaderKind::info: return "BITMAPINFOHEADER";
-        case HeaderKind::v2: return "BITMAPV2INFOHEADER";
-        case HeaderKind::v3: return "BITMAPV3INFOHEADER";
-        case HeaderKind::v4: return "BITMAPV4HEADER";
-        case HeaderKind::v5: return "BITMAPV5HEADER";
-        case HeaderKind::unknown: break;
+        case HeaderKind::core:
+            return "BITMAPCOREHEADER";
+        case HeaderKind::os2:
+            return "OS/2 BITMAPINFOHEADER2";
+        case HeaderKind::info:
+            return "BITMAPINFOHEADER";
+        case HeaderKind::v2:
+            return "BITMAPV2INFOHEADER";
+        case HeaderKind::v3:
+            return "BITMAPV3INFOHEADER";
+        case HeaderKind::v4:
+            return "BITMAPV4HEADER";
+        case HeaderKind::v5:
+            return "BITMAPV5HEADER";
+        case HeaderKind::unknown:
+            break;
     }
     return "unknown";
 }

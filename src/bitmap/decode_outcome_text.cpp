@@ -82,8 +82,8 @@ std::string array_element_text(const DecodeReport& report) {
     if (report.array_element < 0) {
         return "OS/2 bitmap array of " + count + " elements without a bitmap";
     }
-    return "no element " + std::to_string(report.array_element) +
-           " in the OS/2 bitmap array of " + count + " elements";
+    return "no element " + std::to_string(report.array_element) + " in the OS/2 bitmap array of " +
+           count + " elements";
 }
 
 }  // namespace

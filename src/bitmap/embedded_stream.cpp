@@ -31,7 +31,9 @@ void png_read_from_span(png_structp png, png_bytep out, std::size_t n) {
 void png_quiet(png_structp, png_const_charp) {}
 
 // Back to the setjmp of the function that called into libpng, without a word on stderr.
-[[noreturn]] void png_fail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+[[noreturn]] void png_fail(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
 
 // libpng's state for one stream; errors long-jump back into the functions
 // below, which keep nothing in locals across the jump.

@@ -17,7 +17,8 @@ struct EmbeddedSize {
 
 // The size a PNG or JPEG stream gives in its own header, or nothing when the
 // header cannot be read. Reads no pixels and allocates only the reader's state.
-std::optional<EmbeddedSize> embedded_size(EmbeddedFormat format, std::span<const std::uint8_t> stream);
+std::optional<EmbeddedSize> embedded_size(EmbeddedFormat format,
+                                          std::span<const std::uint8_t> stream);
 
 // Decodes the stream into RGBA rows (red, green, blue, alpha bytes), top row
 // first, handing each row to `row` once. Returns how many rows came out

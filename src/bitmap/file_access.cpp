@@ -62,7 +62,8 @@ ReadOnlyFile::~ReadOnlyFile() {
 
 std::vector<std::uint8_t> ReadOnlyFile::read_at(std::uint64_t offset, std::uint64_t length) const {
     // A file larger than this process can address cannot be held in memory.
-    if (length > std::numeric_limits<std::size_t>::max() / 2) fail(FileError::Kind::read, path_, EFBIG);
+    if (length > std::numeric_limits<std::size_t>::max() / 2)
+        fail(FileError::Kind::read, path_, EFBIG);
     std::vector<std::uint8_t> bytes;
     reserve_large_buffer(bytes, static_cast<std::size_t>(length));
     bytes.resize(static_cast<std::size_t>(length));
@@ -73,8 +74,8 @@ std::vector<std::uint8_t> ReadOnlyFile::read_at(std::uint64_t offset, std::uint6
 void ReadOnlyFile::read_into(std::uint64_t offset, std::span<std::uint8_t> into) const {
     std::size_t done = 0;
     while (done < into.size()) {
-        const ssize_t n = ::pread(fd_, into.data() + done, into.size() - done,
-                                  static_cast<off_t>(offset + done));
+        const ssize_t n =
+            ::pread(fd_, into.data() + done, into.size() - done, static_cast<off_t>(offset + done));
         if (n < 0) {
             if (errno == EINTR) continue;
             fail(FileError::Kind::read, path_, errno);
@@ -114,7 +115,8 @@ int copy_bytes(int from, int to, std::uint64_t length) {
     std::uint64_t done = 0;
     while (done < length) {
         loff_t at = static_cast<loff_t>(done);
-        const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(length - done, 1u << 30));
+        const std::size_t chunk =
+            static_cast<std::size_t>(std::min<std::uint64_t>(length - done, 1u << 30));
         const ssize_t n = ::copy_file_range(from, &at, to, nullptr, chunk, 0);
         if (n > 0) {
             done += static_cast<std::uint64_t>(n);
@@ -129,7 +131,8 @@ int copy_bytes(int from, int to, std::uint64_t length) {
     }
     std::vector<std::uint8_t> buffer(std::size_t{1} << 20);
     while (done < length) {
-        const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(length - done, buffer.size()));
+        const std::size_t chunk =
+            static_cast<std::size_t>(std::min<std::uint64_t>(length - done, buffer.size()));
         const ssize_t n = ::pread(from, buffer.data(), chunk, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return n == 0 ? EIO : errno;

@@ -9,7 +9,7 @@ namespace pelscan {
 
 // A regular file opened read-only for one command; closed when it goes out of scope.
 class ReadOnlyFile {
-public:
+  public:
     explicit ReadOnlyFile(const std::string& path);  // throws FileError
     ~ReadOnlyFile();
     ReadOnlyFile(const ReadOnlyFile&) = delete;
@@ -26,7 +26,7 @@ public:
     // opened: what was read of it still describes it.
     bool unchanged() const;
 
-private:
+  private:
     std::string path_;
     int fd_ = -1;
     std::uint64_t size_ = 0;

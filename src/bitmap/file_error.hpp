@@ -8,7 +8,7 @@ namespace pelscan {
 // The one error type for file trouble inside the core. Commands catch it at
 // their boundary and show a message that names the file.
 class FileError : public std::runtime_error {
-public:
+  public:
     enum class Kind { read, write };
 
     FileError(Kind kind, std::string path, const std::string& detail)
@@ -17,7 +17,7 @@ public:
     Kind kind() const { return kind_; }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     Kind kind_;
     std::string path_;
 };

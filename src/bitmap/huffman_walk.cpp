@@ -73,7 +73,9 @@ class CodeTable {
         for (int i = 0; i < 27; ++i) put(make_up[i], 64 * (i + 1));
         for (int i = 0; i < 13; ++i) put(kExtendedMakeUp[i], 1792 + 64 * i);
     }
-    int run(int length, int code) const { return runs_[static_cast<std::size_t>((1 << length) | code)]; }
+    int run(int length, int code) const {
+        return runs_[static_cast<std::size_t>((1 << length) | code)];
+    }
 
   private:
     void put(const char* bits, int run) {
@@ -108,7 +110,8 @@ class BitStream {
         const std::int64_t b = bit_ + ahead;
         if (b >= end_bit_) return -1;
         const std::int64_t offset = b / 8;
-        if (offset < window_start_ || offset >= window_start_ + static_cast<std::int64_t>(window_.size())) {
+        if (offset < window_start_ ||
+            offset >= window_start_ + static_cast<std::int64_t>(window_.size())) {
             const std::span<const std::uint8_t> bytes = source_.read(offset, kWindow);
             window_.assign(bytes.begin(), bytes.end());
             window_start_ = offset;

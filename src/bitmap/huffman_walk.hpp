@@ -9,9 +9,10 @@ namespace pelscan {
 
 // What was wrong with a Huffman 1D stream; -1 / false where nothing was.
 struct HuffmanFaults {
-    std::int64_t bad_code_offset = -1;  // byte of the first bits that are no code: the picture ends there
-    std::int64_t overrun_offset = -1;   // first code whose run goes past the end of its row
-    bool end_missing = false;           // the stream ran out before the last row
+    std::int64_t bad_code_offset =
+        -1;  // byte of the first bits that are no code: the picture ends there
+    std::int64_t overrun_offset = -1;  // first code whose run goes past the end of its row
+    bool end_missing = false;          // the stream ran out before the last row
 };
 
 // Walks the OS/2 Huffman 1D codes (the modified Huffman runs of fax group 3)

@@ -5,7 +5,9 @@
 namespace pelscan {
 namespace {
 
-bool coded(const DecodedImage& image) { return !image.rle_origins.empty(); }
+bool coded(const DecodedImage& image) {
+    return !image.rle_origins.empty();
+}
 
 // The byte a coded pixel comes from: run-length origins are bytes, Huffman
 // 1D origins bit positions.
@@ -33,7 +35,8 @@ std::vector<PixelByteMap::CodeRun> code_runs_of(const DecodedImage& image) {
         return a.offset != b.offset ? a.offset < b.offset : a.first < b.first;
     };
     // Codes are read forward, so bottom-up pictures come out in reverse row order.
-    if (!std::is_sorted(runs.begin(), runs.end(), before)) std::sort(runs.begin(), runs.end(), before);
+    if (!std::is_sorted(runs.begin(), runs.end(), before))
+        std::sort(runs.begin(), runs.end(), before);
     return runs;
 }
 

@@ -40,9 +40,9 @@ class PixelByteMap {
     std::vector<CodeRun> runs_;
 };
 
-// The pixels that file byte `offset` holds or made (uncompressed: the 1..8 pixels or the part of one
-// pixel in that byte; RLE: the pixels its code or literal byte made; Huffman 1D: pixels whose bits lie in it).
-// Empty when the byte makes no pixel.
+// The pixels that file byte `offset` holds or made (uncompressed: the 1..8 pixels or the part of
+// one pixel in that byte; RLE: the pixels its code or literal byte made; Huffman 1D: pixels whose
+// bits lie in it). Empty when the byte makes no pixel.
 std::vector<PixelRun> pixels_of_byte(const PixelByteMap& map, std::int64_t offset);
 
 }  // namespace pelscan

@@ -4,7 +4,9 @@
 
 namespace pelscan {
 
-std::string decimal_text(std::int64_t value) { return std::to_string(value); }
+std::string decimal_text(std::int64_t value) {
+    return std::to_string(value);
+}
 
 std::string spaced_decimal_text(std::int64_t value) {
     std::string text = decimal_text(value);

@@ -105,7 +105,8 @@ int run_check_command(const CheckCall& call, const Terminal& terminal,
         [&](CheckedFile checked) {
             any_error = any_error || checked.error;
             if (!checked.printed.empty()) {
-                // The report takes the progress line's place; the progress line comes back below it.
+                // The report takes the progress line's place; the progress line comes back below
+                // it.
                 progress.clear();
                 terminal.out << checked.printed;
                 if (terminal.progress) terminal.out << std::flush;

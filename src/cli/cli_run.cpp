@@ -22,10 +22,10 @@
 #include "cli/stats_command.hpp"
 #include "cli/usage_text.hpp"
 #include "cli/window_commands.hpp"
+#include "controller/refusal.hpp"
 #include "reports/palette_export.hpp"
 #include "texts/cli_usage_texts.hpp"
 #include "texts/messages.hpp"
-#include "controller/refusal.hpp"
 
 namespace pelscan::cli {
 
@@ -55,8 +55,8 @@ CLI::App* add_subcommand(CLI::App& app, const char* name) {
 }
 
 // A check whose message names the value given, as the usage error shows it.
-CLI::Validator value_check(std::function<bool(const std::string&)> accepts,
-                           std::string_view why, const char* what) {
+CLI::Validator value_check(std::function<bool(const std::string&)> accepts, std::string_view why,
+                           const char* what) {
     return CLI::Validator(
         [accepts = std::move(accepts), why = std::string(why)](std::string& text) {
             return accepts(text) ? std::string() : in_quotes(text) + why;
@@ -90,10 +90,13 @@ Subcommand palette_command(CLI::App& app) {
     CLI::App* sub = add_subcommand(app, "palette");
     add_file_operand(*sub, call->file);
     add_json_flag(*sub, call->json);
-    const std::string formats = std::string(messages::kCliNotOneOf) + std::string(messages::kCliPaletteFormats);
-    CLI::Option* format = sub->add_option("--format", export_call->format)->check(value_check(
-        [](const std::string& name) { return palette_format_named(name).has_value(); }, formats,
-        "FORMAT"));
+    const std::string formats =
+        std::string(messages::kCliNotOneOf) + std::string(messages::kCliPaletteFormats);
+    CLI::Option* format =
+        sub->add_option("--format", export_call->format)
+            ->check(value_check(
+                [](const std::string& name) { return palette_format_named(name).has_value(); },
+                formats, "FORMAT"));
     sub->add_option("-o", export_call->out)->needs(format);
     format->excludes("--json");
     return {sub, [call, export_call, format](const Terminal& terminal) {
@@ -154,15 +157,15 @@ Subcommand render_subcommand(CLI::App& app) {
     add_file_operand(*sub, settings->call.file);
     sub->add_option("OUT", settings->call.out)->required();
     // A box that is not WxH, or a second --box, is a usage error like any other.
-    const CLI::Validator box_check = value_check(
-        [](const std::string& text) { return box_size(text).has_value(); }, messages::kCliNotABox,
-        "WxH");
+    const CLI::Validator box_check =
+        value_check([](const std::string& text) { return box_size(text).has_value(); },
+                    messages::kCliNotABox, "WxH");
     CLI::Option* box = sub->add_option("--box", settings->box)
                            ->check(box_check)
                            ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
-    const CLI::Validator index_check = value_check(
-        [](const std::string& text) { return element_index(text).has_value(); },
-        messages::kCliNotAnIndex, "N");
+    const CLI::Validator index_check =
+        value_check([](const std::string& text) { return element_index(text).has_value(); },
+                    messages::kCliNotAnIndex, "N");
     CLI::Option* index = sub->add_option("--index", settings->index)
                              ->check(index_check)
                              ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
@@ -175,7 +178,7 @@ Subcommand render_subcommand(CLI::App& app) {
 
 // fields FILE, layout FILE: one file, as text or one JSON line.
 Subcommand report_subcommand(CLI::App& app, const char* name,
-                              int (*run)(const std::string&, bool, const Terminal&)) {
+                             int (*run)(const std::string&, bool, const Terminal&)) {
     struct Settings {
         std::string file;
         bool json = false;
@@ -232,8 +235,9 @@ Subcommand check_command(CLI::App& app) {
                     return usage_error(terminal, "check", messages::kCliNullNeedsList);
                 }
                 call.at_least = severity_from_name(settings->quiet);
-                call.jobs = settings->jobs.empty() ? std::max(std::thread::hardware_concurrency(), 1u)
-                                                   : static_cast<unsigned>(std::stoi(settings->jobs));
+                call.jobs = settings->jobs.empty()
+                                ? std::max(std::thread::hardware_concurrency(), 1u)
+                                : static_cast<unsigned>(std::stoi(settings->jobs));
                 return run_check_command(call, terminal, std::cin);
             }};
 }
@@ -280,9 +284,9 @@ Subcommand dump_subcommand(CLI::App& app) {
     CLI::App* sub = add_subcommand(app, "dump");
     add_file_operand(*sub, settings->call.file);
     add_json_flag(*sub, settings->call.json);
-    const CLI::Validator count_check = value_check(
-        [](const std::string& text) { return offset_value(text).has_value(); },
-        messages::kCliNotAByteCount, "N");
+    const CLI::Validator count_check =
+        value_check([](const std::string& text) { return offset_value(text).has_value(); },
+                    messages::kCliNotAByteCount, "N");
     CLI::Option* offset = sub->add_option("--offset", settings->offset)
                               ->check(count_check)
                               ->multi_option_policy(CLI::MultiOptionPolicy::Throw);

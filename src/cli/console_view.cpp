@@ -23,20 +23,34 @@ std::string console_lines(std::string_view text) {
 ConsoleView::ConsoleView(std::string open_path, std::string angle, std::ostream* progress)
     : open_path_(std::move(open_path)), angle_(std::move(angle)), progress_(progress) {}
 
-void ConsoleView::show_message(const std::string& text, bool) { messages_.push_back(text); }
+void ConsoleView::show_message(const std::string& text, bool) {
+    messages_.push_back(text);
+}
 
-void ConsoleView::beep() { beeped_ = true; }
+void ConsoleView::beep() {
+    beeped_ = true;
+}
 
-std::string ConsoleView::ask_open_path() { return open_path_; }
+std::string ConsoleView::ask_open_path() {
+    return open_path_;
+}
 
 // No command of the console asks for a save path; answering "cancelled" keeps it so.
-std::string ConsoleView::ask_save_path() { return {}; }
+std::string ConsoleView::ask_save_path() {
+    return {};
+}
 
-void ConsoleView::set_progress_text(const std::string& text) { progress_.show(text); }
+void ConsoleView::set_progress_text(const std::string& text) {
+    progress_.show(text);
+}
 
-void ConsoleView::end_progress() { progress_.end(); }
+void ConsoleView::end_progress() {
+    progress_.end();
+}
 
-std::string ConsoleView::angle_text() { return angle_; }
+std::string ConsoleView::angle_text() {
+    return angle_;
+}
 
 std::string ConsoleView::refusal_text() const {
     std::string text;

@@ -15,7 +15,7 @@ namespace pelscan::cli {
 // command line, the values the window would show are kept for printing, and
 // every message box or beep is kept as the refusal of the run.
 class ConsoleView : public ViewerView {
-public:
+  public:
     // `open_path` answers the Open dialog, `angle` is the text of the angle box.
     // Progress captions go to `progress` as one updating line; null prints none.
     ConsoleView(std::string open_path, std::string angle, std::ostream* progress);
@@ -54,7 +54,7 @@ public:
     // Ends the updating progress line, so later output starts on a line of its own.
     void end_progress();
 
-private:
+  private:
     std::string open_path_;
     std::string angle_;
     ProgressLine progress_;

@@ -50,9 +50,9 @@ Json pixels_json(const FileDiff& diff) {
     }
     return {{"compared", p.compared},
             {"differing", p.differing},
-            {"box", p.differing == 0 ? Json(nullptr)
-                                     : Json::array({p.left, p.top, p.right - p.left,
-                                                    p.bottom - p.top})},
+            {"box", p.differing == 0
+                        ? Json(nullptr)
+                        : Json::array({p.left, p.top, p.right - p.left, p.bottom - p.top})},
             {"max_channel_delta", p.max_channel_delta},
             {"first", std::move(first)}};
 }
@@ -62,14 +62,16 @@ Json diff_json(const DiffCall& call, const FileDiff& diff) {
     object["files"] = {{"a", side_json(diff.a)}, {"b", side_json(diff.b)}};
     Json fields = Json::array();
     for (const FieldChange& f : diff.fields) {
-        fields.push_back({{"name", f.name}, {"offset", f.offset}, {"a", value_json(f.a)},
+        fields.push_back({{"name", f.name},
+                          {"offset", f.offset},
+                          {"a", value_json(f.a)},
                           {"b", value_json(f.b)}});
     }
     object["fields"] = std::move(fields);
     Json regions = Json::array();
     for (const RegionChange& r : diff.regions) {
-        regions.push_back({{"kind", region_kind_name(r.kind)}, {"a", region_json(r.a)},
-                           {"b", region_json(r.b)}});
+        regions.push_back(
+            {{"kind", region_kind_name(r.kind)}, {"a", region_json(r.a)}, {"b", region_json(r.b)}});
     }
     object["regions"] = std::move(regions);
     Json palette = Json::array();
@@ -78,10 +80,9 @@ Json diff_json(const DiffCall& call, const FileDiff& diff) {
     }
     object["palette"] = std::move(palette);
     object["pixels"] = pixels_json(diff);
-    object["other_bytes"] = diff.first_other_byte < 0
-                                ? Json(nullptr)
-                                : Json{{"differing", diff.other_bytes},
-                                       {"first", diff.first_other_byte}};
+    object["other_bytes"] = diff.first_other_byte < 0 ? Json(nullptr)
+                                                      : Json{{"differing", diff.other_bytes},
+                                                             {"first", diff.first_other_byte}};
     return object;
 }
 
@@ -90,7 +91,8 @@ Json diff_json(const DiffCall& call, const FileDiff& diff) {
 class DiffPicture {
   public:
     DiffPicture(std::int64_t width, std::int64_t height)
-        : width_(width), height_(height),
+        : width_(width),
+          height_(height),
           rgba_(static_cast<std::size_t>(width * height * 4), 0xFF) {}
 
     void add_row(std::int64_t y, std::span<const std::uint8_t> a_rgba,
@@ -138,18 +140,20 @@ int compare(const DiffCall& call, const Terminal& terminal) {
         const auto [width, height] = planned_area(call.a, call.b);
         picture.emplace(width, height);
         observer = [&](std::int64_t y, std::span<const std::uint8_t> a_rgba,
-                       std::span<const std::uint8_t> differs) { picture->add_row(y, a_rgba, differs); };
+                       std::span<const std::uint8_t> differs) {
+            picture->add_row(y, a_rgba, differs);
+        };
     }
     FileSource a(call.a);
     FileSource b(call.b);
     const FileDiff diff = diff_files(a, b, call.limit, observer);
     if (picture) {
         const auto png = picture->png();
-        if (!png) return trouble(terminal, call.png + ": the picture of the differences cannot be made");
+        if (!png)
+            return trouble(terminal, call.png + ": the picture of the differences cannot be made");
         write_file_replacing(call.png, *png);
     }
-    terminal.out << (call.json ? json_line(diff_json(call, diff))
-                               : diff_text(diff, call.a, call.b))
+    terminal.out << (call.json ? json_line(diff_json(call, diff)) : diff_text(diff, call.a, call.b))
                  << std::flush;
     return diff.same() ? kExitSuccess : kExitRefused;
 }

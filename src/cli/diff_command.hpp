@@ -11,8 +11,8 @@ struct DiffCall {
     std::string a;
     std::string b;
     bool json = false;
-    std::string png;          // where to write the picture of the differences; empty: none
-    std::size_t limit = 10;   // differing pixels listed
+    std::string png;         // where to write the picture of the differences; empty: none
+    std::size_t limit = 10;  // differing pixels listed
 };
 
 // pelscan-cli diff A B: how two BMP files differ, in fields, byte map,

@@ -16,7 +16,6 @@ struct DumpCall {
     bool json = false;
 };
 
-
 // Prints the bytes of FILE from `offset` (0 when not given), `length` bytes of
 // them, or the headers, the colour table and the first pixel rows when no
 // length is given; a range past the end of the file is cut there with a note.

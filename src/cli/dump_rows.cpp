@@ -1,7 +1,7 @@
 #include "cli/dump_rows.hpp"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <variant>

@@ -38,7 +38,8 @@ std::string element_heading(const HeaderFieldList& list, std::int64_t element) {
 std::string fields_text(const HeaderFieldList& list) {
     std::string text = std::string(header_kind_name(list.kind)) + "\n";
     if (!list.array.empty()) {
-        text += "OS/2 bitmap array of " + decimal_text(static_cast<std::int64_t>(list.array.size())) +
+        text += "OS/2 bitmap array of " +
+                decimal_text(static_cast<std::int64_t>(list.array.size())) +
                 (list.array.size() == 1 ? " element\n" : " elements\n");
     }
     text += "offset size  name                              raw          value        meaning\n";

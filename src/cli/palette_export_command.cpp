@@ -7,10 +7,10 @@
 #include "cli/console_view.hpp"
 #include "cli/out_is_input.hpp"
 #include "cli/usage_text.hpp"
-#include "texts/cli_usage_texts.hpp"
-#include "texts/messages.hpp"
 #include "reports/colour_table_listing.hpp"
 #include "reports/palette_export_flow.hpp"
+#include "texts/cli_usage_texts.hpp"
+#include "texts/messages.hpp"
 
 namespace pelscan::cli {
 

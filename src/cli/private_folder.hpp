@@ -7,7 +7,7 @@ namespace pelscan::cli {
 // A fresh folder of this run's own under the system's temporary folder, the
 // controller's working folder; removed with everything in it when the run ends.
 class PrivateFolder {
-public:
+  public:
     PrivateFolder();  // throws FileError
     ~PrivateFolder();
     PrivateFolder(const PrivateFolder&) = delete;
@@ -16,7 +16,7 @@ public:
     // Without a trailing separator.
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 

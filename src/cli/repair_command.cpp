@@ -14,7 +14,9 @@ namespace {
 // What became of OUT.
 enum class Outcome { written, dry_run, nothing_to_repair, error_remains };
 
-std::string number(std::int64_t value) { return decimal_text(value); }
+std::string number(std::int64_t value) {
+    return decimal_text(value);
+}
 
 std::string change_line(const RepairChange& change) {
     const std::string code = " [" + std::string(finding_kind(change.code).name) + "]";
@@ -34,10 +36,14 @@ std::string change_line(const RepairChange& change) {
 
 std::string outcome_line(Outcome outcome, const RepairCall& call, const CheckReport& after) {
     switch (outcome) {
-        case Outcome::written: return "  written to " + call.out + "\n";
-        case Outcome::dry_run: return "  dry run: " + call.out + " not written\n";
-        case Outcome::nothing_to_repair: return "  nothing to repair: " + call.out + " not written\n";
-        case Outcome::error_remains: break;
+        case Outcome::written:
+            return "  written to " + call.out + "\n";
+        case Outcome::dry_run:
+            return "  dry run: " + call.out + " not written\n";
+        case Outcome::nothing_to_repair:
+            return "  nothing to repair: " + call.out + " not written\n";
+        case Outcome::error_remains:
+            break;
     }
     std::string codes;
     for (const Finding& f : after.findings) {
@@ -51,8 +57,8 @@ std::string repair_text(const RepairCall& call, const RepairPlan& plan, Outcome 
                         const CheckReport& after) {
     std::string text = call.file + ": ";
     const std::size_t n = plan.changes.size();
-    text += n == 0 ? "nothing to repair\n" : number(static_cast<std::int64_t>(n)) +
-                                                 (n == 1 ? " change\n" : " changes\n");
+    text += n == 0 ? "nothing to repair\n"
+                   : number(static_cast<std::int64_t>(n)) + (n == 1 ? " change\n" : " changes\n");
     for (const RepairChange& change : plan.changes) text += change_line(change);
     for (const Finding& f : plan.not_repaired) {
         text += "  not repaired: " + std::string(f.kind().name);
@@ -86,8 +92,8 @@ Json repair_json(const RepairCall& call, const RepairPlan& plan, Outcome outcome
     object["changes"] = std::move(changes);
     Json left = Json::array();
     for (const Finding& f : plan.not_repaired) {
-        left.push_back({{"code", f.kind().name},
-                        {"offset", f.offset >= 0 ? Json(f.offset) : Json(nullptr)}});
+        left.push_back(
+            {{"code", f.kind().name}, {"offset", f.offset >= 0 ? Json(f.offset) : Json(nullptr)}});
     }
     object["not_repaired"] = std::move(left);
     return object;
@@ -99,7 +105,8 @@ int run_repair(const RepairCall& call, const Terminal& terminal) {
     if (refuse_out_is_input(call.file, call.out, terminal.err)) return kExitRefused;
     // A FILE that cannot be read, or an OUT that cannot be written, ends the
     // run at the program's boundary with a message naming it.
-    const FileRepair repair = repair_file(call.file, call.dry_run ? std::string() : call.out, call.pad);
+    const FileRepair repair =
+        repair_file(call.file, call.dry_run ? std::string() : call.out, call.pad);
     const RepairPlan& plan = repair.plan;
     const CheckReport& after = repair.after;
     Outcome outcome = Outcome::nothing_to_repair;

@@ -7,8 +7,8 @@
 #include "bitmap/text_format.hpp"
 #include "cli/console_view.hpp"
 #include "cli/json_line.hpp"
-#include "texts/messages.hpp"
 #include "reports/picture_statistics.hpp"
+#include "texts/messages.hpp"
 
 namespace pelscan::cli {
 

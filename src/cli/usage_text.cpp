@@ -18,7 +18,9 @@ std::string usage_error_text(std::string_view subcommand, std::string_view mista
     return text + std::string(mistake) + "\nSee '" + help + " --help'.\n";
 }
 
-std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string in_quotes(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
 
 namespace {
 
@@ -34,7 +36,8 @@ std::string_view english_usage() {
 std::string subcommand_usage(std::string_view subcommand, const std::vector<std::string>& options) {
     // A subcommand's entries start with "  pelscan-cli NAME"; the deeper
     // indented lines under an entry continue it.
-    const std::string entry = "  " + std::string(messages::kCliName) + " " + std::string(subcommand);
+    const std::string entry =
+        "  " + std::string(messages::kCliName) + " " + std::string(subcommand);
     std::string text = "Usage:\n";
     bool in_entry = false;
     std::string_view rest = english_usage();
@@ -46,8 +49,8 @@ std::string subcommand_usage(std::string_view subcommand, const std::vector<std:
             if (in_entry) text.append(line).append("\n");
             continue;
         }
-        in_entry = line.starts_with(entry) &&
-                   (line.size() == entry.size() || line[entry.size()] == ' ');
+        in_entry =
+            line.starts_with(entry) && (line.size() == entry.size() || line[entry.size()] == ' ');
         if (in_entry) text.append(line).append("\n");
     }
     text += messages::kCliOptionsHeading;

@@ -8,11 +8,11 @@
 #include "cli/json_line.hpp"
 #include "cli/out_is_input.hpp"
 #include "cli/private_folder.hpp"
-#include "texts/messages.hpp"
 #include "controller/viewer_controller.hpp"
 #include "reports/colour_table_listing.hpp"
 #include "reports/index_frequency.hpp"
 #include "reports/listed_colour_table.hpp"
+#include "texts/messages.hpp"
 
 namespace pelscan::cli {
 
@@ -58,13 +58,12 @@ Json palette_json(const WindowCall& call, const ListedColourTable& table) {
         object["message"] = nullptr;
         for (std::size_t i = 0; i < table.entries.size(); ++i) {
             const ColourTableEntry& entry = table.entries[i];
-            entries.push_back(Json{{"index", i},
-                                   {"red", entry.red},
-                                   {"green", entry.green},
-                                   {"blue", entry.blue},
-                                   {"reserved", table.three_byte_entries
-                                                    ? Json(nullptr)
-                                                    : Json(entry.reserved)}});
+            entries.push_back(Json{
+                {"index", i},
+                {"red", entry.red},
+                {"green", entry.green},
+                {"blue", entry.blue},
+                {"reserved", table.three_byte_entries ? Json(nullptr) : Json(entry.reserved)}});
         }
     } else {
         object["title"] = nullptr;

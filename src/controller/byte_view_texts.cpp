@@ -21,11 +21,12 @@ std::string hex_digits(std::uint64_t value, int digits) {
 }
 
 // Little-endian from `offset`, `size` bytes, when they lie in the file.
-std::optional<std::uint32_t> little_endian(std::span<const std::uint8_t> bytes,
-                                           std::int64_t offset, int size) {
+std::optional<std::uint32_t> little_endian(std::span<const std::uint8_t> bytes, std::int64_t offset,
+                                           int size) {
     if (offset < 0 || offset > static_cast<std::int64_t>(bytes.size()) - size) return std::nullopt;
     std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i) value = (value << 8) | bytes[static_cast<std::size_t>(offset + i)];
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | bytes[static_cast<std::size_t>(offset + i)];
     return value;
 }
 
@@ -33,7 +34,8 @@ std::string pixel_text(const DecodedImage& image, std::int64_t x, std::int64_t y
     std::string text = "(" + decimal_text(x) + ", " + decimal_text(y) + ") ";
     const std::size_t i = image.pixel_index(x, y);
     if (!image.defined(i)) return text + std::string(messages::kProbeUndefined);
-    if (image.indexed()) return text + std::string(messages::kProbeIndex) + " " + decimal_text(image.indices[i]);
+    if (image.indexed())
+        return text + std::string(messages::kProbeIndex) + " " + decimal_text(image.indices[i]);
     const std::array<std::uint8_t, 4> c = image.colour(i);
     return text + colour_hex_text(c[0], c[1], c[2]);
 }
@@ -65,7 +67,9 @@ std::string row_offset_text(std::int64_t offset, std::int64_t file_size) {
     return hex_digits(static_cast<std::uint64_t>(offset), digits);
 }
 
-char byte_glyph(std::uint8_t byte) { return byte >= 0x20 && byte < 0x7F ? static_cast<char>(byte) : '.'; }
+char byte_glyph(std::uint8_t byte) {
+    return byte >= 0x20 && byte < 0x7F ? static_cast<char>(byte) : '.';
+}
 
 std::optional<std::int64_t> parse_offset_text(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -125,8 +129,8 @@ std::string byte_data_text(const StructureModel& model, const PixelByteMap* map,
     const std::span<const std::uint8_t> bytes = model.bytes;
     if (offset < 0 || offset >= static_cast<std::int64_t>(bytes.size())) return {};
     const std::uint8_t byte = bytes[static_cast<std::size_t>(offset)];
-    std::string text = std::string(messages::kByteLabel) + " 0x" + hex_digits(byte, 2) + " " +
-                       decimal_text(byte);
+    std::string text =
+        std::string(messages::kByteLabel) + " 0x" + hex_digits(byte, 2) + " " + decimal_text(byte);
     if (const auto u16 = little_endian(bytes, offset, 2)) text += "  u16 " + decimal_text(*u16);
     if (const auto u32 = little_endian(bytes, offset, 4)) {
         text += "  u32 " + decimal_text(*u32);

@@ -1,11 +1,11 @@
 #include <filesystem>
 
 #include "bitmap/file_access.hpp"
-#include "texts/messages.hpp"
 #include "controller/structure_model_builder.hpp"
 #include "controller/viewer_controller.hpp"
 #include "reports/check_report.hpp"
 #include "reports/palette_export_flow.hpp"
+#include "texts/messages.hpp"
 
 namespace pelscan {
 

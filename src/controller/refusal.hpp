@@ -20,7 +20,7 @@ enum class Refusal {
     cannot_read,        // a file error while reading; the message names the file
     cannot_write,       // a file error while writing; the message names the file
     out_of_memory,
-    no_palette,         // the palette export of a picture without a colour table
+    no_palette,  // the palette export of a picture without a colour table
 };
 
 // How a refusal reaches the user: a beep, then a message box with this text

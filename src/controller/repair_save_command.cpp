@@ -43,7 +43,8 @@ std::string repair_message(const RepairPlan& plan, bool saved) {
         text += std::string(messages::kRepairNotRepaired) + "\n";
         for (const Finding& f : plan.not_repaired) {
             text += "  " + std::string(f.kind().name);
-            if (f.offset >= 0) text += std::string(messages::kRepairAt) + decimal_text(f.offset) + ")";
+            if (f.offset >= 0)
+                text += std::string(messages::kRepairAt) + decimal_text(f.offset) + ")";
             text += "\n";
         }
     }

@@ -19,7 +19,7 @@ struct StructureField {
     std::string name;
     std::int64_t offset = 0;
     std::int64_t size = 0;
-    std::string raw;      // hex bytes, empty when missing
+    std::string raw;  // hex bytes, empty when missing
     std::string value;
     std::string meaning;
     bool missing = false;  // past the end of the file

@@ -5,9 +5,9 @@
 
 #include "bitmap/bmp_layout.hpp"
 #include "bitmap/text_format.hpp"
-#include "texts/messages.hpp"
 #include "controller/structure_texts.hpp"
 #include "reports/header_fields.hpp"
+#include "texts/messages.hpp"
 
 namespace pelscan {
 
@@ -101,7 +101,7 @@ void add_colour_table(StructureModel& model, std::span<const std::uint8_t> bytes
         field.value = decimal_text(swatch.red) + " " + decimal_text(swatch.green) + " " +
                       decimal_text(swatch.blue);
         field.meaning = colour_hex_text((std::uint32_t{swatch.red} << 16) |
-                                   (std::uint32_t{swatch.green} << 8) | swatch.blue);
+                                        (std::uint32_t{swatch.green} << 8) | swatch.blue);
         field.finding = findings_in(report, at, at + layout.entry_size);
         table.fields.push_back(std::move(field));
     }
@@ -142,7 +142,8 @@ StructureModel build_structure_model(std::span<const std::uint8_t> bytes,
 
     add_header_groups(model, bytes, layout, analysis.check);
     add_colour_table(model, bytes, layout, stats, analysis.check);
-    if (model.swatches.empty() && stats.kind == PictureKind::direct) add_most_used_colours(model, stats);
+    if (model.swatches.empty() && stats.kind == PictureKind::direct)
+        add_most_used_colours(model, stats);
     model.regions = analysis.byte_map.regions;
     model.overlaps = analysis.byte_map.overlaps;
     model.image = analysis.image;

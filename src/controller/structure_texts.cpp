@@ -80,15 +80,24 @@ std::string pixel_probe_text(const DecodedImage& image, std::int64_t x, std::int
 
 std::string_view region_kind_text(RegionKind kind) {
     switch (kind) {
-        case RegionKind::file_header: return messages::kRegionFileHeader;
-        case RegionKind::info_header: return messages::kRegionInfoHeader;
-        case RegionKind::bit_masks: return messages::kRegionBitMasks;
-        case RegionKind::colour_table: return messages::kRegionColourTable;
-        case RegionKind::gap: return messages::kRegionGap;
-        case RegionKind::pixels: return messages::kRegionPixels;
-        case RegionKind::icc_profile: return messages::kRegionProfile;
-        case RegionKind::array_header: return messages::kRegionArrayHeader;
-        case RegionKind::trailing: break;
+        case RegionKind::file_header:
+            return messages::kRegionFileHeader;
+        case RegionKind::info_header:
+            return messages::kRegionInfoHeader;
+        case RegionKind::bit_masks:
+            return messages::kRegionBitMasks;
+        case RegionKind::colour_table:
+            return messages::kRegionColourTable;
+        case RegionKind::gap:
+            return messages::kRegionGap;
+        case RegionKind::pixels:
+            return messages::kRegionPixels;
+        case RegionKind::icc_profile:
+            return messages::kRegionProfile;
+        case RegionKind::array_header:
+            return messages::kRegionArrayHeader;
+        case RegionKind::trailing:
+            break;
     }
     return messages::kRegionTrailing;
 }
@@ -123,9 +132,10 @@ std::string meaning_in_japanese(std::string_view english) {
                    std::string(messages::kMeaningBits) + ")";
         }
     }
-    if (const std::size_t at = english.find(" bits, not contiguous"); at != std::string_view::npos) {
-        return std::string(english.substr(0, at)) + " " + std::string(messages::kMeaningBits) + " " +
-               std::string(messages::kMeaningNotContiguous);
+    if (const std::size_t at = english.find(" bits, not contiguous");
+        at != std::string_view::npos) {
+        return std::string(english.substr(0, at)) + " " + std::string(messages::kMeaningBits) +
+               " " + std::string(messages::kMeaningNotContiguous);
     }
     if (starts_with(english, "file offset ")) {
         return std::string(messages::kMeaningFileOffset) + " " + std::string(english.substr(12));

@@ -6,9 +6,9 @@
 #include "bitmap/bmp_layout.hpp"
 #include "bitmap/file_access.hpp"
 #include "bitmap/file_error.hpp"
-#include "texts/messages.hpp"
-#include "controller/preview_box_size.hpp"
 #include "bitmap/pixel_index_matrix.hpp"
+#include "controller/preview_box_size.hpp"
+#include "texts/messages.hpp"
 
 namespace pelscan {
 
@@ -51,7 +51,8 @@ std::optional<PixelRows> ViewerController::previewed_index_rows() const {
 void ViewerController::keep_shown_bytes() {
     // The structure window shows the bytes Open read; they outlive the
     // preview that held them for as long as its model does.
-    if (preview_is_opened_file_ && structure_ && !structure_->bytes_owner && !preview_.bytes.empty()) {
+    if (preview_is_opened_file_ && structure_ && !structure_->bytes_owner &&
+        !preview_.bytes.empty()) {
         shown_bytes_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(preview_.bytes));
     }
 }

@@ -15,8 +15,8 @@
 #include "controller/refusal.hpp"
 #include "controller/structure_model.hpp"
 #include "controller/viewer_view.hpp"
-#include "reports/file_analysis.hpp"
 #include "controller/working_copy.hpp"
+#include "reports/file_analysis.hpp"
 
 namespace pelscan {
 

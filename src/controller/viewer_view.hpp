@@ -18,7 +18,7 @@ namespace pelscan {
 // its own way (the window into its boxes, pelscan-cli into text or JSON).
 // Texts are UTF-8.
 class ViewerView {
-public:
+  public:
     virtual ~ViewerView() = default;
 
     // Modal box titled "pelscan" with an OK button; returns when it is closed.

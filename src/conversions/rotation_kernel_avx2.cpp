@@ -10,7 +10,7 @@ namespace {
 
 constexpr double kTwoTo52 = 4503599627370496.0;
 constexpr long long kTwoTo52Bits = 0x4330000000000000LL;  // the bits of 2^52
-constexpr double kRoundingShift = 6755399441055744.0;    // 1.5 * 2^52, as in round_half_even
+constexpr double kRoundingShift = 6755399441055744.0;     // 1.5 * 2^52, as in round_half_even
 constexpr int kNearest = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
 
 // The source offsets of the four columns whose products start at uc and us, in
@@ -77,9 +77,7 @@ __attribute__((target("avx2"))) inline void fetch_eight(const std::uint8_t* src,
 }
 
 __attribute__((target("avx2"))) NarrowRow narrow_row(const RotationTables& t) {
-    return {_mm256_setzero_pd(),
-            _mm256_setzero_pd(),
-            _mm256_set1_pd(kRoundingShift),
+    return {_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_set1_pd(kRoundingShift),
             _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(t.stride))),
             _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(t.b * t.stride + t.a)))};
 }

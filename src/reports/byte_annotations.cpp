@@ -86,7 +86,8 @@ void ByteAnnotator::add_regions(std::int64_t start, std::int64_t end,
         if (!header_region(region.kind) || start >= fields_end_) continue;
         for (const HeaderFieldEntry& field : fields_.fields) {
             const bool here = field.offset >= region.start && field.offset < region.end;
-            if (!here || field.missing || field.offset >= end || field.offset + field.size <= start) {
+            if (!here || field.missing || field.offset >= end ||
+                field.offset + field.size <= start) {
                 continue;
             }
             ByteAnnotation f;
@@ -104,13 +105,20 @@ namespace {
 // value / bits for the bit counts of plain rows, without a division where it can be helped.
 std::int64_t over_bits(std::int64_t value, std::int64_t bits) {
     switch (bits) {
-        case 1: return value;
-        case 2: return value >> 1;
-        case 4: return value >> 2;
-        case 8: return value >> 3;
-        case 16: return value >> 4;
-        case 24: return value / 24;
-        default: return value >> 5;
+        case 1:
+            return value;
+        case 2:
+            return value >> 1;
+        case 4:
+            return value >> 2;
+        case 8:
+            return value >> 3;
+        case 16:
+            return value >> 4;
+        case 24:
+            return value / 24;
+        default:
+            return value >> 5;
     }
 }
 
@@ -144,9 +152,9 @@ void ByteAnnotator::add_coded_pixels(std::int64_t start, std::int64_t end,
     const std::size_t base = out.size();
     for (std::int64_t offset = start; offset < end; ++offset) {
         for (const PixelRun& run : pixels_of_byte(*pixels_, offset)) {
-            const auto same_row = std::find_if(
-                out.begin() + static_cast<std::ptrdiff_t>(base), out.end(),
-                [&](const ByteAnnotation& a) { return a.row == run.y; });
+            const auto same_row =
+                std::find_if(out.begin() + static_cast<std::ptrdiff_t>(base), out.end(),
+                             [&](const ByteAnnotation& a) { return a.row == run.y; });
             if (same_row != out.end()) {
                 same_row->first = std::min(same_row->first, run.x);
                 same_row->last = std::max(same_row->last, run.x + run.count - 1);
@@ -200,7 +208,8 @@ void add_missing_pixels(std::span<const std::uint8_t> bytes, const BmpLayout& la
                         const PixelByteMap* pixels, std::vector<ByteAnnotation>& out) {
     const std::int64_t size = layout.file_size;
     const std::int64_t end = pixel_data_end(bytes, layout);
-    if (end > size) out.push_back(missing_part(RegionKind::pixels, std::max(size, layout.pixel_offset), end));
+    if (end > size)
+        out.push_back(missing_part(RegionKind::pixels, std::max(size, layout.pixel_offset), end));
     bool end_code_missing = false;
     if (layout.is_rle() && layout.pixel_offset < size) {
         const bool rle4 = layout.compression_is(bmp::Compression::rle4);
@@ -244,16 +253,19 @@ std::vector<ByteAnnotation> ByteAnnotator::missing(std::span<const std::uint8_t>
     if (!layout_.file_header_complete || layout_.kind == HeaderKind::unknown) return out;
     const std::int64_t masks_end = layout_.masks_offset + layout_.masks_size;
     if (layout_.mask_source == MaskSource::after_header && masks_end > size) {
-        out.push_back(missing_part(RegionKind::bit_masks, std::max(size, layout_.masks_offset), masks_end));
+        out.push_back(
+            missing_part(RegionKind::bit_masks, std::max(size, layout_.masks_offset), masks_end));
     }
     add_missing_entries(layout_, out);
     add_missing_pixels(bytes, layout_, pixels_, out);
-    const bool profile = layout_.kind == HeaderKind::v5 && (layout_.cs_type == bmp::kCsProfileEmbedded ||
-                                                            layout_.cs_type == bmp::kCsProfileLinked);
+    const bool profile =
+        layout_.kind == HeaderKind::v5 &&
+        (layout_.cs_type == bmp::kCsProfileEmbedded || layout_.cs_type == bmp::kCsProfileLinked);
     const std::int64_t profile_start = bmp::kFileHeaderSize + layout_.profile_data;
     const std::int64_t profile_end = profile_start + layout_.profile_size;
     if (profile && layout_.profile_size > 0 && profile_end > size) {
-        out.push_back(missing_part(RegionKind::icc_profile, std::max(size, profile_start), profile_end));
+        out.push_back(
+            missing_part(RegionKind::icc_profile, std::max(size, profile_start), profile_end));
     }
     return out;
 }
@@ -267,7 +279,10 @@ std::int64_t default_dump_end(const BmpLayout& layout, const ByteMap& map) {
         if (region.kind != RegionKind::pixels) continue;
         // The first rows of pixels: four plain rows, or the first codes; at most 512 bytes.
         const bool plain = has_uncompressed_rows(layout) && layout.stride > 0;
-        const std::int64_t head = plain ? std::min<std::int64_t>(layout.stride * std::min<std::int64_t>(layout.rows, 4), 512) : 64;
+        const std::int64_t head =
+            plain ? std::min<std::int64_t>(layout.stride * std::min<std::int64_t>(layout.rows, 4),
+                                           512)
+                  : 64;
         end = std::max(end, std::min(region.end, region.start + head));
     }
     return std::min(end, map.size);

@@ -14,16 +14,16 @@
 namespace pelscan {
 
 enum class AnnotationKind {
-    region,          // a region of the byte map (not the colour table, see entries)
-    field,           // a header field, with its value
-    colour_entries,  // entries first..last of the colour table
-    pixels,          // pixels first..last of picture row `row` (top row 0)
-    overlap,         // bytes two structures both claim
-    missing,         // a structure, or its part, that the headers put past the end of the file
-    missing_field,   // a header field past the end of the file
-    missing_entries, // colour table entries first..last past the end of the file
+    region,            // a region of the byte map (not the colour table, see entries)
+    field,             // a header field, with its value
+    colour_entries,    // entries first..last of the colour table
+    pixels,            // pixels first..last of picture row `row` (top row 0)
+    overlap,           // bytes two structures both claim
+    missing,           // a structure, or its part, that the headers put past the end of the file
+    missing_field,     // a header field past the end of the file
+    missing_entries,   // colour table entries first..last past the end of the file
     end_code_missing,  // run-length or Huffman codes that stop without their end code
-    range_cut,       // the range asked for runs past the end of the file
+    range_cut,         // the range asked for runs past the end of the file
 };
 
 // What a stretch of the file holds, one fact each.
@@ -31,10 +31,10 @@ struct ByteAnnotation {
     AnnotationKind kind = AnnotationKind::region;
     RegionKind region = RegionKind::gap;  // region, overlap (first), missing
     RegionKind other = RegionKind::gap;   // overlap (second)
-    std::int64_t start = 0;               // bytes [start, end) of a region, field, overlap or missing part
+    std::int64_t start = 0;  // bytes [start, end) of a region, field, overlap or missing part
     std::int64_t end = 0;
-    std::int64_t row = 0;                 // pixels
-    std::int64_t first = 0;               // colour entries or pixels, inclusive
+    std::int64_t row = 0;    // pixels
+    std::int64_t first = 0;  // colour entries or pixels, inclusive
     std::int64_t last = 0;
     const HeaderFieldEntry* field = nullptr;  // field, missing_field
 };
@@ -58,8 +58,10 @@ class ByteAnnotator {
 
   private:
     void add_regions(std::int64_t start, std::int64_t end, std::vector<ByteAnnotation>& out) const;
-    void add_plain_pixels(std::int64_t start, std::int64_t end, std::vector<ByteAnnotation>& out) const;
-    void add_coded_pixels(std::int64_t start, std::int64_t end, std::vector<ByteAnnotation>& out) const;
+    void add_plain_pixels(std::int64_t start, std::int64_t end,
+                          std::vector<ByteAnnotation>& out) const;
+    void add_coded_pixels(std::int64_t start, std::int64_t end,
+                          std::vector<ByteAnnotation>& out) const;
 
     const BmpLayout& layout_;
     const ByteMap& map_;

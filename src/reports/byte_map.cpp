@@ -76,12 +76,12 @@ std::vector<Region> structures(std::span<const std::uint8_t> bytes, const BmpLay
     }
     const auto size = static_cast<std::int64_t>(bytes.size());
     for (const ArrayElement& element : read_bitmap_array(bytes).elements) {
-        found.push_back({RegionKind::array_header, element.offset,
-                         element.offset + kArrayHeaderSize});
+        found.push_back(
+            {RegionKind::array_header, element.offset, element.offset + kArrayHeaderSize});
         if (element.image_offset >= size) continue;
-        const BmpLayout own = read_bmp_layout(
-            bytes.subspan(static_cast<std::size_t>(element.image_offset)), size,
-            element.image_offset);
+        const BmpLayout own =
+            read_bmp_layout(bytes.subspan(static_cast<std::size_t>(element.image_offset)), size,
+                            element.image_offset);
         add_structures(bytes, own, found);
     }
     return found;

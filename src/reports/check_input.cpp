@@ -23,9 +23,9 @@ std::int64_t saturated_sum(std::int64_t a, std::int64_t b) {
 std::int64_t after_headers_and_table(const BmpLayout& layout) {
     std::int64_t end = std::max<std::int64_t>(layout.header_end, kLayoutHeadSize);
     end = std::max(end, saturated_sum(layout.masks_offset, layout.masks_size));
-    const std::int64_t table_bytes =
-        layout.table_entries_declared > INT64_MAX / 4 ? INT64_MAX
-                                                      : layout.table_entries_declared * 4;
+    const std::int64_t table_bytes = layout.table_entries_declared > INT64_MAX / 4
+                                         ? INT64_MAX
+                                         : layout.table_entries_declared * 4;
     return std::max(end, saturated_sum(layout.table_offset, table_bytes));
 }
 
@@ -38,7 +38,8 @@ ByteRange bytes_the_check_ignores(std::span<const std::uint8_t> head, std::int64
         pixels_can_hold_fault(layout)) {
         return {};
     }
-    const std::int64_t rows_end = saturated_sum(layout.pixel_offset, layout.uncompressed_pixel_bytes);
+    const std::int64_t rows_end =
+        saturated_sum(layout.pixel_offset, layout.uncompressed_pixel_bytes);
     if (rows_end > file_size) return {};
     ByteRange range{std::max(layout.pixel_offset, after_headers_and_table(layout)), rows_end};
     if (layout.kind == HeaderKind::v5 && layout.profile_size != 0) {

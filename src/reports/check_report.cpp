@@ -67,8 +67,9 @@ class Checker {
 
     static BmpLayout element_layout(std::span<const std::uint8_t> bytes, std::int64_t element) {
         const std::int64_t base = std::max<std::int64_t>(0, picture_base(bytes, element));
-        return read_bmp_layout(bytes.subspan(std::min(bytes.size(), static_cast<std::size_t>(base))),
-                               static_cast<std::int64_t>(bytes.size()), base);
+        return read_bmp_layout(
+            bytes.subspan(std::min(bytes.size(), static_cast<std::size_t>(base))),
+            static_cast<std::int64_t>(bytes.size()), base);
     }
     bool whole_file() const { return element_ == kFirstBitmap; }
     // Offset in the file of a field of the file header or the information header.
@@ -312,8 +313,7 @@ void Checker::check_masks() {
     }
     const bool stored_alpha = stored_alpha_mask();
     const std::uint32_t alpha = stored_alpha ? layout_.alpha_mask : 0;
-    const std::uint32_t masks[4] = {layout_.red_mask, layout_.green_mask, layout_.blue_mask,
-                                    alpha};
+    const std::uint32_t masks[4] = {layout_.red_mask, layout_.green_mask, layout_.blue_mask, alpha};
     const std::size_t before = report_.findings.size();
     check_each_mask(masks, stored_alpha ? 4 : 3);
     if (alpha != 0) add(FindingCode::alpha_channel, mask_at(3));
@@ -433,7 +433,9 @@ void Checker::check_byte_map() {
     }
 }
 
-bool Checker::pixels_can_be_faulty() const { return pixels_can_hold_fault(layout_); }
+bool Checker::pixels_can_be_faulty() const {
+    return pixels_can_hold_fault(layout_);
+}
 
 // The embedded stream's own header against the BMP header's size.
 void Checker::check_embedded_size() {
@@ -459,11 +461,11 @@ void Checker::check_pixels() {
     if (!pixels_can_be_faulty()) return;
     // The findings need the indices, not their colours.
     SpanSource source(bytes_);
-    const DecodeReport decoded =
-        decoded_ != nullptr ? *decoded_
-                            : decode_bmp_rows(
-                                  source, [](const DecodeReport&) {}, [](const DecodedRow&) {},
-                                  RowColours::none, element_);
+    const DecodeReport decoded = decoded_ != nullptr
+                                     ? *decoded_
+                                     : decode_bmp_rows(
+                                           source, [](const DecodeReport&) {},
+                                           [](const DecodedRow&) {}, RowColours::none, element_);
     check_decoded(decoded);
 }
 

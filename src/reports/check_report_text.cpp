@@ -12,9 +12,12 @@ namespace {
 std::string_view severity_text(Severity severity, Language language) {
     if (language == Language::english) return severity_name(severity);
     switch (severity) {
-        case Severity::error: return messages::kSeverityError;
-        case Severity::warning: return messages::kSeverityWarning;
-        case Severity::info: break;
+        case Severity::error:
+            return messages::kSeverityError;
+        case Severity::warning:
+            return messages::kSeverityWarning;
+        case Severity::info:
+            break;
     }
     return messages::kSeverityInfo;
 }
@@ -96,7 +99,7 @@ std::string check_report_text(std::span<const Finding> findings, Language langua
     const std::string_view line_end = language == Language::english ? "\n" : kCrLf;
     if (findings.empty()) {
         std::string text(language == Language::english ? messages::kCheckCleanEnglish
-                                                        : messages::kCheckClean);
+                                                       : messages::kCheckClean);
         return text + std::string(line_end);
     }
     std::string text;

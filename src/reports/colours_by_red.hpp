@@ -64,7 +64,7 @@ class ColoursByRed {
     void open_block(std::uint32_t red);
 
     std::size_t blocks_;
-    LargeArray<std::uint16_t> pool_;  // mapped from the system: it starts on a page
+    LargeArray<std::uint16_t> pool_;    // mapped from the system: it starts on a page
     std::vector<std::uint32_t> chain_;  // the block after each block of its red
     std::size_t used_ = 0;
     std::uint16_t* next_[kReds];  // where each red's next colour goes

@@ -9,7 +9,9 @@ namespace pelscan {
 
 namespace {
 
-std::string number(std::int64_t value) { return decimal_text(value); }
+std::string number(std::int64_t value) {
+    return decimal_text(value);
+}
 
 std::string hex_bytes(std::initializer_list<std::uint8_t> bytes) {
     std::string text = "#";
@@ -87,8 +89,8 @@ std::string pixel_lines(const FileDiff& diff, const DiffWords& w) {
             number(p.compared) + std::string(w.differ);
     if (p.differing > 0) {
         text += std::string(w.box) + number(p.left) + "," + number(p.top) + " " +
-                number(p.right - p.left) + "x" + number(p.bottom - p.top) +
-                std::string(w.largest) + number(p.max_channel_delta);
+                number(p.right - p.left) + "x" + number(p.bottom - p.top) + std::string(w.largest) +
+                number(p.max_channel_delta);
     }
     text += "\n";
     for (const DifferingPixel& d : p.first) {
@@ -107,12 +109,12 @@ std::string pixel_lines(const FileDiff& diff, const DiffWords& w) {
 
 DiffWords japanese_diff_words() {
     namespace m = messages;
-    return {m::kDiffSame,    m::kDiffDifferent, m::kDiffHeader,     m::kDiffBytes,
-            m::kDiffField,   m::kDiffAt,        m::kDiffRegion,     m::kDiffNone,
-            m::kDiffColourTable, m::kDiffEntries, m::kDiffColour,   m::kDiffPicture,
-            m::kDiffCompared, m::kDiffPixels,   m::kDiffOf,         m::kDiffDiffer,
-            m::kDiffBox,     m::kDiffLargest,   m::kDiffPixel,      m::kDiffUndefined,
-            m::kDiffMore,    m::kDiffMoreEnd,   m::kDiffOtherBytes, m::kDiffFirstAt};
+    return {m::kDiffSame,        m::kDiffDifferent, m::kDiffHeader,     m::kDiffBytes,
+            m::kDiffField,       m::kDiffAt,        m::kDiffRegion,     m::kDiffNone,
+            m::kDiffColourTable, m::kDiffEntries,   m::kDiffColour,     m::kDiffPicture,
+            m::kDiffCompared,    m::kDiffPixels,    m::kDiffOf,         m::kDiffDiffer,
+            m::kDiffBox,         m::kDiffLargest,   m::kDiffPixel,      m::kDiffUndefined,
+            m::kDiffMore,        m::kDiffMoreEnd,   m::kDiffOtherBytes, m::kDiffFirstAt};
 }
 
 std::string rgba_text(const std::array<std::uint8_t, 4>& c) {

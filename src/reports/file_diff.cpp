@@ -142,7 +142,8 @@ void compare_bytes(ByteSource& a, ByteSource& b, FileDiff& diff) {
         if (std::memcmp(a_part.data(), b_part.data(), n) == 0) continue;
         for (std::size_t i = 0; i < n; ++i) {
             if (a_part[i] == b_part[i]) continue;
-            if (diff.first_other_byte < 0) diff.first_other_byte = at + static_cast<std::int64_t>(i);
+            if (diff.first_other_byte < 0)
+                diff.first_other_byte = at + static_cast<std::int64_t>(i);
             ++diff.other_bytes;
         }
     }

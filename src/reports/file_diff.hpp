@@ -59,7 +59,7 @@ struct DiffSide {
 struct FileDiff {
     DiffSide a;
     DiffSide b;
-    std::vector<FieldChange> fields;     // A's fields in file order, then those only B has
+    std::vector<FieldChange> fields;  // A's fields in file order, then those only B has
     std::vector<RegionChange> regions;
     std::vector<PaletteChange> palette;  // the entries both tables have
     // The area both pictures have, from their top-left corners; 0 x 0 when

@@ -149,7 +149,8 @@ constexpr FindingKind kCatalogue[] = {
 };
 
 constexpr bool in_code_order() {
-    if (std::size(kCatalogue) != static_cast<std::size_t>(FindingCode::array_element_not_bitmap) + 1) {
+    if (std::size(kCatalogue) !=
+        static_cast<std::size_t>(FindingCode::array_element_not_bitmap) + 1) {
         return false;
     }
     for (std::size_t i = 0; i < std::size(kCatalogue); ++i) {

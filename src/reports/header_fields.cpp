@@ -235,9 +235,11 @@ std::optional<std::string> meaning_of(Meaning meaning, std::int64_t value, std::
         case M::height:
             return value < 0 ? "top-down rows" : "bottom-up rows";
         case M::compression:
-            return std::string(compression_constant(static_cast<std::uint32_t>(value), HeaderKind::info));
+            return std::string(
+                compression_constant(static_cast<std::uint32_t>(value), HeaderKind::info));
         case M::os2_compression:
-            return std::string(compression_constant(static_cast<std::uint32_t>(value), HeaderKind::os2));
+            return std::string(
+                compression_constant(static_cast<std::uint32_t>(value), HeaderKind::os2));
         case M::resolution:
             // 0.0254 metres to the inch.
             return decimal(static_cast<double>(value) * 0.0254, 1) + " dpi";
@@ -360,9 +362,9 @@ HeaderFieldList list_array_fields(std::span<const std::uint8_t> bytes) {
         const std::size_t first = list.fields.size();
         add_fields(list, bytes, kArrayHeader, element.offset, kArrayHeaderSize);
         if (element.image_offset < size) {
-            const BmpLayout own = read_bmp_layout(
-                bytes.subspan(static_cast<std::size_t>(element.image_offset)), size,
-                element.image_offset);
+            const BmpLayout own =
+                read_bmp_layout(bytes.subspan(static_cast<std::size_t>(element.image_offset)), size,
+                                element.image_offset);
             if (list.kind == HeaderKind::unknown && element.kind == ArrayElementKind::bitmap) {
                 list.kind = own.kind;
             }

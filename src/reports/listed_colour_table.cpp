@@ -76,8 +76,8 @@ ListedColourTable read_listed_colour_table(const ReadOnlyFile& file, const BmpLa
     }
     // The table must lie in the file as it is now, which may have changed since Open.
     const std::optional<ColourTableSpan> span = classic_colour_table_span(layout);
-    if (!span || span->offset + span->entries * kColourEntrySize >
-                     static_cast<std::int64_t>(file.size())) {
+    if (!span ||
+        span->offset + span->entries * kColourEntrySize > static_cast<std::int64_t>(file.size())) {
         table.state = ListedTableState::unreadable;
         return table;
     }

@@ -14,7 +14,8 @@ ListedColourTable model_colour_table(std::span<const std::uint8_t> bytes, const 
     if (layout.indexed()) needed = std::min(needed, std::int64_t{1} << layout.bit_count);
     table.state = ListedTableState::unreadable;
     // table_entries lie in the file; the bytes given must hold them too.
-    if (layout.table_entries < needed || layout.table_end() > static_cast<std::int64_t>(bytes.size())) {
+    if (layout.table_entries < needed ||
+        layout.table_end() > static_cast<std::int64_t>(bytes.size())) {
         return table;
     }
     table.entries.reserve(static_cast<std::size_t>(layout.table_entries));

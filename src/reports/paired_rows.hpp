@@ -11,7 +11,7 @@ namespace pelscan {
 
 // One row of the area two pictures share, from each of them.
 struct RowPair {
-    std::int64_t y = 0;  // from the top row
+    std::int64_t y = 0;                               // from the top row
     std::span<const std::uint8_t> a_rgba, a_defined;  // common width x 4, common width
     std::span<const std::uint8_t> b_rgba, b_defined;
 };
@@ -19,7 +19,7 @@ struct RowPair {
 struct PairedDecode {
     DecodeReport a;
     DecodeReport b;
-    std::int64_t width = 0;   // the common area; 0 x 0 when either has no picture
+    std::int64_t width = 0;  // the common area; 0 x 0 when either has no picture
     std::int64_t height = 0;
 };
 

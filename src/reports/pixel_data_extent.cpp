@@ -33,10 +33,10 @@ RleStreamExtent rle_stream_extent(std::span<const std::uint8_t> bytes, std::int6
         const std::uint8_t count = bytes[static_cast<std::size_t>(at)];
         const std::uint8_t code = bytes[static_cast<std::size_t>(at + 1)];
         at += 2;
-        if (count != 0) continue;  // a run: count pixels of one value
+        if (count != 0) continue;                // a run: count pixels of one value
         if (code == 1) return {at, true, true};  // end of bitmap
-        if (code == 0) continue;   // end of line
-        if (code == 2) {           // jump: two more bytes
+        if (code == 0) continue;                 // end of line
+        if (code == 2) {                         // jump: two more bytes
             at += 2;
             continue;
         }

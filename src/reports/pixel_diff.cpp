@@ -28,7 +28,8 @@ int channel_delta(const std::uint8_t* a, const std::uint8_t* b) {
 void PixelDiffTally::add_row(std::int64_t y, std::span<const std::uint8_t> a_rgba,
                              std::span<const std::uint8_t> a_defined,
                              std::span<const std::uint8_t> b_rgba,
-                             std::span<const std::uint8_t> b_defined, std::span<std::uint8_t> differs) {
+                             std::span<const std::uint8_t> b_defined,
+                             std::span<std::uint8_t> differs) {
     const std::size_t width = a_defined.size();
     diff_.compared += static_cast<std::int64_t>(width);
     if (!differs.empty()) std::fill(differs.begin(), differs.end(), std::uint8_t{0});
@@ -63,8 +64,8 @@ void PixelDiffTally::add_row(std::int64_t y, std::span<const std::uint8_t> a_rgb
         ++count;
         if (!differs.empty()) differs[x] = 1;
         if (row_first_.size() < limit_) {
-            row_first_.push_back({px, y, colour_at(a_rgba, a_defined, x),
-                                  colour_at(b_rgba, b_defined, x)});
+            row_first_.push_back(
+                {px, y, colour_at(a_rgba, a_defined, x), colour_at(b_rgba, b_defined, x)});
         }
     }
     if (count == 0) return;
@@ -93,7 +94,8 @@ void PixelDiffTally::keep_first(std::int64_t y, std::vector<DifferingPixel>& row
     };
     std::vector<DifferingPixel> merged;
     merged.reserve(std::min(limit_, kept.size() + row.size()));
-    std::merge(kept.begin(), kept.end(), row.begin(), row.end(), std::back_inserter(merged), before);
+    std::merge(kept.begin(), kept.end(), row.begin(), row.end(), std::back_inserter(merged),
+               before);
     if (merged.size() > limit_) merged.resize(limit_);
     kept = std::move(merged);
 }

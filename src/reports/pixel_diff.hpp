@@ -23,7 +23,7 @@ struct DifferingPixel {
 // How two pictures' pixels differ over the area both have, compared as
 // decoded colours. An undefined pixel equals only another undefined pixel.
 struct PixelDiff {
-    std::int64_t compared = 0;   // pixels in the common area
+    std::int64_t compared = 0;  // pixels in the common area
     std::int64_t differing = 0;
     // Bounding box of the differing pixels [left, right) x [top, bottom); all 0 when none.
     std::int64_t left = 0, top = 0, right = 0, bottom = 0;

@@ -71,8 +71,9 @@ class Planner {
 // header has no such field in the file or the value would not fit it.
 bool Planner::answer(FindingCode code, std::int64_t offset, std::int64_t value,
                      std::string reason) {
-    const auto entry = std::find_if(fields_.fields.begin(), fields_.fields.end(),
-                                    [offset](const HeaderFieldEntry& e) { return e.offset == offset; });
+    const auto entry =
+        std::find_if(fields_.fields.begin(), fields_.fields.end(),
+                     [offset](const HeaderFieldEntry& e) { return e.offset == offset; });
     if (entry == fields_.fields.end() || entry->missing) return false;
     const auto* old = std::get_if<std::int64_t>(&entry->value);
     if (old == nullptr || value < 0 || value > (std::int64_t{1} << (8 * entry->size)) - 1) {
@@ -80,11 +81,12 @@ bool Planner::answer(FindingCode code, std::int64_t offset, std::int64_t value,
     }
     answered_.insert({code, offset});
     // Two findings about one field ask for the same value.
-    const bool planned = std::any_of(changes_.begin(), changes_.end(),
-                                     [offset](const RepairChange& c) { return c.offset == offset; });
+    const bool planned =
+        std::any_of(changes_.begin(), changes_.end(),
+                    [offset](const RepairChange& c) { return c.offset == offset; });
     if (*old == value || planned) return true;
-    RepairChange change{entry->name, offset, entry->size, *old, value, code, {}, -1, -1,
-                        std::move(reason)};
+    RepairChange change{entry->name, offset, entry->size, *old, value,
+                        code,        {},     -1,          -1,   std::move(reason)};
     changes_.push_back(std::move(change));
     return true;
 }
@@ -127,8 +129,9 @@ void Planner::plan_pixel_offset() {
     const std::int64_t table_end = layout_.table_offset + entries * layout_.entry_size;
     const std::int64_t rows_start = layout_.file_size - layout_.uncompressed_pixel_bytes;
     if (rows_start != table_end) return;
-    const std::string reason = "the only offset with the colour table before the pixel rows and "
-                               "the rows ending at the end of the file";
+    const std::string reason =
+        "the only offset with the colour table before the pixel rows and "
+        "the rows ending at the end of the file";
     if (answer(f->code, f->offset, rows_start, reason)) {
         pixel_offset_ = rows_start;
         pixel_offset_sound_ = true;
@@ -160,11 +163,11 @@ void Planner::plan_rle_end() {
     if (!report_.has(FindingCode::rle_missing_end) || !layout_.is_rle() || !pixel_offset_sound_) {
         return;
     }
-    const RleStreamExtent extent = rle_stream_extent(
-        bytes_, pixel_offset_, layout_.compression_is(bmp::Compression::rle4));
+    const RleStreamExtent extent =
+        rle_stream_extent(bytes_, pixel_offset_, layout_.compression_is(bmp::Compression::rle4));
     if (extent.has_end_code || !extent.whole) return;
-    RepairChange change{"end-of-bitmap code", layout_.file_size, 0, 0, 2,
-                        FindingCode::rle_missing_end, {0x00, 0x01}, -1, -1, {}};
+    RepairChange change{"end-of-bitmap code",         layout_.file_size, 0,  0,  2,
+                        FindingCode::rle_missing_end, {0x00, 0x01},      -1, -1, {}};
     append(std::move(change));
 }
 
@@ -214,8 +217,8 @@ void Planner::plan_size_image() {
         answer(code, at, size_after_ - pixel_offset_);
         return;
     }
-    const RleStreamExtent extent = rle_stream_extent(
-        bytes_, pixel_offset_, layout_.compression_is(bmp::Compression::rle4));
+    const RleStreamExtent extent =
+        rle_stream_extent(bytes_, pixel_offset_, layout_.compression_is(bmp::Compression::rle4));
     if (extent.has_end_code) answer(code, at, extent.end - pixel_offset_);
 }
 

@@ -14,13 +14,13 @@ namespace pelscan {
 // One change a repair makes: a header field set to a new value, or bytes
 // appended at the end of the file.
 struct RepairChange {
-    std::string field;          // the header's own name (bfSize, biSizeImage, cPlanes, ...),
-                                // or "end-of-bitmap code", "pixel data" for appended bytes
-    std::int64_t offset = 0;    // the field's first byte, or where the bytes are appended
-    int size = 0;               // bytes of the field; 0 for appended bytes
+    std::string field;        // the header's own name (bfSize, biSizeImage, cPlanes, ...),
+                              // or "end-of-bitmap code", "pixel data" for appended bytes
+    std::int64_t offset = 0;  // the field's first byte, or where the bytes are appended
+    int size = 0;             // bytes of the field; 0 for appended bytes
     std::int64_t old_value = 0;
-    std::int64_t new_value = 0; // appended bytes: how many
-    FindingCode code;           // the finding this change answers
+    std::int64_t new_value = 0;  // appended bytes: how many
+    FindingCode code;            // the finding this change answers
     // Appended bytes: what they are (repeated to new_value bytes).
     std::vector<std::uint8_t> appended;
     // Padded pixel data: the picture rows (counted from the top) whose pixels
@@ -56,7 +56,6 @@ std::vector<ByteEdit> repair_edits(const RepairPlan& plan, std::int64_t file_siz
 CheckReport check_edited(CheckInput& input, std::span<const ByteEdit> edits);
 
 // The bytes with the plan's changes made.
-std::vector<std::uint8_t> apply_repair(std::span<const std::uint8_t> bytes,
-                                       const RepairPlan& plan);
+std::vector<std::uint8_t> apply_repair(std::span<const std::uint8_t> bytes, const RepairPlan& plan);
 
 }  // namespace pelscan

@@ -25,7 +25,8 @@ inline constexpr std::string_view kCliNotALimit = " is not a count from 0 to 999
 inline constexpr std::string_view kCliNotAJobCount = " is not a whole number from 1 to 256";
 inline constexpr std::string_view kCliCheckNoFiles = "no FILE, --files-from or -r given";
 inline constexpr std::string_view kCliNullNeedsList = "-0 needs --files-from";
-inline constexpr std::string_view kCliNotAByteCount = " is not a byte count (decimal or 0x hex, 0 or more)";
+inline constexpr std::string_view kCliNotAByteCount =
+    " is not a byte count (decimal or 0x hex, 0 or more)";
 inline constexpr std::string_view kCliNotAnIndex = " is not a whole number from 0 to 2147483647";
 inline constexpr std::string_view kCliOptionsHeading = "Options:\n";
 
@@ -40,28 +41,35 @@ inline constexpr std::array<CliOptionHelp, 19> kCliOptionHelp{{
     {"--json", "  --json           print one line of JSON per file\n"},
     {"--json", "  --json           print the comparison as one line of JSON\n", "diff"},
     {"--json", "  --json           print one line of JSON per row of sixteen bytes\n", "dump"},
-    {"--format", "  --format FORMAT  print the colour table as a palette file: gpl, jasc, riff, act\n"
-                 "                   or csv\n"},
+    {"--format",
+     "  --format FORMAT  print the colour table as a palette file: gpl, jasc, riff, act\n"
+     "                   or csv\n"},
     {"-o", "  -o OUT           write the palette file to OUT (riff and act need it)\n"},
     {"--box", "  --box WxH        reduce the picture into a box of W by H pixels\n"},
     {"--index", "  --index N        picture element N (from 0) of an OS/2 bitmap array\n"},
-    {"-q", "  -q LEVEL         error, warning or info: print only the files with findings of\n"
-           "                   that level or worse\n"},
-    {"--files-from", "  --files-from LIST  check the files named in LIST, one a line (- reads standard\n"
-                     "                   input)\n"},
+    {"-q",
+     "  -q LEVEL         error, warning or info: print only the files with findings of\n"
+     "                   that level or worse\n"},
+    {"--files-from",
+     "  --files-from LIST  check the files named in LIST, one a line (- reads standard\n"
+     "                   input)\n"},
     {"-0", "  -0               the names in LIST end with NUL, as find -print0 writes them\n"},
-    {"-r", "  -r DIR           check every .bmp file under DIR (links to folders are not\n"
-           "                   followed)\n"},
-    {"-j", "  -j N             check N files at once (default: one per core); the reports\n"
-           "                   still come in input order\n"},
+    {"-r",
+     "  -r DIR           check every .bmp file under DIR (links to folders are not\n"
+     "                   followed)\n"},
+    {"-j",
+     "  -j N             check N files at once (default: one per core); the reports\n"
+     "                   still come in input order\n"},
     {"--dry-run", "  --dry-run        say what would change, write nothing\n"},
     {"--pad", "  --pad            complete a file cut short inside its pixels with zero bytes\n"},
-    {"--png", "  --png OUT        write a picture of the differences to OUT: red over a faded\n"
-              "                   grey copy of A\n"},
+    {"--png",
+     "  --png OUT        write a picture of the differences to OUT: red over a faded\n"
+     "                   grey copy of A\n"},
     {"--limit", "  --limit N        list the first N differing pixels (10 without it)\n"},
     {"--offset", "  --offset N       start at byte N (decimal or 0x hex; default 0)\n"},
-    {"--length", "  --length N       show N bytes (default: the headers, the colour table and the\n"
-                 "                   first pixel rows, or 256 bytes from an offset past them)\n"},
+    {"--length",
+     "  --length N       show N bytes (default: the headers, the colour table and the\n"
+     "                   first pixel rows, or 256 bytes from an offset past them)\n"},
     {"--help", "  -h, --help       print this text\n"},
 }};
 

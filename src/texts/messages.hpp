@@ -44,14 +44,16 @@ inline constexpr std::string_view kUnreadableColourTable = "パレットを読�
 inline constexpr std::string_view kSaveAsTitle = "名前をつけて保存";
 // Check report: one message per finding (see reports/finding_catalogue.hpp).
 inline constexpr std::string_view kCheckBadSignature = "ファイルの先頭が \"BM\" ではありません。";
-inline constexpr std::string_view kCheckTruncatedHeaders = "ファイルがヘッダーの途中で終わっています。";
+inline constexpr std::string_view kCheckTruncatedHeaders =
+    "ファイルがヘッダーの途中で終わっています。";
 inline constexpr std::string_view kCheckUnknownHeaderSize =
     "情報ヘッダーの大きさ (biSize) がどの形式にも当たりません。";
 inline constexpr std::string_view kCheckBadPlanes = "biPlanes が 1 ではありません。";
 inline constexpr std::string_view kCheckBadBitCount = "1画素のビット数が BMP にない値です。";
 inline constexpr std::string_view kCheckBitCountMismatch =
     "ビット数が圧縮形式に合いません（RLE8 は 8、RLE4 は 4、ビットフィールドは 16 か 32）。";
-inline constexpr std::string_view kCheckUnknownCompression = "圧縮形式 (biCompression) が不明です。";
+inline constexpr std::string_view kCheckUnknownCompression =
+    "圧縮形式 (biCompression) が不明です。";
 inline constexpr std::string_view kCheckBadWidth = "幅が 0 以下です。";
 inline constexpr std::string_view kCheckZeroHeight = "高さが 0 です。";
 inline constexpr std::string_view kCheckRleTopDown =
@@ -60,8 +62,10 @@ inline constexpr std::string_view kCheckPixelOffsetInHeaders =
     "bfOffBits がヘッダーかビットマスクの中を指しています。";
 inline constexpr std::string_view kCheckPixelOffsetPastEnd =
     "bfOffBits がファイルの終わりより後を指しています。";
-inline constexpr std::string_view kCheckPixelsPastEnd = "画素の行がファイルの終わりを越えています。";
-inline constexpr std::string_view kCheckRleOverrun = "ランレングス符号が画像の外に書き込んでいます。";
+inline constexpr std::string_view kCheckPixelsPastEnd =
+    "画素の行がファイルの終わりを越えています。";
+inline constexpr std::string_view kCheckRleOverrun =
+    "ランレングス符号が画像の外に書き込んでいます。";
 inline constexpr std::string_view kCheckRleMissingEnd =
     "ランレングスデータが終了符号なしで終わっています。";
 inline constexpr std::string_view kCheckDimensionsTooLarge =
@@ -69,7 +73,8 @@ inline constexpr std::string_view kCheckDimensionsTooLarge =
 inline constexpr std::string_view kCheckUnusualBitCount =
     "1画素2ビットは Windows CE だけの形式で、多くのプログラムが読めません。";
 inline constexpr std::string_view kCheckFileSizeMismatch = "bfSize がファイルの大きさと違います。";
-inline constexpr std::string_view kCheckSizeImageMissing = "圧縮された画像なのに biSizeImage が 0 です。";
+inline constexpr std::string_view kCheckSizeImageMissing =
+    "圧縮された画像なのに biSizeImage が 0 です。";
 inline constexpr std::string_view kCheckSizeImageMismatch =
     "biSizeImage が画素データの大きさと合いません。";
 inline constexpr std::string_view kCheckClrUsedTooLarge =
@@ -82,7 +87,8 @@ inline constexpr std::string_view kCheckRleRunIntoPadding =
     "ランレングス符号が行の最後の画素を越えて、行の詰め物の列まで書いています。";
 inline constexpr std::string_view kCheckMaskZero = "ビットマスクが 0 です。";
 inline constexpr std::string_view kCheckMasksOverlap = "ビットマスクどうしが重なっています。";
-inline constexpr std::string_view kCheckMaskNotContiguous = "ビットマスクのビットが連続していません。";
+inline constexpr std::string_view kCheckMaskNotContiguous =
+    "ビットマスクのビットが連続していません。";
 inline constexpr std::string_view kCheckMaskExceedsBitCount =
     "ビットマスクが1画素のビット数を超えています。";
 inline constexpr std::string_view kCheckBitsOutsideMasks =
@@ -91,7 +97,8 @@ inline constexpr std::string_view kCheckProfileOutsideFile =
     "ICC プロファイルがファイルの外を指しています。";
 inline constexpr std::string_view kCheckProfileOverlaps =
     "ICC プロファイルがほかのデータと重なっています。";
-inline constexpr std::string_view kCheckUnknownColourSpace = "色空間の種類 (bV4CSType) が不明です。";
+inline constexpr std::string_view kCheckUnknownColourSpace =
+    "色空間の種類 (bV4CSType) が不明です。";
 inline constexpr std::string_view kCheckUnknownRenderingIntent =
     "レンダリングインテント (bV5Intent) が不明です。";
 inline constexpr std::string_view kCheckBadResolution = "解像度が負か、ありえない値です。";
@@ -104,32 +111,38 @@ inline constexpr std::string_view kCheckSingleEntryColourTable =
 inline constexpr std::string_view kCheckTopDown = "行が上から下の順に並んでいます。";
 inline constexpr std::string_view kCheckOs2Header =
     "OS/2 2.x の情報ヘッダーです。読めないプログラムがあります。";
-inline constexpr std::string_view kCheckUnusualMasks = "ビットマスクがよく使われる組み合わせではありません。";
+inline constexpr std::string_view kCheckUnusualMasks =
+    "ビットマスクがよく使われる組み合わせではありません。";
 inline constexpr std::string_view kCheckAlphaChannel =
     "画素にアルファ（不透明度）があります。無視するプログラムがあります。";
 inline constexpr std::string_view kCheckUnusedByteSet =
     "32 ビット画素の使われない 4 バイト目に値があります（多くはアルファ）。";
-inline constexpr std::string_view kCheckEmbeddedImage = "画素データは埋め込まれた JPEG か PNG です。";
+inline constexpr std::string_view kCheckEmbeddedImage =
+    "画素データは埋め込まれた JPEG か PNG です。";
 inline constexpr std::string_view kCheckEmbeddedSizeDiffers =
     "埋め込まれた画像の大きさがヘッダーの幅と高さと違います。";
 inline constexpr std::string_view kCheckProfileEmbedded = "ICC プロファイルが埋め込まれています。";
-inline constexpr std::string_view kCheckProfileLinked = "ICC プロファイルとして別のファイルを指しています。";
+inline constexpr std::string_view kCheckProfileLinked =
+    "ICC プロファイルとして別のファイルを指しています。";
 inline constexpr std::string_view kCheckRleUndefinedPixels =
     "ランレングス符号が一部の画素を定めていません。";
 inline constexpr std::string_view kCheckPixelsNotDecoded = "この圧縮形式の画素は調べていません。";
-inline constexpr std::string_view kCheckPixelsNotChecked = "画像が大きすぎるため画素は調べていません。";
+inline constexpr std::string_view kCheckPixelsNotChecked =
+    "画像が大きすぎるため画素は調べていません。";
 inline constexpr std::string_view kCheckHuffmanBadCode =
     "ハフマン符号として読めないビットがあり、画像はそこで終わります。";
 inline constexpr std::string_view kCheckHuffmanMissingEnd =
     "ハフマン符号のデータが最後の行より前に終わっています。";
-inline constexpr std::string_view kCheckHuffmanOverrun = "ハフマン符号の連長が行の終わりを越えています。";
+inline constexpr std::string_view kCheckHuffmanOverrun =
+    "ハフマン符号の連長が行の終わりを越えています。";
 inline constexpr std::string_view kCheckArrayNextOutside =
     "ビットマップ配列の次の要素 (offNext) がファイルの外を指しています。";
 inline constexpr std::string_view kCheckArrayLoop =
     "ビットマップ配列の次の要素 (offNext) が前の要素に戻り、輪になっています。";
 inline constexpr std::string_view kCheckArrayNotArrayHeader =
     "ビットマップ配列の次の要素 (offNext) が \"BA\" で始まらないバイトを指しています。";
-inline constexpr std::string_view kCheckArrayWithoutBitmap = "ビットマップ配列にビットマップがありません。";
+inline constexpr std::string_view kCheckArrayWithoutBitmap =
+    "ビットマップ配列にビットマップがありません。";
 inline constexpr std::string_view kCheckArrayTooManyElements =
     "ビットマップ配列の要素が多すぎるため、先は読んでいません。";
 inline constexpr std::string_view kCheckBitmapArray =
@@ -139,8 +152,10 @@ inline constexpr std::string_view kCheckArrayElementNotBitmap =
 
 // 修復して保存: the message after the Save dialog.
 inline constexpr std::string_view kRepairSaved = "次の箇所を直して保存しました。";
-inline constexpr std::string_view kRepairNothing = "直す必要のある箇所はありません。保存しませんでした。";
-inline constexpr std::string_view kRepairNoneRepairable = "直せる箇所はありません。保存しませんでした。";
+inline constexpr std::string_view kRepairNothing =
+    "直す必要のある箇所はありません。保存しませんでした。";
+inline constexpr std::string_view kRepairNoneRepairable =
+    "直せる箇所はありません。保存しませんでした。";
 inline constexpr std::string_view kRepairErrorRemains =
     "直せない誤りが残るため、保存しませんでした。直せる箇所:";
 inline constexpr std::string_view kRepairNotRepaired = "直せなかった指摘:";
@@ -264,7 +279,8 @@ inline constexpr std::string_view kGoToPrompt = "オフセット (10 進数、�
 inline constexpr std::string_view kSwatchRank = "順位";
 inline constexpr std::string_view kSwatchUnused = "未使用";
 inline constexpr std::string_view kPixelsUnit = "画素";
-inline constexpr std::string_view kMostUsedColours = "パレットがないため、最も多く使われている16色を表示しています。";
+inline constexpr std::string_view kMostUsedColours =
+    "パレットがないため、最も多く使われている16色を表示しています。";
 inline constexpr std::string_view kNoPicture = "画像を復号できません";
 // The check report in the listing box.
 inline constexpr std::string_view kSeverityError = "エラー";
@@ -289,33 +305,44 @@ inline constexpr std::string_view kCliUsage =
     "  pelscan-cli header FILE             ヘッダーの16項目を「名前 タブ 値」で表示\n"
     "  pelscan-cli palette FILE            カラーテーブルの一覧を表示\n"
     "  pelscan-cli palette FILE --format gpl|jasc|riff|act|csv [-o OUT]\n"
-    "                                      カラーテーブルをパレットファイルにして表示または OUT に保存\n"
+    "                                      カラーテーブルをパレットファイルにして表示または OUT "
+    "に保存\n"
     "                                      (riff と act は -o が必要)\n"
     "  pelscan-cli frequency FILE          256色画像のパレット番号ごとの画素数を表示\n"
     "  pelscan-cli grey FILE OUT           パレットをモノクロにした画像を OUT に保存\n"
     "  pelscan-cli rotate FILE ANGLE OUT   256色画像を ANGLE 度回転して OUT に保存\n"
     "  pelscan-cli render FILE OUT [--box WxH] [--index N]\n"
     "                                      画像を RGBA の PNG で OUT に保存（--box: 枠に縮小、\n"
-    "                                      --index: OS/2 ビットマップ配列の N 番目の要素、0 から）\n"
-    "  pelscan-cli fields FILE             ヘッダーの全項目を位置・大きさ・バイト列・値・意味つきで表示\n"
+    "                                      --index: OS/2 ビットマップ配列の N 番目の要素、0 "
+    "から）\n"
+    "  pelscan-cli fields FILE             "
+    "ヘッダーの全項目を位置・大きさ・バイト列・値・意味つきで表示\n"
     "  pelscan-cli layout FILE             ファイルのどのバイトが何か（バイトマップ）を表示\n"
-    "  pelscan-cli check [-q 重大度] FILE...  ファイルの誤りと注意点を表示（-q error|warning|info:\n"
+    "  pelscan-cli check [-q 重大度] FILE...  ファイルの誤りと注意点を表示（-q "
+    "error|warning|info:\n"
     "                                      その重大度以上の指摘があるファイルだけ表示）\n"
     "  pelscan-cli check [-j N] [--files-from LIST [-0]] [-r DIR]... [FILE...]\n"
-    "                                      一覧 LIST（- は標準入力）やフォルダー DIR の中の .bmp を\n"
+    "                                      一覧 LIST（- は標準入力）やフォルダー DIR の中の .bmp "
+    "を\n"
     "                                      N 個ずつ同時に検査（結果は入力の順）\n"
     "  pelscan-cli stats FILE [--json]     色の使われ方を表示 (パレット番号ごと、または色ごと)\n"
-    "  pelscan-cli repair FILE OUT [--dry-run] [--pad]  ヘッダーの数の誤りを直した写しを OUT に保存\n"
-    "                                      (--dry-run: 直す内容の表示だけ、--pad: 足りない画素行を 0 で補う)\n"
-    "  pelscan-cli diff A B [--png OUT] [--limit N]  2つのファイルの違い（項目・カラーテーブル・画素）を表示\n"
+    "  pelscan-cli repair FILE OUT [--dry-run] [--pad]  ヘッダーの数の誤りを直した写しを OUT "
+    "に保存\n"
+    "                                      (--dry-run: 直す内容の表示だけ、--pad: 足りない画素行を "
+    "0 で補う)\n"
+    "  pelscan-cli diff A B [--png OUT] [--limit N]  "
+    "2つのファイルの違い（項目・カラーテーブル・画素）を表示\n"
     "                                      (--png: 違う画素を赤で示した画像を OUT に保存)\n"
-    "  pelscan-cli dump FILE [--offset N] [--length N]  バイトを16進で、どの構造のどの項目かの注釈つきで表示\n"
+    "  pelscan-cli dump FILE [--offset N] [--length N]  "
+    "バイトを16進で、どの構造のどの項目かの注釈つきで表示\n"
     "                                      (N は10進または 0x で始まる16進)\n"
     "  pelscan-cli --help | -h             この説明を表示\n"
     "  pelscan-cli --version               版を表示\n"
-    "--json を付けると header・palette・frequency・fields・layout・check・stats・repair は1ファイル1行、diff は1組1行、dump は1行ごとに1つの JSON で表示\n"
+    "--json を付けると header・palette・frequency・fields・layout・check・stats・repair "
+    "は1ファイル1行、diff は1組1行、dump は1行ごとに1つの JSON で表示\n"
     "FILE は書き換えません。OUT が既にあれば置き換えます。\n"
-    "終了コード: 0 成功、1 処理できない画像やファイル（check: 誤りのあるファイル）、2 使い方の誤り\n"
+    "終了コード: 0 成功、1 処理できない画像やファイル（check: 誤りのあるファイル）、2 "
+    "使い方の誤り\n"
     "（diff: 0 同じ、1 違いあり、2 比べられない）\n"
     "\n"
     "Usage:\n"
@@ -331,25 +358,32 @@ inline constexpr std::string_view kCliUsage =
     "                                      write the picture as an RGBA PNG to OUT\n"
     "                                      (reduced into the box); of an OS/2 bitmap array,\n"
     "                                      the first bitmap or element N (from 0)\n"
-    "  pelscan-cli fields FILE             print every header field: offset, size, bytes, value, meaning\n"
+    "  pelscan-cli fields FILE             print every header field: offset, size, bytes, value, "
+    "meaning\n"
     "  pelscan-cli layout FILE             print the byte map: which bytes hold what\n"
-    "  pelscan-cli check [-q LEVEL] FILE...  print what is wrong with each file (-q error|warning|info:\n"
+    "  pelscan-cli check [-q LEVEL] FILE...  print what is wrong with each file (-q "
+    "error|warning|info:\n"
     "                                      only files with findings of that level or worse)\n"
     "  pelscan-cli check [-j N] [--files-from LIST [-0]] [-r DIR]... [FILE...]\n"
-    "                                      check the files named in LIST (- for standard input) or\n"
+    "                                      check the files named in LIST (- for standard input) "
+    "or\n"
     "                                      found under DIR, N at once (reports in input order)\n"
     "  pelscan-cli stats FILE [--json]     print how the picture uses its indices or colours\n"
-    "  pelscan-cli repair FILE OUT [--dry-run] [--pad]  write FILE with its bookkeeping fields put\n"
+    "  pelscan-cli repair FILE OUT [--dry-run] [--pad]  write FILE with its bookkeeping fields "
+    "put\n"
     "                                      right to OUT (--dry-run: only list the changes, --pad:\n"
     "                                      complete cut-off pixel rows with zeros)\n"
     "  pelscan-cli diff A B [--png OUT] [--limit N]  print how two files differ: fields, colour\n"
-    "                                      table and pixels (--png: write the differing pixels in red\n"
+    "                                      table and pixels (--png: write the differing pixels in "
+    "red\n"
     "                                      to OUT)\n"
     "  pelscan-cli dump FILE [--offset N] [--length N]  print the bytes in hex, each row with the\n"
-    "                                      regions, fields and pixels it holds (N decimal or 0x hex)\n"
+    "                                      regions, fields and pixels it holds (N decimal or 0x "
+    "hex)\n"
     "  pelscan-cli --help | -h             print this text\n"
     "  pelscan-cli --version               print the version\n"
-    "With --json, header, palette, frequency, fields, layout, check, stats and repair print one line of JSON per file,\n"
+    "With --json, header, palette, frequency, fields, layout, check, stats and repair print one "
+    "line of JSON per file,\n"
     "diff one per pair, dump one per row.\n"
     "FILE is never written. An existing OUT is replaced.\n"
     "Exit status: 0 success, 1 refused or file error (check: a file with an error), 2 usage error\n"

@@ -60,7 +60,9 @@ void ByteMapBar::set_map(std::vector<StructureRegion> regions,
     update();
 }
 
-QSize ByteMapBar::sizeHint() const { return {600, minimumSizeHint().height()}; }
+QSize ByteMapBar::sizeHint() const {
+    return {600, minimumSizeHint().height()};
+}
 
 QSize ByteMapBar::minimumSizeHint() const {
     const int legend_rows = static_cast<int>((kKindColours.size() + 1 + 3) / 4);  // + overlap
@@ -178,8 +180,10 @@ void ByteMapBar::paintEvent(QPaintEvent*) {
     }
     if (!overlaps_.empty()) {
         const QPoint p = legend_at(slot);
-        painter.fillRect(QRect(p, QSize(kLegendSwatch, kLegendSwatch)), QBrush(Qt::red, Qt::BDiagPattern));
-        painter.drawText(p + QPoint(kLegendSwatch + 4, kLegendSwatch - 1), to_qstring(messages::kRegionOverlap));
+        painter.fillRect(QRect(p, QSize(kLegendSwatch, kLegendSwatch)),
+                         QBrush(Qt::red, Qt::BDiagPattern));
+        painter.drawText(p + QPoint(kLegendSwatch + 4, kLegendSwatch - 1),
+                         to_qstring(messages::kRegionOverlap));
     }
 }
 

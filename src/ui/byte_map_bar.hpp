@@ -15,7 +15,7 @@ namespace pelscan::ui {
 // scale still get a few pixels.
 class ByteMapBar : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr int kBarHeight = 28;
     static constexpr int kMinRegionWidth = 3;
     static constexpr int kMargin = 4;
@@ -38,15 +38,15 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-signals:
+  signals:
     void region_clicked(int index);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void lay_out() const;
 
     std::vector<StructureRegion> regions_;

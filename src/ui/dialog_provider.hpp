@@ -10,7 +10,7 @@ namespace pelscan::ui {
 // The modal parts of the window: file dialogs, message boxes and the beep.
 // The window asks them through this seam so that tests can answer them.
 class DialogProvider {
-public:
+  public:
     virtual ~DialogProvider() = default;
 
     // Empty when the user cancelled.

@@ -12,16 +12,16 @@ namespace pelscan::ui {
 // dropped file to `open`; every other drag goes on to the widget as before,
 // so a text box takes a dropped file's name as text no more.
 class FileDropFilter : public QObject {
-public:
+  public:
     FileDropFilter(std::function<void(const QString&)> open, QObject* parent);
 
     // The first local file among the dragged data's addresses, or empty.
     static QString first_file(const QMimeData* data);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     std::function<void(const QString&)> open_;
 };
 

@@ -7,9 +7,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QTextDocument>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -26,9 +26,9 @@
 #include "ui/file_drop_filter.hpp"
 #include "ui/form1_layout.hpp"
 #include "ui/preview_box.hpp"
-#include "ui/structure_window.hpp"
 #include "ui/preview_decoder.hpp"
 #include "ui/qt_text.hpp"
+#include "ui/structure_window.hpp"
 #include "ui/ui_fonts.hpp"
 #include "ui/window_icon.hpp"
 #include "ui/working_folder.hpp"
@@ -41,7 +41,9 @@ constexpr QColor kDialogGrey{192, 192, 192};
 constexpr QRect kLabel9Place = place_of("Label9");
 constexpr QRect kImage1Place = place_of("Image1");
 
-QString qs(std::string_view text) { return to_qstring(text); }
+QString qs(std::string_view text) {
+    return to_qstring(text);
+}
 
 bool writes_working_files(void (ViewerController::*command)()) {
     return command == &ViewerController::grey_command ||
@@ -234,8 +236,8 @@ void Form1::connect_controls() {
 }
 
 void Form1::accept_file_drops() {
-    auto* filter = new FileDropFilter(
-        [this](const QString& file) { open_path(file.toStdString()); }, this);
+    auto* filter =
+        new FileDropFilter([this](const QString& file) { open_path(file.toStdString()); }, this);
     setAcceptDrops(true);
     installEventFilter(filter);
     // The text boxes take drops themselves (the scrolling ones through their
@@ -319,7 +321,9 @@ void Form1::show_message(const std::string& text, bool critical) {
     take_focus_back();
 }
 
-void Form1::beep() { dialogs_->beep(); }
+void Form1::beep() {
+    dialogs_->beep();
+}
 
 std::string Form1::ask_open_path() {
     const QString path = dialogs_->ask_open_path(this);
@@ -348,8 +352,8 @@ void Form1::show_file_diff(const FileDiffResult& result) {
     const auto name = [](const std::string& path) {
         return std::filesystem::path(path).filename().string();
     };
-    show_listing(diff_text(result.diff, name(result.a_path), name(result.b_path),
-                           japanese_diff_words()));
+    show_listing(
+        diff_text(result.diff, name(result.a_path), name(result.b_path), japanese_diff_words()));
     diff_image_ = result.image;
     diff_mask_ = result.mask;
     if (structure_window_ != nullptr) structure_window_->set_difference_mask(diff_mask_);
@@ -481,7 +485,9 @@ void Form1::show_preview(const PreviewPicture& picture) {
     image1_->show_picture(image);
 }
 
-std::string Form1::angle_text() { return to_utf8(text_ang_->text()); }
+std::string Form1::angle_text() {
+    return to_utf8(text_ang_->text());
+}
 
 void Form1::quit() {
     close();

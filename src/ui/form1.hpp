@@ -25,7 +25,7 @@ struct ControlPlace;
 // entry and button to one controller command.
 class Form1 : public QMainWindow, public ViewerView {
     Q_OBJECT
-public:
+  public:
     static constexpr int kClientWidth = 525;
     static constexpr int kClientHeight = 356;
 
@@ -65,11 +65,11 @@ public:
     std::string angle_text() override;
     void quit() override;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-private:
+  private:
     void build_menus();
     // Makes the client area and every control of the layout table in it.
     void build_controls();

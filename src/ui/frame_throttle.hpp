@@ -9,7 +9,7 @@ namespace pelscan::ui {
 // Lets a caption repaint at most once per screen frame: over X a repaint per
 // row of a large picture would cost more than the row itself.
 class FrameThrottle {
-public:
+  public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
     static constexpr std::chrono::milliseconds kFrame{16};
@@ -20,7 +20,7 @@ public:
     // was allowed yet); the caller then repaints now.
     bool repaint_due();
 
-private:
+  private:
     Clock clock_;
     bool painted_ = false;
     std::chrono::steady_clock::time_point last_paint_{};

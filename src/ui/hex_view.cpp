@@ -39,8 +39,8 @@ HexView::HexView(QWidget* parent) : QAbstractScrollArea(parent) {
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     const QFontMetrics metrics(font());
     // Whole pixels, rounded up, so that no glyph reaches into the next cell.
-    char_width_ = std::max(1, static_cast<int>(std::ceil(
-                                  QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0')))));
+    char_width_ = std::max(
+        1, static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0')))));
     row_height_ = std::max(1, metrics.height());
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -72,9 +72,13 @@ std::int64_t HexView::row_count() const {
     return (static_cast<std::int64_t>(bytes_.size()) + kBytesPerRow - 1) / kBytesPerRow;
 }
 
-int HexView::visible_rows() const { return std::max(1, viewport()->height() / row_height_); }
+int HexView::visible_rows() const {
+    return std::max(1, viewport()->height() / row_height_);
+}
 
-std::int64_t HexView::top_row() const { return verticalScrollBar()->value(); }
+std::int64_t HexView::top_row() const {
+    return verticalScrollBar()->value();
+}
 
 int HexView::offset_chars() const {
     return static_cast<int>(row_offset_text(0, static_cast<std::int64_t>(bytes_.size())).size());
@@ -82,11 +86,13 @@ int HexView::offset_chars() const {
 
 // Hex cells are three characters apart, with one more space after the eighth.
 int HexView::hex_x(int column) const {
-    return kMargin + char_width_ * (offset_chars() + kGapChars + 3 * column + (column >= 8 ? 1 : 0));
+    return kMargin +
+           char_width_ * (offset_chars() + kGapChars + 3 * column + (column >= 8 ? 1 : 0));
 }
 
 int HexView::text_x(int column) const {
-    return kMargin + char_width_ * (offset_chars() + kGapChars + 3 * kBytesPerRow + 1 + kGapChars - 1 + column);
+    return kMargin + char_width_ * (offset_chars() + kGapChars + 3 * kBytesPerRow + 1 + kGapChars -
+                                    1 + column);
 }
 
 void HexView::update_scroll_range() {
@@ -105,11 +111,14 @@ void HexView::resizeEvent(QResizeEvent* event) {
     ensure_visible(cursor_);
 }
 
-int HexView::region_index(std::int64_t offset) const { return region_of_byte(regions_, offset); }
+int HexView::region_index(std::int64_t offset) const {
+    return region_of_byte(regions_, offset);
+}
 
 QColor HexView::byte_colour(std::int64_t offset) const {
     const int region = region_index(offset);
-    return region < 0 ? palette().base().color() : region_colours_[static_cast<std::size_t>(region)];
+    return region < 0 ? palette().base().color()
+                      : region_colours_[static_cast<std::size_t>(region)];
 }
 
 QString HexView::row_text(std::int64_t row) const {
@@ -154,8 +163,10 @@ void HexView::paint_row(QPainter& painter, std::int64_t row, int y) const {
             painter.fillRect(text_cell, highlight);
         }
         if (byte_in_overlap(overlaps_, offset)) {
-            painter.fillRect(QRect(hex_cell.left(), y + row_height_ - 2, hex_cell.width(), 2), Qt::red);
-            painter.fillRect(QRect(text_cell.left(), y + row_height_ - 2, text_cell.width(), 2), Qt::red);
+            painter.fillRect(QRect(hex_cell.left(), y + row_height_ - 2, hex_cell.width(), 2),
+                             Qt::red);
+            painter.fillRect(QRect(text_cell.left(), y + row_height_ - 2, text_cell.width(), 2),
+                             Qt::red);
         }
         if (offset == cursor_) {
             painter.setPen(QPen(palette().text().color(), 1));
@@ -202,7 +213,8 @@ std::int64_t HexView::byte_at(QPoint position) const {
         }
     }
     const std::int64_t offset = row * kBytesPerRow + column;
-    if (column < 0 || position.y() < 0 || offset >= static_cast<std::int64_t>(bytes_.size())) return -1;
+    if (column < 0 || position.y() < 0 || offset >= static_cast<std::int64_t>(bytes_.size()))
+        return -1;
     return offset;
 }
 
@@ -228,7 +240,8 @@ void HexView::move_cursor(std::int64_t offset, bool extend) {
 void HexView::select_range(std::int64_t start, std::int64_t length) {
     if (bytes_.empty()) return;
     const std::int64_t last = static_cast<std::int64_t>(bytes_.size()) - 1;
-    const std::int64_t end = std::clamp<std::int64_t>(start + std::max<std::int64_t>(1, length) - 1, 0, last);
+    const std::int64_t end =
+        std::clamp<std::int64_t>(start + std::max<std::int64_t>(1, length) - 1, 0, last);
     anchor_ = end;
     ensure_visible(end);
     move_cursor(start, true);
@@ -236,9 +249,9 @@ void HexView::select_range(std::int64_t start, std::int64_t length) {
 
 void HexView::go_to() {
     bool ok = false;
-    const QString text = QInputDialog::getText(this, to_qstring(messages::kGoToTitle),
-                                               to_qstring(messages::kGoToPrompt), QLineEdit::Normal,
-                                               QString(), &ok);
+    const QString text =
+        QInputDialog::getText(this, to_qstring(messages::kGoToTitle),
+                              to_qstring(messages::kGoToPrompt), QLineEdit::Normal, QString(), &ok);
     if (!ok) return;
     const std::optional<std::int64_t> offset = parse_offset_text(text.toStdString());
     if (!offset || *offset >= static_cast<std::int64_t>(bytes_.size())) {
@@ -254,20 +267,29 @@ void HexView::keyPressEvent(QKeyEvent* event) {
     const std::int64_t page = static_cast<std::int64_t>(visible_rows()) * kBytesPerRow;
     const std::int64_t row_start = cursor_ - cursor_ % kBytesPerRow;
     switch (event->key()) {
-        case Qt::Key_Left: return move_cursor(cursor_ - 1, extend);
-        case Qt::Key_Right: return move_cursor(cursor_ + 1, extend);
-        case Qt::Key_Up: return move_cursor(cursor_ >= kBytesPerRow ? cursor_ - kBytesPerRow : cursor_, extend);
+        case Qt::Key_Left:
+            return move_cursor(cursor_ - 1, extend);
+        case Qt::Key_Right:
+            return move_cursor(cursor_ + 1, extend);
+        case Qt::Key_Up:
+            return move_cursor(cursor_ >= kBytesPerRow ? cursor_ - kBytesPerRow : cursor_, extend);
         case Qt::Key_Down:
-            return move_cursor(cursor_ + kBytesPerRow < static_cast<std::int64_t>(bytes_.size()) ? cursor_ + kBytesPerRow : cursor_, extend);
+            return move_cursor(cursor_ + kBytesPerRow < static_cast<std::int64_t>(bytes_.size())
+                                   ? cursor_ + kBytesPerRow
+                                   : cursor_,
+                               extend);
         case Qt::Key_PageUp:
             verticalScrollBar()->setValue(verticalScrollBar()->value() - visible_rows());
             return move_cursor(cursor_ - page, extend);
         case Qt::Key_PageDown:
             verticalScrollBar()->setValue(verticalScrollBar()->value() + visible_rows());
             return move_cursor(cursor_ + page, extend);
-        case Qt::Key_Home: return move_cursor(control ? 0 : row_start, extend);
+        case Qt::Key_Home:
+            return move_cursor(control ? 0 : row_start, extend);
         case Qt::Key_End:
-            return move_cursor(control ? static_cast<std::int64_t>(bytes_.size()) : row_start + kBytesPerRow - 1, extend);
+            return move_cursor(
+                control ? static_cast<std::int64_t>(bytes_.size()) : row_start + kBytesPerRow - 1,
+                extend);
         case Qt::Key_G:
             if (control) return go_to();
             break;

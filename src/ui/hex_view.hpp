@@ -17,12 +17,13 @@ namespace pelscan::ui {
 // viewer; Ctrl+G asks for an offset.
 class HexView : public QAbstractScrollArea {
     Q_OBJECT
-public:
+  public:
     static constexpr int kBytesPerRow = 16;
 
     explicit HexView(QWidget* parent = nullptr);
 
-    // The bytes and the regions that colour them; the bytes must outlive the view (or the next call).
+    // The bytes and the regions that colour them; the bytes must outlive the view (or the next
+    // call).
     void set_data(std::span<const std::uint8_t> bytes, std::vector<StructureRegion> regions,
                   std::vector<StructureOverlap> overlaps);
 
@@ -47,11 +48,11 @@ public:
     // The text of row `row` as painted: offset, hex and text columns.
     QString row_text(std::int64_t row) const;
 
-signals:
+  signals:
     void cursor_moved(qint64 offset);
     void byte_activated(qint64 offset);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -59,7 +60,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void update_scroll_range();
     void ensure_visible(std::int64_t offset);
     std::int64_t row_count() const;

@@ -9,7 +9,7 @@ namespace pelscan::ui {
 // where the toolkit would use the system's locale.
 class JapaneseFileDetails : public QIdentityProxyModel {
     Q_OBJECT
-public:
+  public:
     explicit JapaneseFileDetails(QObject* parent = nullptr) : QIdentityProxyModel(parent) {}
 
     QVariant data(const QModelIndex& index, int role) const override;

@@ -59,8 +59,7 @@ void PaletteGrid::paintEvent(QPaintEvent*) {
         painter.setPen(s.unused ? palette().mid().color() : palette().text().color());
         const QRect index_line(cell.left(), swatch.bottom() + 1, cell.width(), 13);
         const QRect count_line(cell.left(), index_line.bottom() + 1, cell.width(), 13);
-        painter.drawText(index_line, Qt::AlignHCenter | Qt::AlignTop,
-                         QString::number(s.index));
+        painter.drawText(index_line, Qt::AlignHCenter | Qt::AlignTop, QString::number(s.index));
         painter.drawText(count_line, Qt::AlignHCenter | Qt::AlignTop,
                          to_qstring(compact_count_text(s.count)));
     }
@@ -72,8 +71,8 @@ bool PaletteGrid::event(QEvent* event) {
         const int i = swatch_at(help->pos());
         if (i >= 0) {
             QToolTip::showText(help->globalPos(),
-                               to_display_text(swatch_tooltip_text(swatches_[static_cast<std::size_t>(i)],
-                                                                   from_table_)),
+                               to_display_text(swatch_tooltip_text(
+                                   swatches_[static_cast<std::size_t>(i)], from_table_)),
                                this);
         } else {
             QToolTip::hideText();

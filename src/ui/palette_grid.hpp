@@ -13,7 +13,7 @@ namespace pelscan::ui {
 // on a swatch reports its index.
 class PaletteGrid : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr int kColumns = 16;
     static constexpr int kCellWidth = 44;
     static constexpr int kCellHeight = 58;
@@ -31,15 +31,15 @@ public:
 
     QSize sizeHint() const override;
 
-signals:
+  signals:
     void swatch_clicked(int index);
 
-protected:
+  protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+  private:
     std::vector<StructureSwatch> swatches_;
     bool from_table_ = false;
     int selected_ = -1;

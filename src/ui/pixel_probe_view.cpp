@@ -197,7 +197,8 @@ void PixelProbeView::paintEvent(QPaintEvent*) {
     painter.drawImage(0, 0, frame_);
     painter.setPen(QPen(Qt::red, 2));
     for (const QRect& r : marked_) {
-        const QRectF shown(origin_ + QPointF(r.x(), r.y()) * zoom_, QSizeF(r.width(), r.height()) * zoom_);
+        const QRectF shown(origin_ + QPointF(r.x(), r.y()) * zoom_,
+                           QSizeF(r.width(), r.height()) * zoom_);
         painter.drawRect(shown.adjusted(-1, -1, 1, 1));
     }
     if (image_ && !image_->decoded) {
@@ -251,7 +252,9 @@ void PixelProbeView::mouseReleaseEvent(QMouseEvent* event) {
     report_probe(event->position());
 }
 
-void PixelProbeView::leaveEvent(QEvent*) { emit probe_changed(QString()); }
+void PixelProbeView::leaveEvent(QEvent*) {
+    emit probe_changed(QString());
+}
 
 void PixelProbeView::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {

@@ -17,7 +17,7 @@ namespace pelscan::ui {
 // costs the same at any zoom and for any picture size.
 class PixelProbeView : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit PixelProbeView(QWidget* parent = nullptr);
 
     void set_image(std::shared_ptr<const DecodedImage> image);
@@ -46,13 +46,13 @@ public:
     // Draws the visible part into `target` (the widget's size); public for benchmarks.
     void render_visible(QImage& target) const;
 
-signals:
+  signals:
     // The status line for the pixel under the pointer (empty outside the picture).
     void probe_changed(const QString& text);
     // A click that did not drag, or Enter, on the pixel under the pointer.
     void pixel_chosen(int x, int y);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -62,7 +62,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     void report_probe(QPointF position);
     bool mask_fits() const;
     // Paints the differing pixels of the visible part red and dims the others.
@@ -73,7 +73,7 @@ private:
     std::shared_ptr<const DifferenceMask> mask_;
     bool show_differences_ = false;
     double zoom_ = 1.0;
-    QPointF origin_;  // widget position of the picture's top-left corner
+    QPointF origin_;              // widget position of the picture's top-left corner
     bool following_size_ = true;  // refitted on resize until the user zooms or drags
     bool dragging_ = false;
     QPointF drag_from_;

@@ -18,8 +18,8 @@ void PreviewBox::show_picture(const QImage& picture) {
     } else {
         // Nearest-neighbour keeps an 8-bit picture 8-bit while it shrinks, so a
         // huge picture never becomes a 32-bit copy of itself.
-        pixmap_ = QPixmap::fromImage(
-            picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        pixmap_ =
+            QPixmap::fromImage(picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     }
     update();
 }

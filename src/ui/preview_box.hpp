@@ -11,7 +11,7 @@ namespace pelscan::ui {
 // when there is a picture it cannot show. A click is reported as clicked().
 class PreviewBox : public QFrame {
     Q_OBJECT
-public:
+  public:
     explicit PreviewBox(QWidget* parent = nullptr);
 
     // Scales the picture to the box once, here; paints reuse the result. Only
@@ -23,15 +23,15 @@ public:
     const QPixmap& pixmap() const { return pixmap_; }
     const QString& text() const { return text_; }
 
-signals:
+  signals:
     void clicked();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     QPixmap pixmap_;
     QString text_;
     bool pressed_ = false;

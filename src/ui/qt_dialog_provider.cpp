@@ -41,7 +41,7 @@ QString QtDialogProvider::ask_save_path(QWidget* parent) {
 }
 
 QString QtDialogProvider::ask_export_path(QWidget* parent, const QStringList& filters,
-                                         int& chosen) {
+                                          int& chosen) {
     QFileDialog dialog(parent, to_qstring(messages::kExportPaletteTitle));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -52,8 +52,9 @@ QString QtDialogProvider::ask_export_path(QWidget* parent, const QStringList& fi
     chosen = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
     QString path = dialog.selectedFiles().value(0);
     // A name typed without an extension gets the chosen format's own.
-    const QString suffix = dialog.selectedNameFilter().section(QStringLiteral("*."), 1).section(
-        QLatin1Char(')'), 0, 0);
+    const QString suffix = dialog.selectedNameFilter()
+                               .section(QStringLiteral("*."), 1)
+                               .section(QLatin1Char(')'), 0, 0);
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty() && !suffix.isEmpty()) {
         path += QLatin1Char('.') + suffix;
     }
@@ -66,6 +67,8 @@ void QtDialogProvider::show_message(QWidget* parent, const QString& text, bool c
     box.exec();
 }
 
-void QtDialogProvider::beep() { QApplication::beep(); }
+void QtDialogProvider::beep() {
+    QApplication::beep();
+}
 
 }  // namespace pelscan::ui

@@ -6,7 +6,7 @@ namespace pelscan::ui {
 
 // The toolkit's own Open and Save As dialogs, message boxes and beep.
 class QtDialogProvider : public DialogProvider {
-public:
+  public:
     QString ask_open_path(QWidget* parent) override;
     QString ask_save_path(QWidget* parent) override;
     QString ask_export_path(QWidget* parent, const QStringList& filters, int& chosen) override;

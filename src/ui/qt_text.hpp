@@ -18,6 +18,8 @@ inline QString to_display_text(std::string_view utf8) {
     return text;
 }
 
-inline std::string to_utf8(const QString& text) { return text.toUtf8().toStdString(); }
+inline std::string to_utf8(const QString& text) {
+    return text.toUtf8().toStdString();
+}
 
 }  // namespace pelscan::ui

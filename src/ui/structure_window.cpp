@@ -9,17 +9,17 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabWidget>
-#include <QTimer>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <cstdio>
 
-#include "bitmap/text_format.hpp"
-#include "texts/messages.hpp"
-#include "controller/structure_texts.hpp"
 #include "bitmap/bmp_format.hpp"
+#include "bitmap/text_format.hpp"
 #include "controller/byte_view_texts.hpp"
+#include "controller/structure_texts.hpp"
+#include "texts/messages.hpp"
 #include "ui/byte_map_bar.hpp"
 #include "ui/hex_view.hpp"
 #include "ui/palette_grid.hpp"
@@ -37,7 +37,9 @@ QString offset_text(std::int64_t offset) {
     return to_qstring(decimal_text(offset) + " (" + hex_offset_text(offset) + ")");
 }
 
-QString qs(std::string_view text) { return to_qstring(text); }
+QString qs(std::string_view text) {
+    return to_qstring(text);
+}
 
 }  // namespace
 
@@ -161,8 +163,10 @@ void StructureWindow::link_tabs() {
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == kBytesTab) hex_->setFocus();
     });
-    connect(hex_, &HexView::cursor_moved, this, [this](qint64 offset) { byte_cursor_moved(offset); });
-    connect(hex_, &HexView::byte_activated, this, [this](qint64 offset) { byte_activated(offset); });
+    connect(hex_, &HexView::cursor_moved, this,
+            [this](qint64 offset) { byte_cursor_moved(offset); });
+    connect(hex_, &HexView::byte_activated, this,
+            [this](qint64 offset) { byte_activated(offset); });
     connect(fields_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (item == nullptr || item->parent() == nullptr) return;
         show_bytes(item->data(kOffset, Qt::UserRole).toLongLong(),
@@ -184,11 +188,13 @@ void StructureWindow::link_tabs() {
         const std::string name = "[" + std::to_string(index) + "]";
         for (const StructureGroup& group : model_.groups) {
             for (const StructureField& f : group.fields) {
-                if (f.name == name && f.offset >= bmp::kFileHeaderSize) return show_bytes(f.offset, f.size);
+                if (f.name == name && f.offset >= bmp::kFileHeaderSize)
+                    return show_bytes(f.offset, f.size);
             }
         }
     });
-    connect(pixels_, &PixelProbeView::pixel_chosen, this, [this](int x, int y) { pixel_chosen(x, y); });
+    connect(pixels_, &PixelProbeView::pixel_chosen, this,
+            [this](int x, int y) { pixel_chosen(x, y); });
 }
 
 void StructureWindow::show_bytes(std::int64_t start, std::int64_t length) {
@@ -244,8 +250,9 @@ void StructureWindow::pixel_chosen(int x, int y) {
     show_bytes(origin.offset, 1);
     if (origin.bits > 0 && origin.bits < 8) {
         // The pixel is part of its byte: say which bits.
-        byte_status_->setText(byte_status_->text() + QStringLiteral("  ") + qs(messages::kProbeBit) +
-                              QStringLiteral(" %1-%2").arg(origin.bit).arg(origin.bit + origin.bits - 1));
+        byte_status_->setText(
+            byte_status_->text() + QStringLiteral("  ") + qs(messages::kProbeBit) +
+            QStringLiteral(" %1-%2").arg(origin.bit).arg(origin.bit + origin.bits - 1));
     }
 }
 
@@ -365,9 +372,7 @@ void StructureWindow::closeEvent(QCloseEvent* event) {
     // Some window managers (openbox) give the focus to no window when this one
     // goes: hand it back to the main window once this one is unmapped.
     if (QWidget* owner = parentWidget(); owner != nullptr && event->isAccepted()) {
-        QTimer::singleShot(0, owner, [owner] {
-            owner->window()->activateWindow();
-        });
+        QTimer::singleShot(0, owner, [owner] { owner->window()->activateWindow(); });
     }
 }
 

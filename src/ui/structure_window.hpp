@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "controller/file_diff_result.hpp"
 #include <memory>
+#include "controller/file_diff_result.hpp"
 
 #include "bitmap/pixel_byte_map.hpp"
 #include "controller/structure_model.hpp"
@@ -27,7 +27,7 @@ class PixelProbeView;
 // StructureModel; closing it loses nothing.
 class StructureWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit StructureWindow(QWidget* parent = nullptr);
 
     void show_model(const StructureModel& model);
@@ -50,13 +50,13 @@ public:
     // The tabs' indices.
     enum Tab { kFieldsTab, kLayoutTab, kPaletteTab, kPixelsTab, kBytesTab };
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     // Lets go of the picture: a closed window holds none of a large file's
     // memory (the controller still has the model, until another file is opened).
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     QWidget* build_fields_tab();
     QWidget* build_layout_tab();
     QWidget* build_palette_tab();

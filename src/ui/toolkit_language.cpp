@@ -14,7 +14,7 @@ namespace {
 // the context QAbstractFileIconProvider, while its Japanese translation still
 // holds them under QFileDialog, where Qt 5 asked: look them up there.
 class FileTypeWords : public QTranslator {
-public:
+  public:
     FileTypeWords(const QTranslator& qt, QObject* parent) : QTranslator(parent), qt_(qt) {}
 
     QString translate(const char* context, const char* source, const char* disambiguation,
@@ -24,7 +24,7 @@ public:
     }
     bool isEmpty() const override { return false; }
 
-private:
+  private:
     const QTranslator& qt_;
 };
 

@@ -18,9 +18,13 @@ QFont gothic(int pixels) {
 
 }  // namespace
 
-QFont caption_font() { return gothic(11); }
+QFont caption_font() {
+    return gothic(11);
+}
 
-QFont menu_font() { return gothic(12); }
+QFont menu_font() {
+    return gothic(12);
+}
 
 QFont listing_font() {
     QFont font;

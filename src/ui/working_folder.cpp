@@ -31,6 +31,8 @@ bool folder_writable(const std::string& folder) {
     return info.isDir() && info.isWritable() && info.isExecutable();
 }
 
-bool make_folder(const std::string& folder) { return QDir().mkpath(to_qstring(folder)); }
+bool make_folder(const std::string& folder) {
+    return QDir().mkpath(to_qstring(folder));
+}
 
 }  // namespace pelscan::ui

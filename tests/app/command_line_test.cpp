@@ -33,13 +33,14 @@ TEST(WindowCommandLine, ReadsAtMostOneFileOrHelpOrVersionAlone) {
         {{"-h"}, Action::help, "", ""},
         {{"--version"}, Action::version, "", ""},
         {{"a.bmp", "b.bmp"}, Action::usage_error, "", "pelscan: one FILE at most, not 2" + hint},
-        {{"--", "a.bmp", "b.bmp", "c"}, Action::usage_error, "",
+        {{"--", "a.bmp", "b.bmp", "c"},
+         Action::usage_error,
+         "",
          "pelscan: one FILE at most, not 3" + hint},
         {{"--bogus"}, Action::usage_error, "", "pelscan: unknown option \"--bogus\"" + hint},
         {{"a.bmp", "-x"}, Action::usage_error, "", "pelscan: unknown option \"-x\"" + hint},
         {{"--help", "a.bmp"}, Action::usage_error, "", "pelscan: --help stands alone" + hint},
-        {{"a.bmp", "--version"}, Action::usage_error, "",
-         "pelscan: --version stands alone" + hint},
+        {{"a.bmp", "--version"}, Action::usage_error, "", "pelscan: --version stands alone" + hint},
     };
     for (const Case& c : cases) {
         const CommandLine line = app::read_command_line(c.args);

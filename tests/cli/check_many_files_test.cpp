@@ -109,7 +109,8 @@ TEST_F(CheckManyFilesTest, ListsGiveTheFilesInTheirOrder) {
         }
     }
     const std::string expected = each_alone(listed, {"--json"});
-    const ProgramResult from_lines = run({"check", "--json", "-j", "2", "--files-from", lines_path});
+    const ProgramResult from_lines =
+        run({"check", "--json", "-j", "2", "--files-from", lines_path});
     EXPECT_EQ(from_lines.out, expected);
     const ProgramResult from_nul = run({"check", "--json", "--files-from", nul_path, "-0"});
     EXPECT_EQ(from_nul.out, expected);
@@ -123,8 +124,8 @@ TEST_F(CheckManyFilesTest, OperandsComeFirstThenTheListThenTheTree) {
     const std::vector<std::string> walked = make_tree(1);
     const std::string list = files.file("list.txt");
     std::ofstream(list) << walked[3] << "\n";
-    const ProgramResult result = run({"check", "-q", "warning", "-r", tree(), "--files-from",
-                                      list, walked[5], walked[9]});
+    const ProgramResult result =
+        run({"check", "-q", "warning", "-r", tree(), "--files-from", list, walked[5], walked[9]});
     const std::vector<std::string> expected_order = [&] {
         std::vector<std::string> order = {walked[5], walked[9], walked[3]};
         order.insert(order.end(), walked.begin(), walked.end());

@@ -9,11 +9,11 @@
 #include <functional>
 
 #include "cli/cli_fixture.hpp"
-#include "texts/messages.hpp"
 #include "controller/viewer_controller.hpp"
 #include "support/bmp_writer.hpp"
 #include "support/fake_viewer_view.hpp"
 #include "support/temp_folder.hpp"
+#include "texts/messages.hpp"
 
 namespace pelscan {
 namespace {
@@ -381,13 +381,16 @@ TEST_F(CliTest, EachSubcommandHasItsOwnHelp) {
     };
     const std::vector<Case> cases = {
         {"header", {"pelscan-cli header FILE ", "--json ", "-h, --help "}},
-        {"palette", {"pelscan-cli palette FILE --format gpl|jasc|riff|act|csv [-o OUT]",
-                     "(riff and act need -o)", "--format FORMAT ", "-o OUT ", "--json "}},
+        {"palette",
+         {"pelscan-cli palette FILE --format gpl|jasc|riff|act|csv [-o OUT]",
+          "(riff and act need -o)", "--format FORMAT ", "-o OUT ", "--json "}},
         {"rotate", {"pelscan-cli rotate FILE ANGLE OUT "}},
-        {"render", {"pelscan-cli render FILE OUT [--box WxH]", "(reduced into the box)",
-                    "--box WxH ", "--index N "}},
-        {"check", {"pelscan-cli check [-q LEVEL] FILE...", "-q LEVEL ", "--json ",
-                   "one line of JSON per file"}},
+        {"render",
+         {"pelscan-cli render FILE OUT [--box WxH]", "(reduced into the box)", "--box WxH ",
+          "--index N "}},
+        {"check",
+         {"pelscan-cli check [-q LEVEL] FILE...", "-q LEVEL ", "--json ",
+          "one line of JSON per file"}},
         {"diff", {"pelscan-cli diff A B ", "print the comparison as one line of JSON"}},
         {"dump", {"pelscan-cli dump FILE ", "one line of JSON per row of sixteen bytes"}},
     };
@@ -409,7 +412,8 @@ TEST_F(CliTest, EachSubcommandHasItsOwnHelp) {
     }
     // diff and dump read one file or one pair: their --json line says what a line holds.
     for (const std::string subcommand : {"diff", "dump"}) {
-        EXPECT_EQ(run({subcommand, "--help"}).out.find("per file"), std::string::npos) << subcommand;
+        EXPECT_EQ(run({subcommand, "--help"}).out.find("per file"), std::string::npos)
+            << subcommand;
     }
     // Options a subcommand does not take are not listed.
     EXPECT_EQ(run({"rotate", "--help"}).out.find("--json"), std::string::npos);

@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "cli/cli_fixture.hpp"
-#include "cli/json_lines.hpp"
 #include "cli/cli_run.hpp"
+#include "cli/json_lines.hpp"
 #include "support/bmp_writer.hpp"
 #include "support/report_fixtures.hpp"
 

@@ -94,8 +94,8 @@ TEST_F(DiffCliTest, ReportsEachKindOfDifference) {
         const std::string b = file_with(make_bmp(c.b), "b.bmp");
         const ProgramResult result = run({"diff", a, b});
         EXPECT_EQ(result.status, c.status) << result.err;
-        EXPECT_EQ(result.out, a + " -> " + b + (c.status == 0 ? ": same\n" : ": different\n") +
-                                  c.report);
+        EXPECT_EQ(result.out,
+                  a + " -> " + b + (c.status == 0 ? ": same\n" : ": different\n") + c.report);
     }
 }
 
@@ -109,9 +109,10 @@ TEST_F(DiffCliTest, OnlyPaddingBytesDiffer) {
     const std::string b = file_with(make_bmp(b_fields), "b.bmp");
     const ProgramResult result = run({"diff", a, b});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, a + " -> " + b + ": different\n"
-                                           "  pixels: 0 of 6 differ\n"
-                                           "  other bytes: 1 differ, first at 73\n");
+    EXPECT_EQ(result.out, a + " -> " + b +
+                              ": different\n"
+                              "  pixels: 0 of 6 differ\n"
+                              "  other bytes: 1 differ, first at 73\n");
 }
 
 TEST_F(DiffCliTest, LimitAndJson) {
@@ -126,19 +127,18 @@ TEST_F(DiffCliTest, LimitAndJson) {
         << limited.out;
     const ProgramResult json = run({"diff", "--json", a, b, "--limit", "1"});
     EXPECT_EQ(json.status, 1);
-    EXPECT_EQ(json.out,
-              "{\"a\":\"" + a + "\",\"b\":\"" + b +
-                  "\",\"schema\":1,\"same\":false,\"files\":{"
-                  "\"a\":{\"header\":\"BITMAPINFOHEADER\",\"header_size\":40,\"size\":78,"
-                  "\"colour_table\":4,\"picture\":[4,2]},"
-                  "\"b\":{\"header\":\"BITMAPINFOHEADER\",\"header_size\":40,\"size\":78,"
-                  "\"colour_table\":4,\"picture\":[4,2]}},"
-                  "\"fields\":[],\"regions\":[],"
-                  "\"palette\":[{\"index\":2,\"a\":\"#01FD02\",\"b\":\"#FF0000\"}],"
-                  "\"pixels\":{\"compared\":8,\"differing\":2,\"box\":[1,0,2,2],"
-                  "\"max_channel_delta\":254,"
-                  "\"first\":[{\"x\":1,\"y\":0,\"a\":\"#01FD02\",\"b\":\"#FF0000\"}]},"
-                  "\"other_bytes\":null}\n");
+    EXPECT_EQ(json.out, "{\"a\":\"" + a + "\",\"b\":\"" + b +
+                            "\",\"schema\":1,\"same\":false,\"files\":{"
+                            "\"a\":{\"header\":\"BITMAPINFOHEADER\",\"header_size\":40,\"size\":78,"
+                            "\"colour_table\":4,\"picture\":[4,2]},"
+                            "\"b\":{\"header\":\"BITMAPINFOHEADER\",\"header_size\":40,\"size\":78,"
+                            "\"colour_table\":4,\"picture\":[4,2]}},"
+                            "\"fields\":[],\"regions\":[],"
+                            "\"palette\":[{\"index\":2,\"a\":\"#01FD02\",\"b\":\"#FF0000\"}],"
+                            "\"pixels\":{\"compared\":8,\"differing\":2,\"box\":[1,0,2,2],"
+                            "\"max_channel_delta\":254,"
+                            "\"first\":[{\"x\":1,\"y\":0,\"a\":\"#01FD02\",\"b\":\"#FF0000\"}]},"
+                            "\"other_bytes\":null}\n");
 }
 
 TEST_F(DiffCliTest, UndefinedPixelsAreTheirOwnKind) {

@@ -115,7 +115,8 @@ TEST_F(CliTest, DumpUsageErrors) {
         {{"dump", path, "--offset", "99999999999999999999"},
          in_dump("--offset: \"99999999999999999999\"" + not_a_count)},
         {{"dump", path, "--length"}, in_dump("--length needs a value")},
-        {{"dump", path, "--offset", "1", "--offset", "2"}, in_dump("--offset is given more than once")},
+        {{"dump", path, "--offset", "1", "--offset", "2"},
+         in_dump("--offset is given more than once")},
         {{"dump", path, path}, in_dump("unexpected argument \"" + path + "\"")},
     };
     for (const auto& [args, err] : calls) {

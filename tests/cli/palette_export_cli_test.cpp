@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "cli/cli_fixture.hpp"
-#include "texts/messages.hpp"
 #include "reports/palette_export.hpp"
 #include "support/bmp_writer.hpp"
+#include "texts/messages.hpp"
 
 namespace pelscan {
 namespace {
@@ -129,9 +129,8 @@ TEST_F(CliTest, PaletteFileOfTablesTheListingDoesNotShow) {
         EXPECT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.out, c.csv);
         // The listing keeps its own reading.
-        EXPECT_EQ(run({"palette", input}).out, c.name == std::string("two.bmp")
-                                                   ? "エラー\n"
-                                                   : "パレットはありません｡\n");
+        EXPECT_EQ(run({"palette", input}).out,
+                  c.name == std::string("two.bmp") ? "エラー\n" : "パレットはありません｡\n");
     }
 }
 

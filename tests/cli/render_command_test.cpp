@@ -9,9 +9,9 @@
 
 #include "cli/render_command.hpp"
 #include "cli/run_program.hpp"
-#include "texts/messages.hpp"
 #include "support/bmp_writer.hpp"
 #include "support/temp_folder.hpp"
+#include "texts/messages.hpp"
 
 namespace pelscan {
 namespace {
@@ -219,8 +219,9 @@ TEST_F(RenderTest, BitmapArrayShowsItsFirstBitmapOrTheElementAskedFor) {
              Refused{array, "3", cannot + "no element 3 in the OS/2 bitmap array of 3 elements\n"},
              Refused{array, "0",
                      cannot + "element 0 of the OS/2 bitmap array is no bitmap and not decoded\n"},
-             Refused{plain, "1", cannot + "no element 1: the file is no OS/2 bitmap array and "
-                                          "holds one picture, element 0\n"},
+             Refused{plain, "1",
+                     cannot + "no element 1: the file is no OS/2 bitmap array and "
+                              "holds one picture, element 0\n"},
          }) {
         SCOPED_TRACE(c.file + " --index " + c.index);
         const ProgramResult result = run({"render", c.file, out, "--index", c.index});
@@ -275,8 +276,8 @@ TEST(RenderIndex, ReadsAWholeNumberFromZero) {
 TEST(RenderBox, ReadsWidthTimesHeightWithinTheSideLimits) {
     EXPECT_EQ(cli::box_size("300x20"), (PictureSize{300, 20}));
     EXPECT_EQ(cli::box_size("1x1000000"), (PictureSize{1, 1000000}));
-    for (const char* text : {"", "x", "300", "300x", "x20", "0x20", "300x1000001", "+3x2",
-                             "3x2x1", " 3x2", "3 x2", "-1x2"}) {
+    for (const char* text : {"", "x", "300", "300x", "x20", "0x20", "300x1000001", "+3x2", "3x2x1",
+                             " 3x2", "3 x2", "-1x2"}) {
         EXPECT_FALSE(cli::box_size(text)) << text;
     }
 }

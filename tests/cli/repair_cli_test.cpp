@@ -26,9 +26,11 @@ TEST_F(RepairCliTest, WritesTheRepairedCopyAndListsTheChange) {
     const std::string out = files.file("out.bmp");
     const ProgramResult result = run({"repair", in, out});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, in + ": 1 change\n"
-                               "  bfSize at 2: 68 -> 78 [file-size-mismatch]\n"
-                               "  written to " + out + "\n");
+    EXPECT_EQ(result.out, in +
+                              ": 1 change\n"
+                              "  bfSize at 2: 68 -> 78 [file-size-mismatch]\n"
+                              "  written to " +
+                              out + "\n");
     EXPECT_EQ(read_bytes(out), make_bmp(clean_8bit()));
     EXPECT_EQ(read_bytes(in), before);
     EXPECT_EQ(run({"check", out}).out, out + ": no findings\n");
@@ -42,7 +44,8 @@ TEST_F(RepairCliTest, ALargeFileIsCopiedWithItsHeaderMended) {
     bmp.palette = sample_palette(256);
     bmp.clr_used = 0;
     bmp.pixels = Bytes(std::size_t{1024} * 2048);
-    for (std::size_t i = 0; i < bmp.pixels.size(); ++i) bmp.pixels[i] = static_cast<std::uint8_t>(i * 7);
+    for (std::size_t i = 0; i < bmp.pixels.size(); ++i)
+        bmp.pixels[i] = static_cast<std::uint8_t>(i * 7);
     const Bytes correct = make_bmp(bmp);
     bmp.file_size = 54 + 1024 * 2048;  // without the table, as some writers count
     const std::string in = file_with(make_bmp(bmp));
@@ -57,10 +60,11 @@ TEST_F(RepairCliTest, JsonAndDryRunWriteNothing) {
     const std::string out = files.file("out.bmp");
     const ProgramResult result = run({"repair", "--dry-run", "--json", in, out});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "{\"file\":\"" + in + "\",\"schema\":1,\"out\":\"" + out +
-                              "\",\"written\":false,\"changes\":[{\"field\":\"bfSize\",\"offset\":2,"
-                              "\"old\":68,\"new\":78,\"code\":\"file-size-mismatch\"}],"
-                              "\"not_repaired\":[]}\n");
+    EXPECT_EQ(result.out,
+              "{\"file\":\"" + in + "\",\"schema\":1,\"out\":\"" + out +
+                  "\",\"written\":false,\"changes\":[{\"field\":\"bfSize\",\"offset\":2,"
+                  "\"old\":68,\"new\":78,\"code\":\"file-size-mismatch\"}],"
+                  "\"not_repaired\":[]}\n");
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 

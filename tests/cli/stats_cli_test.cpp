@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/cli_fixture.hpp"
-#include "texts/messages.hpp"
 #include "support/bmp_writer.hpp"
+#include "texts/messages.hpp"
 
 namespace pelscan {
 namespace {

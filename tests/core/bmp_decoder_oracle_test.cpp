@@ -29,10 +29,14 @@ enum class Oracle { pillow, magick, pillow_embedded, magick_array_element };
 
 const char* oracle_name(Oracle oracle) {
     switch (oracle) {
-        case Oracle::pillow: return "pillow";
-        case Oracle::magick: return "magick";
-        case Oracle::pillow_embedded: return "pillow-embedded";
-        case Oracle::magick_array_element: return "magick-array-element";
+        case Oracle::pillow:
+            return "pillow";
+        case Oracle::magick:
+            return "magick";
+        case Oracle::pillow_embedded:
+            return "pillow-embedded";
+        case Oracle::magick_array_element:
+            return "magick-array-element";
     }
     return "";
 }

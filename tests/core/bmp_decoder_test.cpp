@@ -230,14 +230,26 @@ TEST(BmpDecoder, AlphaOnlyFromAnAlphaMask) {
     const std::vector<std::uint32_t> rgba = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
     for (const Case& c : {
              Case{"plain 32 bits", 40, 0, {}, {0x10, 0x20, 0x30, 255}, Stray::unused_byte},
-             Case{"V5 header, no bit fields", 124, 0, rgba, {0x10, 0x20, 0x30, 255},
+             Case{"V5 header, no bit fields",
+                  124,
+                  0,
+                  rgba,
+                  {0x10, 0x20, 0x30, 255},
                   Stray::unused_byte},
-             Case{"bit fields after a 40-byte header", 40, 3, rgb, {0x10, 0x20, 0x30, 255},
+             Case{"bit fields after a 40-byte header",
+                  40,
+                  3,
+                  rgb,
+                  {0x10, 0x20, 0x30, 255},
                   Stray::outside_masks},
              Case{"52-byte header", 52, 3, rgb, {0x10, 0x20, 0x30, 255}, Stray::outside_masks},
              Case{"56-byte header", 56, 3, rgba, {0x10, 0x20, 0x30, 0x80}, Stray::none},
-             Case{"alpha bit fields after a 40-byte header", 40, 6, rgba,
-                  {0x10, 0x20, 0x30, 0x80}, Stray::none},
+             Case{"alpha bit fields after a 40-byte header",
+                  40,
+                  6,
+                  rgba,
+                  {0x10, 0x20, 0x30, 0x80},
+                  Stray::none},
              Case{"V4 header", 108, 3, rgba, {0x10, 0x20, 0x30, 0x80}, Stray::none},
          }) {
         SCOPED_TRACE(c.name);
@@ -620,10 +632,11 @@ TEST(BmpDecoder, EmbeddedStreamsCutShortLeaveTheirLastRowsUndefined) {
 TEST(BmpDecoder, EmbeddedStreamsTooShortForTheirOwnHeaderAreNotDecoded) {
     const Bytes jpeg_head(testing::kJpeg8x8.begin(), testing::kJpeg8x8.begin() + 20);
     const Bytes png_head(testing::kPng2x1.begin(), testing::kPng2x1.begin() + 12);
-    for (const auto& [stream, compression] : {std::pair{Bytes{}, 4}, std::pair{Bytes{}, 5},
-                                              std::pair{Bytes{0xFF}, 4}, std::pair{jpeg_head, 4},
-                                              std::pair{png_head, 5}}) {
-        SCOPED_TRACE(::testing::Message() << stream.size() << " bytes, compression " << compression);
+    for (const auto& [stream, compression] :
+         {std::pair{Bytes{}, 4}, std::pair{Bytes{}, 5}, std::pair{Bytes{0xFF}, 4},
+          std::pair{jpeg_head, 4}, std::pair{png_head, 5}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << stream.size() << " bytes, compression " << compression);
         const DecodedImage image = decode_bmp(carrying(stream, compression));
         EXPECT_FALSE(image.decoded);
         EXPECT_EQ(image.embedded, compression == 4 ? EmbeddedKind::jpeg : EmbeddedKind::png);
@@ -657,14 +670,15 @@ constexpr const char* kEndOfLine = testing::kHuffmanEndOfLine;
 TEST(BmpDecoder, HuffmanRunsBecomeIndices) {
     // Stored row 0 (the bottom row): white 3 (1000), black 4 (011), white 3;
     // stored row 1: white 0 (00110101), black 10 (0000100). Rows are not byte-aligned.
-    const std::string bits = std::string(kEndOfLine) + "1000" + "011" + "1000" + kEndOfLine +
-                             "00110101" + "0000100";
+    const std::string bits =
+        std::string(kEndOfLine) + "1000" + "011" + "1000" + kEndOfLine + "00110101" + "0000100";
     const DecodedImage image = decode_bmp(huffman_bmp(10, 2, bits));
     ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
     EXPECT_EQ(image.form, PixelForm::huffman1d);
     EXPECT_EQ(image.undefined_pixels, 0);
-    const std::string want = "1111111111"
-                             "0001111000";
+    const std::string want =
+        "1111111111"
+        "0001111000";
     std::string got;
     for (std::size_t i = 0; i < image.pixel_count(); ++i) got += char('0' + image.indices[i]);
     EXPECT_EQ(got, want);
@@ -694,9 +708,8 @@ TEST(BmpDecoder, BrokenHuffmanStreamsEndThePicture) {
              // Thirteen bits that are no white code (nor eleven zeros).
              Case{"bad code", std::string(kEndOfLine) + "1000" + "011" + "0000000011111", 13},
              // An end of line after 3 pixels: the row's other 7 stay undefined.
-             Case{"short row", std::string(kEndOfLine) + "1000" + kEndOfLine + "1000" + "011" +
-                                   "1000",
-                  7},
+             Case{"short row",
+                  std::string(kEndOfLine) + "1000" + kEndOfLine + "1000" + "011" + "1000", 7},
          }) {
         SCOPED_TRACE(c.what);
         const DecodedImage image = decode_bmp(huffman_bmp(10, 2, c.bits));
@@ -867,16 +880,26 @@ namespace {
 
 // What a check takes from the report.
 std::vector<std::int64_t> findings_of(const DecodeReport& r) {
-    return {r.decoded, static_cast<std::int64_t>(r.outcome), r.undefined_pixels,
-            r.out_of_range_pixels, r.rle_overrun_offset, r.rle_padding_run_offset,
-            r.rle_end_missing, r.huffman_bad_code_offset, r.huffman_overrun_offset,
-            r.huffman_end_missing, r.pixels_cut_at, r.first_out_of_range_offset,
-            r.first_bits_outside_masks_offset, r.first_unused_byte_set_offset};
+    return {r.decoded,
+            static_cast<std::int64_t>(r.outcome),
+            r.undefined_pixels,
+            r.out_of_range_pixels,
+            r.rle_overrun_offset,
+            r.rle_padding_run_offset,
+            r.rle_end_missing,
+            r.huffman_bad_code_offset,
+            r.huffman_overrun_offset,
+            r.huffman_end_missing,
+            r.pixels_cut_at,
+            r.first_out_of_range_offset,
+            r.first_bits_outside_masks_offset,
+            r.first_unused_byte_set_offset};
 }
 
 DecodeReport report_with(const testing::Bytes& bytes, RowColours colours) {
     SpanSource source(bytes);
-    return decode_bmp_rows(source, [](const DecodeReport&) {}, [](const DecodedRow&) {}, colours);
+    return decode_bmp_rows(
+        source, [](const DecodeReport&) {}, [](const DecodedRow&) {}, colours);
 }
 
 // The check decodes without colours: it must find what a full decode finds.
@@ -891,7 +914,8 @@ TEST(BmpDecoder, WithoutColoursTheFindingsAreTheSame) {
     }
     // Stray bits in the second row's last pixel, where a scan that stops early would miss them.
     for (const auto& [bits, masks, stray] :
-         {std::tuple<std::int16_t, std::vector<std::uint32_t>, std::uint8_t>{16, {0x7C00, 0x03E0, 0x001F}, 0x80},
+         {std::tuple<std::int16_t, std::vector<std::uint32_t>, std::uint8_t>{
+              16, {0x7C00, 0x03E0, 0x001F}, 0x80},
           {32, {}, 0x01},
           {32, {0xFF0000, 0xFF00, 0xFF}, 0x10},
           {32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, 0x10}}) {
@@ -907,8 +931,9 @@ TEST(BmpDecoder, WithoutColoursTheFindingsAreTheSame) {
             for (std::size_t i = 3; i < bmp.pixels.size(); i += 4) bmp.pixels[i] = 0;
         }
         bmp.pixels[stride + (bits == 16 ? 5 : 11)] = stray;
-        files.emplace_back(std::to_string(bits) + "-bit, " + std::to_string(masks.size()) + " masks",
-                           testing::make_bmp(bmp));
+        files.emplace_back(
+            std::to_string(bits) + "-bit, " + std::to_string(masks.size()) + " masks",
+            testing::make_bmp(bmp));
     }
     for (const auto& [name, bytes] : files) {
         EXPECT_EQ(findings_of(report_with(bytes, RowColours::none)),

@@ -168,7 +168,8 @@ TEST(ByteAnnotations, WhatBrokenFilesLack) {
         {"a table past the end", make_bmp(long_table),
          "  colour table [2..5]\n"
          "  overlap: colour table + pixels @70..77 (8 bytes)\n"
-         "  missing: colour table [6..199], past the end of the file\n", "  missing: pixels"},
+         "  missing: colour table [6..199], past the end of the file\n",
+         "  missing: pixels"},
         {"run-length codes without their end", make_bmp(no_end),
          "  pixels row 0 x 0..1\n"
          "  missing: the end code; the pixel codes run to the end of the file\n",

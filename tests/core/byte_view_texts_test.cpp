@@ -12,16 +12,20 @@ namespace {
 using testing::BmpFields;
 using testing::Bytes;
 
-Bytes four_bit_picture() { return make_bmp(testing::four_bit_picture()); }
+Bytes four_bit_picture() {
+    return make_bmp(testing::four_bit_picture());
+}
 
 TEST(ByteViewTexts, OffsetsTypedInDecimalOrHex) {
     const struct {
         const char* text;
         std::optional<std::int64_t> offset;
     } cases[] = {
-        {"1234", 1234}, {" 0x4D2 ", 1234}, {"0X4d2", 1234}, {"0", 0},     {"", std::nullopt},
-        {"0x", std::nullopt}, {"-5", std::nullopt}, {"12a", std::nullopt}, {"0xG", std::nullopt},
-        {"99999999999999999999", std::nullopt},
+        {"1234", 1234},        {" 0x4D2 ", 1234},
+        {"0X4d2", 1234},       {"0", 0},
+        {"", std::nullopt},    {"0x", std::nullopt},
+        {"-5", std::nullopt},  {"12a", std::nullopt},
+        {"0xG", std::nullopt}, {"99999999999999999999", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(parse_offset_text(c.text), c.offset) << c.text;
 }
@@ -65,7 +69,8 @@ TEST(ByteViewTexts, RegionOfAByteIsTheLastThatHoldsIt) {
     const std::vector<StructureRegion> regions{{RegionKind::file_header, 0, 14},
                                                {RegionKind::colour_table, 14, 40},
                                                {RegionKind::pixels, 30, 60}};
-    const std::vector<StructureOverlap> overlaps{{RegionKind::colour_table, RegionKind::pixels, 30, 40}};
+    const std::vector<StructureOverlap> overlaps{
+        {RegionKind::colour_table, RegionKind::pixels, 30, 40}};
     EXPECT_EQ(region_of_byte(regions, 0), 0);
     EXPECT_EQ(region_of_byte(regions, 29), 1);
     EXPECT_EQ(region_of_byte(regions, 30), 2);

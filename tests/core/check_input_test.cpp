@@ -2,8 +2,8 @@
 // hold no fault are left unread, and the check must not notice.
 #include "reports/check_input.hpp"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -20,8 +20,8 @@ namespace pelscan {
 namespace {
 
 using testing::BmpFields;
-using testing::findings_text;
 using testing::Bytes;
+using testing::findings_text;
 
 // The check of `bytes`, and of the same bytes with what the check ignores
 // scribbled over: the two must agree.
@@ -84,8 +84,12 @@ TEST(BytesTheCheckIgnores, OnlyRowsThatCannotHoldAFault) {
         {"16-bit 5-5-5, top bit free", make_bmp(masks555), false},
         {"top-down after a gap", make_bmp(top_down_gap), true},
         {"pixel offset inside the table", make_bmp(table_over_rows), true},
-        {"8-bit, pixel offset inside the table",
-         make_bmp([] { BmpFields b = large_8bit(); b.off_bits = 54 + 4; return b; }()), false},
+        {"8-bit, pixel offset inside the table", make_bmp([] {
+             BmpFields b = large_8bit();
+             b.off_bits = 54 + 4;
+             return b;
+         }()),
+         false},
         {"trailing bytes", trailing, true},
         {"small file", make_bmp(testing::clean_8bit()), false},
         {"run-length", make_bmp(testing::rle8_picture()), false},
@@ -109,7 +113,8 @@ TEST(BytesTheCheckIgnores, NeverAProfileWhereverItLies) {
     testing::put_u32(bytes, 14 + 56, 0x4D424544);             // 'MBED': embedded
     testing::put_u32(bytes, 14 + 112, profile_at - 14);
     testing::put_u32(bytes, 14 + 116, 3000);
-    const ByteRange ignored = bytes_the_check_ignores(bytes, static_cast<std::int64_t>(bytes.size()));
+    const ByteRange ignored =
+        bytes_the_check_ignores(bytes, static_cast<std::int64_t>(bytes.size()));
     EXPECT_TRUE(ignored.empty() || ignored.end <= profile_at || ignored.begin >= profile_at + 3000);
     expect_blind_to_ignored(bytes, "profile in the rows");
 }

@@ -10,8 +10,8 @@
 #include "reports/model_colour_table.hpp"
 #include "reports/palette_file.hpp"
 #include "support/bmp_writer.hpp"
-#include "support/report_fixtures.hpp"
 #include "support/controller_fixture.hpp"
+#include "support/report_fixtures.hpp"
 
 namespace pelscan {
 namespace {
@@ -21,7 +21,9 @@ using testing::Bytes;
 using testing::ControllerTest;
 using testing::make_bmp;
 
-Bytes four_bit_picture() { return make_bmp(testing::four_bit_picture()); }
+Bytes four_bit_picture() {
+    return make_bmp(testing::four_bit_picture());
+}
 
 TEST_F(ControllerTest, CheckListsEachFindingInJapaneseOrSaysTheFileIsClean) {
     open_bytes(four_bit_picture());
@@ -36,7 +38,8 @@ TEST_F(ControllerTest, CheckListsEachFindingInJapaneseOrSaysTheFileIsClean) {
     planes.pixels = Bytes(8, 0);
     open_bytes(make_bmp(planes), "planes.bmp");
     controller.check_file_command();
-    EXPECT_NE(view.listing.find("エラー @26\r\n  biPlanes が 1 ではありま\r\n  せん。\r\n  [bad-planes]\r\n"),
+    EXPECT_NE(view.listing.find(
+                  "エラー @26\r\n  biPlanes が 1 ではありま\r\n  せん。\r\n  [bad-planes]\r\n"),
               std::string::npos)
         << view.listing;
 }
@@ -66,11 +69,10 @@ TEST(StructureTexts, MeaningsInTheWindowsWords) {
 // Every kind of region has a name of its own: in the window, in pelscan-cli
 // dump and in JSON. An OS/2 bitmap array's headers once showed as trailing bytes.
 TEST(RegionNames, EachKindHasItsOwnName) {
-    const RegionKind kinds[] = {RegionKind::file_header, RegionKind::info_header,
-                                RegionKind::bit_masks,   RegionKind::colour_table,
-                                RegionKind::gap,         RegionKind::pixels,
-                                RegionKind::icc_profile, RegionKind::trailing,
-                                RegionKind::array_header};
+    const RegionKind kinds[] = {
+        RegionKind::file_header,  RegionKind::info_header, RegionKind::bit_masks,
+        RegionKind::colour_table, RegionKind::gap,         RegionKind::pixels,
+        RegionKind::icc_profile,  RegionKind::trailing,    RegionKind::array_header};
     std::set<std::string_view> japanese, english, json;
     for (const RegionKind kind : kinds) {
         EXPECT_TRUE(japanese.insert(region_kind_text(kind)).second) << region_kind_text(kind);
@@ -89,10 +91,14 @@ TEST(CheckListing, WrapsMessagesKeepsCodesWholeAndSaysGapSizes) {
                                         {FindingCode::bad_planes, 26},
                                         {FindingCode::colour_table_in_direct_colour, -1}};
     const std::string text = check_listing_text(findings, 16);
-    EXPECT_EQ(text.substr(0, text.find("[gap]")),
-              "情報 @1062 100 バイト\r\n  どの構造にも属\r\n  さないバイトが\r\n  あります。\r\n  ");
-    EXPECT_NE(text.find("エラー @26\r\n  biPlanes が 1\r\n  ではありません\r\n  。\r\n  [bad-planes]\r\n"),
-              std::string::npos) << text;
+    EXPECT_EQ(
+        text.substr(0, text.find("[gap]")),
+        "情報 @1062 100 バイト\r\n  どの構造にも属\r\n  さないバイトが\r\n  あります。\r\n  ");
+    EXPECT_NE(
+        text.find(
+            "エラー @26\r\n  biPlanes が 1\r\n  ではありません\r\n  。\r\n  [bad-planes]\r\n"),
+        std::string::npos)
+        << text;
     EXPECT_NE(text.find("\r\n  [colour-table-in-direct-colour]\r\n"), std::string::npos) << text;
     // Nothing found: the one line, as before.
     EXPECT_EQ(check_listing_text({}, 16), "問題は見つかりませんでした。\r\n");
@@ -212,9 +218,10 @@ TEST_F(ControllerTest, PaletteExportWritesTheChosenFormat) {
         PaletteFormat format;
         const char* name;
     };
-    for (const Case& c : {Case{PaletteFormat::gpl, "out.gpl"}, Case{PaletteFormat::jasc, "out.pal"},
-                          Case{PaletteFormat::riff, "riff.pal"}, Case{PaletteFormat::act, "out.act"},
-                          Case{PaletteFormat::csv, "out.csv"}}) {
+    for (const Case& c :
+         {Case{PaletteFormat::gpl, "out.gpl"}, Case{PaletteFormat::jasc, "out.pal"},
+          Case{PaletteFormat::riff, "riff.pal"}, Case{PaletteFormat::act, "out.act"},
+          Case{PaletteFormat::csv, "out.csv"}}) {
         SCOPED_TRACE(c.name);
         const std::string out = files.file(c.name);
         view.export_answers.push_back({out, c.format});

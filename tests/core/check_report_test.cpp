@@ -18,12 +18,12 @@ namespace pelscan {
 namespace {
 
 using testing::BmpFields;
-using testing::findings_text;
 using testing::Bytes;
+using testing::findings_text;
 
 constexpr std::int64_t kNone = -1;
-constexpr std::int64_t kTableStart = 54;       // after a 40-byte header
-constexpr std::int64_t kPixels8 = 54 + 4 * 4;  // clean_8bit's pixels
+constexpr std::int64_t kTableStart = 54;                  // after a 40-byte header
+constexpr std::int64_t kPixels8 = 54 + 4 * 4;             // clean_8bit's pixels
 constexpr std::int64_t kHuffmanPixels = 14 + 64 + 2 * 4;  // testing::huffman_bmp's codes
 
 // Fields of the V4 and V5 headers, counted from the start of the file.
@@ -78,14 +78,16 @@ std::vector<CodeCase> header_cases() {
              b[1] = 'Z';  // "BA" would start an OS/2 bitmap array
              return b;
          }},
-        {FindingCode::truncated_headers, kNone,
+        {FindingCode::truncated_headers,
+         kNone,
          [] {
              Bytes b = make_bmp(clean_8bit());
              b.resize(40);
              return b;
          },
          {"file-size-mismatch@2"}},
-        {FindingCode::truncated_headers, kNone,  // the stored masks cut off
+        {FindingCode::truncated_headers,
+         kNone,  // the stored masks cut off
          [] {
              Bytes b = make_bmp(testing::bitfields_16bit({0xF800, 0x07E0, 0x001F}));
              b.resize(60);
@@ -111,15 +113,18 @@ std::vector<CodeCase> header_cases() {
          [] { return with(clean_8bit(), [](BmpFields& b) { b.compression = 9; }); }},
         {FindingCode::bad_width, 18,
          [] { return with(clean_8bit(), [](BmpFields& b) { b.width = -4; }); }},
-        {FindingCode::zero_height, 22,
+        {FindingCode::zero_height,
+         22,
          [] { return with(clean_8bit(), [](BmpFields& b) { b.height = 0; }); },
          {"size-image-mismatch@34", "trailing-bytes@70"}},
         {FindingCode::rle_top_down, 22,
          [] { return with(testing::rle8_picture(), [](BmpFields& b) { b.height = -2; }); }},
-        {FindingCode::pixel_offset_in_headers, 10,
+        {FindingCode::pixel_offset_in_headers,
+         10,
          [] { return with(clean_8bit(), [](BmpFields& b) { b.off_bits = 50; }); },
          {"trailing-bytes@70"}},
-        {FindingCode::pixel_offset_past_end, 10,
+        {FindingCode::pixel_offset_past_end,
+         10,
          [] { return with(clean_8bit(), [](BmpFields& b) { b.off_bits = 5000; }); },
          {"trailing-bytes@70"}},
         {FindingCode::pixels_past_end, kPixels8 + 4,  // the second row is cut
@@ -129,7 +134,8 @@ std::vector<CodeCase> header_cases() {
              testing::put_i32(b, 2, static_cast<std::int32_t>(b.size()));
              return b;
          }},
-        {FindingCode::dimensions_too_large, 18,
+        {FindingCode::dimensions_too_large,
+         18,
          [] {
              return with(clean_8bit(), [](BmpFields& b) {
                  b.bits = 24;
@@ -164,7 +170,8 @@ std::vector<CodeCase> header_cases() {
                  b.pixels = Bytes(8, 0);
              });
          }},
-        {FindingCode::colour_table_cut_short, 46,  // the pixels start after two of four entries
+        {FindingCode::colour_table_cut_short,
+         46,  // the pixels start after two of four entries
          [] {
              return with(clean_8bit(), [](BmpFields& b) {
                  b.off_bits = kTableStart + 8;
@@ -195,17 +202,15 @@ std::vector<CodeCase> header_cases() {
              testing::put_i32(b, 2, static_cast<std::int32_t>(b.size()));
              return b;
          }},
-        {FindingCode::profile_overlaps, pixels_in_v5 + 4,  // the profile starts inside the pixels
+        {FindingCode::profile_overlaps,
+         pixels_in_v5 + 4,  // the profile starts inside the pixels
          [pixels_in_v5] {
              Bytes b = v5_with_profile(kProfileEmbedded, Bytes(16, 1));
-             return poked(b, kProfileDataAt,
-                          static_cast<std::uint32_t>(pixels_in_v5 + 4 - 14));
+             return poked(b, kProfileDataAt, static_cast<std::uint32_t>(pixels_in_v5 + 4 - 14));
          },
          {"profile-embedded@158", "trailing-bytes@174"}},
         {FindingCode::unknown_colour_space, kCsTypeAt,
-         [] {
-             return poked(testing::with_header_size(108), kCsTypeAt, 0x12345678);
-         }},
+         [] { return poked(testing::with_header_size(108), kCsTypeAt, 0x12345678); }},
         {FindingCode::unknown_rendering_intent, kIntentAt,
          [] { return poked(testing::with_header_size(124), kIntentAt, 3); }},
         {FindingCode::bad_resolution, 38,
@@ -252,7 +257,8 @@ std::vector<CodeCase> header_cases() {
              testing::put_i32(b, 46, 0);
              return b;
          }},
-        {FindingCode::embedded_size_differs, 14 + 124,  // a 2 x 1 PNG in an 8 x 8 header
+        {FindingCode::embedded_size_differs,
+         14 + 124,  // a 2 x 1 PNG in an 8 x 8 header
          [] {
              BmpFields bmp;
              bmp.header_size = 124;
@@ -292,7 +298,8 @@ BmpFields rle8_with(const Bytes& stream) {
 std::vector<CodeCase> pixel_cases() {
     using testing::clean_8bit;
     return {
-        {FindingCode::rle_overrun, kPixels8 + 2,  // a run of 9 in a row of 4
+        {FindingCode::rle_overrun,
+         kPixels8 + 2,  // a run of 9 in a row of 4
          [] {
              return make_bmp(rle8_with({4, 1, 9, 2, 0, 1}));
          },
@@ -313,7 +320,8 @@ std::vector<CodeCase> pixel_cases() {
              bmp.pixels = {0x1F, 0x00, 0x00, 0x80, 0, 0, 0, 0};
              return make_bmp(bmp);
          }},
-        {FindingCode::pixels_not_decoded, 30,  // OS/2 RLE24
+        {FindingCode::pixels_not_decoded,
+         30,  // OS/2 RLE24
          [] {
              BmpFields bmp = testing::clean_8bit();
              bmp.header_size = 64;
@@ -328,7 +336,8 @@ std::vector<CodeCase> pixel_cases() {
         // codes), then a run of 3 in the padding columns.
         {FindingCode::rle_run_into_padding, kPixels8 + 12,
          [] { return make_bmp(testing::rle8_to_the_stride()); }},
-        {FindingCode::rle_overrun, kPixels8 + 12,  // past the stride: still an overrun
+        {FindingCode::rle_overrun,
+         kPixels8 + 12,  // past the stride: still an overrun
          [] {
              BmpFields bmp = testing::rle8_to_the_stride();
              bmp.pixels[12] = 4;
@@ -345,13 +354,15 @@ std::vector<CodeCase> pixel_cases() {
         {FindingCode::pixels_not_decoded, 30,  // CMYK: a known method, not decoded
          [] { return with(clean_8bit(), [](BmpFields& b) { b.compression = 11; }); }},
         // Huffman 1D in a 10 x 2 picture, its codes from byte 14 + 64 + 8 on.
-        {FindingCode::huffman_bad_code, kHuffmanPixels + 2,  // thirteen bits that are no code
+        {FindingCode::huffman_bad_code,
+         kHuffmanPixels + 2,  // thirteen bits that are no code
          [] {
              return testing::huffman_bmp(
                  10, 2, std::string(testing::kHuffmanEndOfLine) + "1000" + "011" + "0000000011111");
          },
          {"os2-header@14"}},
-        {FindingCode::huffman_overrun, kHuffmanPixels + 2,  // white 3, black 4, white 6 in a row of 10
+        {FindingCode::huffman_overrun,
+         kHuffmanPixels + 2,  // white 3, black 4, white 6 in a row of 10
          [] {
              return testing::huffman_bmp(10, 2,
                                          std::string(testing::kHuffmanEndOfLine) + "1000" + "011" +
@@ -359,10 +370,11 @@ std::vector<CodeCase> pixel_cases() {
                                              "0000100");
          },
          {"os2-header@14"}},
-        {FindingCode::huffman_missing_end, kNone,  // the top row never comes
+        {FindingCode::huffman_missing_end,
+         kNone,  // the top row never comes
          [] {
-             return testing::huffman_bmp(10, 2,
-                                         std::string(testing::kHuffmanEndOfLine) + "1000" + "011" + "1000");
+             return testing::huffman_bmp(
+                 10, 2, std::string(testing::kHuffmanEndOfLine) + "1000" + "011" + "1000");
          },
          {"os2-header@14"}},
         {FindingCode::single_entry_colour_table, 46,
@@ -403,14 +415,16 @@ std::vector<CodeCase> array_cases() {
     const std::string whole = "bitmap-array@0";
     return {
         {FindingCode::bitmap_array, 0, [two] { return testing::bitmap_array(two); }},
-        {FindingCode::array_next_outside, 6,
+        {FindingCode::array_next_outside,
+         6,
          [] {
              Bytes b = testing::bitmap_array({tiny_bitmap()});
              testing::put_i32(b, 6, 100000);
              return b;
          },
          {whole}},
-        {FindingCode::array_next_outside, second + 6,  // 4 bytes short of a whole array header
+        {FindingCode::array_next_outside,
+         second + 6,  // 4 bytes short of a whole array header
          [two] {
              Bytes b = testing::bitmap_array(two);
              const std::size_t at = testing::array_element_offset(two, 1);
@@ -418,7 +432,8 @@ std::vector<CodeCase> array_cases() {
              return b;
          },
          {whole}},
-        {FindingCode::array_loop, second + 6,
+        {FindingCode::array_loop,
+         second + 6,
          [two] {
              Bytes b = testing::bitmap_array(two);
              const std::size_t at = testing::array_element_offset(two, 1);
@@ -426,28 +441,35 @@ std::vector<CodeCase> array_cases() {
              return b;
          },
          {whole}},
-        {FindingCode::array_not_array_header, 6,  // to the first element's "BM"
+        {FindingCode::array_not_array_header,
+         6,  // to the first element's "BM"
          [] {
              Bytes b = testing::bitmap_array({tiny_bitmap()});
              testing::put_i32(b, 6, 14);
              return b;
          },
          {whole}},
-        {FindingCode::array_element_not_bitmap, second + 14,
-         [] { return testing::bitmap_array({tiny_bitmap(), with_type(tiny_bitmap(), 'C', 'I')}); },
+        {FindingCode::array_element_not_bitmap,
+         second + 14,
+         [] {
+             return testing::bitmap_array({tiny_bitmap(), with_type(tiny_bitmap(), 'C', 'I')});
+         },
          {whole}},
-        {FindingCode::array_without_bitmap, kNone,
+        {FindingCode::array_without_bitmap,
+         kNone,
          [] { return testing::bitmap_array({with_type(tiny_bitmap(), 'P', 'T')}); },
          {whole, "array-element-not-bitmap@14"}},
         {FindingCode::array_too_many_elements,
          static_cast<std::int64_t>(
-             testing::array_element_offset(std::vector<Bytes>(1025, tiny_bitmap()), 1023)) + 6,
+             testing::array_element_offset(std::vector<Bytes>(1025, tiny_bitmap()), 1023)) +
+             6,
          [] { return testing::bitmap_array(std::vector<Bytes>(1025, tiny_bitmap())); },
          // The element past the cap is not mapped.
          {whole, "trailing-bytes@" + std::to_string(testing::array_element_offset(
                                          std::vector<Bytes>(1025, tiny_bitmap()), 1024))}},
         // A fault of a later bitmap is found where it sits.
-        {FindingCode::bad_planes, second + 14 + 14 + 8,
+        {FindingCode::bad_planes,
+         second + 14 + 14 + 8,
          [two] {
              Bytes b = testing::bitmap_array(two);
              testing::put_i16(b, testing::array_element_offset(two, 1) + 14 + 14 + 8, 2);
@@ -515,8 +537,10 @@ TEST(CheckReport, ImageMagicksRunLengthOutputIsOnlyWarnedAbout) {
     if (std::system("command -v convert >/dev/null 2>&1") != 0) GTEST_SKIP() << "no convert";
     const testing::TempFolder folder;
     const std::string path = folder.file("magick.bmp");
-    const std::string command = "convert -size 45x29 gradient:red-blue -colors 16 -type Palette "
-                                "-compress RLE 'BMP3:" + path + "' 2>/dev/null";
+    const std::string command =
+        "convert -size 45x29 gradient:red-blue -colors 16 -type Palette "
+        "-compress RLE 'BMP3:" +
+        path + "' 2>/dev/null";
     if (std::system(command.c_str()) != 0) GTEST_SKIP() << "convert made no file";
     const CheckReport report = check_bmp_file(path);
     std::set<FindingCode> codes;

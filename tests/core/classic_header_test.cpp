@@ -69,8 +69,8 @@ TEST(ClassicHeader, EveryFieldReadSignedFromItsOwnOffset) {
     bmp.off_bits = 77;
     const Reading header = read_classic(testing::make_bmp(bmp));
     const std::vector<std::string> expected = {"BM", "-2147483647", "-2", "513", "77", "40",
-                                               "3", "-7", "1", "24", "3", "15", "11", "12",
-                                               "13", "14"};
+                                               "3",  "-7",          "1",  "24",  "3",  "15",
+                                               "11", "12",          "13", "14"};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(header.texts[i], expected[i]) << kClassicFields[i].name;
     }
@@ -90,7 +90,8 @@ TEST(ClassicHeader, ShortFileShowsOnlyWholeFields) {
     EXPECT_EQ(header.texts[3], "6");
     for (std::size_t i = 4; i < kClassicFields.size(); ++i) EXPECT_EQ(header.texts[i], "") << i;
     EXPECT_EQ(header.info.bfSize(), 16);
-    for (std::size_t i = 4; i < kClassicFields.size(); ++i) EXPECT_FALSE(header.info.values[i]) << i;
+    for (std::size_t i = 4; i < kClassicFields.size(); ++i)
+        EXPECT_FALSE(header.info.values[i]) << i;
 
     // bfOffBits needs bytes 10..13: with 13 bytes it is empty and kept as 0.
     bytes.insert(bytes.end(), {0x36, 0, 0});

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <map>
 
-#include "texts/messages.hpp"
 #include "controller/preview_box_size.hpp"
 #include "support/controller_fixture.hpp"
+#include "texts/messages.hpp"
 
 namespace pelscan {
 namespace {

@@ -112,9 +112,9 @@ Bytes rle4_with_delta() {
     bmp.compression = 2;
     bmp.palette = testing::sample_palette(16);
     bmp.pixels = {4, 0x12,              // stored row 0: 4 pixels
-                  0, 2, 1, 1,           // delta: right 1, up 1 row, to x 5
-                  0, 3, 0x34, 0x50,     // literal of 3 pixels, x 5..7
-                  0, 0, 0, 1};          // end of line, end of bitmap
+                  0, 2,    1,    1,     // delta: right 1, up 1 row, to x 5
+                  0, 3,    0x34, 0x50,  // literal of 3 pixels, x 5..7
+                  0, 0,    0,    1};    // end of line, end of bitmap
     return testing::make_bmp(bmp);
 }
 
@@ -164,7 +164,8 @@ TEST(PixelByteMap, PixelsOfChosenBytes) {
         const DecodedImage image = decode_bmp(c.bytes);
         ASSERT_TRUE(image.decoded);
         const PixelByteMap map(image);
-        EXPECT_EQ(runs_text(pixels_of_byte(map, image.layout.pixel_offset + c.from_pixels)), c.runs);
+        EXPECT_EQ(runs_text(pixels_of_byte(map, image.layout.pixel_offset + c.from_pixels)),
+                  c.runs);
         expect_round_trip(c.bytes);
     }
 }

@@ -15,14 +15,16 @@ namespace pelscan {
 namespace {
 
 using testing::answer_of;
-using testing::CommandAnswer;
 using testing::BmpFields;
 using testing::Bytes;
+using testing::CommandAnswer;
 using testing::ControllerTest;
 using testing::make_bmp;
 using testing::read_bytes;
 
-std::string text(std::string_view view) { return std::string(view); }
+std::string text(std::string_view view) {
+    return std::string(view);
+}
 
 // The one message of a file that cannot be read or written, naming it.
 std::vector<std::string> file_error(std::string_view message, const std::string& path) {
@@ -54,8 +56,8 @@ TEST_F(ControllerTest, RepairSavesAMendedCopyOnlyWhenNoErrorIsLeft) {
     };
     const Case cases[] = {
         {"bfSize short", make_bmp(short_file_size()),
-         text(messages::kRepairSaved) + "\n  bfSize (位置 2): 68 -> 78 [file-size-mismatch]\n", true,
-         true},
+         text(messages::kRepairSaved) + "\n  bfSize (位置 2): 68 -> 78 [file-size-mismatch]\n",
+         true, true},
         {"nothing to repair", make_bmp(testing::clean_8bit()), text(messages::kRepairNothing), true,
          false},
         {"an error left", make_bmp(planes_and_bits_broken()), text(messages::kRepairErrorRemains),

@@ -77,8 +77,16 @@ TEST(RepairPlan, WritersMistakesComeBackAsTheCorrectFile) {
         {"biPlanes not 1", testing::clean_8bit(), [](BmpFields& b) { b.planes = 3; },
          "biPlanes:bad-planes"},
         {"resolution negative and absurd",
-         [] { BmpFields b = testing::clean_8bit(); b.x_pels = 0; b.y_pels = 0; return b; }(),
-         [](BmpFields& b) { b.x_pels = -5; b.y_pels = 2'000'000'000; },
+         [] {
+             BmpFields b = testing::clean_8bit();
+             b.x_pels = 0;
+             b.y_pels = 0;
+             return b;
+         }(),
+         [](BmpFields& b) {
+             b.x_pels = -5;
+             b.y_pels = 2'000'000'000;
+         },
          "biXPelsPerMeter:bad-resolution biYPelsPerMeter:bad-resolution"},
         {"bfOffBits inside the header", padded_8bit(), [](BmpFields& b) { b.off_bits = 20; },
          "bfOffBits:pixel-offset-in-headers"},
@@ -143,7 +151,11 @@ TEST(RepairPlan, GuessesNothingAndNamesWhatItLeaves) {
         {"RLE cut inside a code", cut_literal, "rle-missing-end"},
         // The table and the rows leave two places for the rows: no guess.
         {"offset with two places",
-         with(padded_8bit(), [](BmpFields& b) { b.off_bits = 20; b.gap = 4; }),
+         with(padded_8bit(),
+              [](BmpFields& b) {
+                  b.off_bits = 20;
+                  b.gap = 4;
+              }),
          "pixel-offset-in-headers"},
     };
     for (const Case& c : cases) {

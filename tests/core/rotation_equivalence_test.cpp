@@ -133,8 +133,8 @@ TEST(RotationEquivalence, EachKernelEqualsThePlainFormEveryTenthOfADegree) {
                 const PixelIndexMatrix actual =
                     testing::rotate_matrix_with(source->view, degrees, {}, kernel, {});
                 EXPECT_EQ(first_difference(expected, actual), "")
-                    << name << ", " << source->view.width << " x " << source->view.height
-                    << " at " << degrees;
+                    << name << ", " << source->view.width << " x " << source->view.height << " at "
+                    << degrees;
             }
         }
     }

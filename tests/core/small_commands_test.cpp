@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "texts/messages.hpp"
 #include "support/controller_fixture.hpp"
+#include "texts/messages.hpp"
 
 namespace pelscan {
 namespace {

@@ -141,8 +141,8 @@ SequenceAnswers CommandSequenceTest::run_every_command(const Bytes& bytes,
     EXPECT_EQ(view.shown.bytes, bytes);
     const ClassicHeader header = controller.header();
     const std::int64_t pixels =
-        std::int64_t{header.biWidth()} *
-        (header.biHeight() < 0 ? -std::int64_t{header.biHeight()} : std::int64_t{header.biHeight()});
+        std::int64_t{header.biWidth()} * (header.biHeight() < 0 ? -std::int64_t{header.biHeight()}
+                                                                : std::int64_t{header.biHeight()});
 
     // Runs one command; a refusal must leave the working files, the preview and the listing alone.
     auto run = [&](const char* name, const std::function<void()>& command) {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "allocation_watch.hpp"
-#include "bitmap/decode_outcome_text.hpp"
 #include "bitmap/bmp_decoder.hpp"
 #include "bitmap/box_reduction.hpp"
 #include "bitmap/byte_source.hpp"
+#include "bitmap/decode_outcome_text.hpp"
 #include "support/bmp_writer.hpp"
 #include "support/embedded_streams.hpp"
 
@@ -267,8 +267,7 @@ TEST(DecoderOnBrokenFiles, HugeHeaderInSmallFileAllocatesNothingLarge) {
 // PNG and JPEG streams whose headers claim 10^10 and 3.6 x 10^9 pixels in a
 // few hundred bytes: refused before a row is made.
 TEST(DecoderOnBrokenFiles, EmbeddedStreamsClaimingHugeSizesAllocateNothingLarge) {
-    for (const auto& [stream, compression] :
-         {std::pair{&kPngHuge, 5}, std::pair{&kJpegHuge, 4}}) {
+    for (const auto& [stream, compression] : {std::pair{&kPngHuge, 5}, std::pair{&kJpegHuge, 4}}) {
         BmpFields bmp;
         bmp.header_size = 124;
         bmp.bits = 0;

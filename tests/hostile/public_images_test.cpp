@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "command_sequence.hpp"
 #include "bitmap/decode_outcome_text.hpp"
+#include "command_sequence.hpp"
 #include "controller/structure_model_builder.hpp"
 #include "reports/file_analysis.hpp"
 

@@ -12,8 +12,8 @@
 #include <functional>
 #include <set>
 
-#include "texts/messages.hpp"
 #include "support/controller_fixture.hpp"
+#include "texts/messages.hpp"
 
 namespace pelscan::testing {
 namespace {

@@ -93,7 +93,8 @@ Bytes make_os2_bmp(const BmpFields& bmp) {
 
 Bytes make_bmp(const BmpFields& bmp) {
     if (bmp.os2_layout && bmp.header_size < 40) return make_os2_bmp(bmp);
-    const std::size_t info_size = bmp.header_size >= 40 ? static_cast<std::size_t>(bmp.header_size) : 40;
+    const std::size_t info_size =
+        bmp.header_size >= 40 ? static_cast<std::size_t>(bmp.header_size) : 40;
     const std::size_t masks_after = bmp.header_size >= 52 ? 0 : 4 * bmp.masks.size();
     const std::size_t table_offset = 14 + info_size + masks_after;
     const std::size_t pixel_offset = table_offset + bmp.palette.size() * 4 + bmp.gap;

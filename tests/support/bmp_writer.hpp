@@ -34,12 +34,12 @@ struct BmpFields {
     std::int16_t reserved2 = 0;
     std::int32_t x_pels = 2835;
     std::int32_t y_pels = 2835;
-    std::vector<ColourEntry> palette;  // written right after the information header (and masks)
-    std::int32_t gap = 0;              // filler bytes (0xEE) between the table and the pixels
-    Bytes pixels;                      // the pixel block exactly as stored
-    std::optional<std::int32_t> off_bits;   // default: where the pixels start
-    std::optional<std::int32_t> file_size;  // default: the real size
-    std::optional<std::int32_t> size_image; // default: pixels.size()
+    std::vector<ColourEntry> palette;      // written right after the information header (and masks)
+    std::int32_t gap = 0;                  // filler bytes (0xEE) between the table and the pixels
+    Bytes pixels;                          // the pixel block exactly as stored
+    std::optional<std::int32_t> off_bits;  // default: where the pixels start
+    std::optional<std::int32_t> file_size;   // default: the real size
+    std::optional<std::int32_t> size_image;  // default: pixels.size()
 };
 
 Bytes make_bmp(const BmpFields& bmp);

@@ -14,7 +14,7 @@ namespace pelscan::testing {
 // A controller over a fake view, with a working folder and a folder for the
 // user's files, both temporary.
 class ControllerTest : public ::testing::Test {
-protected:
+  protected:
     TempFolder work;
     TempFolder files;
     FakeViewerView view;

@@ -12,7 +12,9 @@ TempFolder::TempFolder() {
     path_ = pattern;
 }
 
-TempFolder::~TempFolder() { remove(); }
+TempFolder::~TempFolder() {
+    remove();
+}
 
 void TempFolder::remove() {
     if (path_.empty()) return;

@@ -56,7 +56,7 @@ bool show_bytes_tab(StructureWindow* window) {
 class ByteTabTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void rows_show_offsets_hex_and_text();
     void bytes_take_their_regions_colours();
     void keys_move_the_cursor_and_shift_selects();
@@ -75,7 +75,8 @@ void ByteTabTest::rows_show_offsets_hex_and_text() {
     pelscan::ui::HexView* hex = window->hex_view();
     // bfSize 142, bfOffBits 134, biSize 40 (a "(").
     QCOMPARE(hex->row_text(0),
-             QStringLiteral("00000000  42 4D 8E 00 00 00 00 00  00 00 86 00 00 00 28 00  BM............(."));
+             QStringLiteral(
+                 "00000000  42 4D 8E 00 00 00 00 00  00 00 86 00 00 00 28 00  BM............(."));
     // The last row: only the 14 bytes that exist, the text column where it always is.
     const QString last = hex->row_text(8);
     QVERIFY2(last.startsWith(QStringLiteral("00000080  ")), qPrintable(last));
@@ -94,9 +95,11 @@ void ByteTabTest::bytes_take_their_regions_colours() {
     QCOMPARE(hex->byte_colour(13), header);
     QVERIFY(hex->byte_colour(14) != header);
     QVERIFY(hex->byte_colour(kTable) != hex->byte_colour(kTable - 1));
-    QVERIFY(hex->byte_colour(kPixels - 1) != hex->byte_colour(kPixels));  // the gap, then the pixels
+    QVERIFY(hex->byte_colour(kPixels - 1) !=
+            hex->byte_colour(kPixels));  // the gap, then the pixels
     QVERIFY(hex->byte_colour(kPixels - 1) != hex->byte_colour(kTable));
-    for (const auto& [offset, kind] : {std::pair{0, RegionKind::file_header}, {kTable, RegionKind::colour_table},
+    for (const auto& [offset, kind] : {std::pair{0, RegionKind::file_header},
+                                       {kTable, RegionKind::colour_table},
                                        {kPixels, RegionKind::pixels}}) {
         const QColor bar = ByteMapBar::kind_colour(kind);
         const QColor cell = hex->byte_colour(offset);
@@ -136,7 +139,8 @@ void ByteTabTest::keys_move_the_cursor_and_shift_selects() {
     QTest::keyClick(hex, Qt::Key_Left);
     QCOMPARE(hex->selection_end() - hex->selection_start(), 1);
     // The status line says the cursor's decimal offset and what holds it.
-    QCOMPARE(window->byte_status_line()->text(), QStringLiteral("オフセット 1 (0x1)  ファイルヘッダ  bfType +1"));
+    QCOMPARE(window->byte_status_line()->text(),
+             QStringLiteral("オフセット 1 (0x1)  ファイルヘッダ  bfType +1"));
     // Dragging selects, from the byte pressed to the byte let go.
     const auto cell = [hex](std::int64_t offset) {
         for (int y = 2; y < hex->viewport()->height(); y += 4) {
@@ -147,8 +151,9 @@ void ByteTabTest::keys_move_the_cursor_and_shift_selects() {
         return QPoint(-1, -1);
     };
     QTest::mousePress(hex->viewport(), Qt::LeftButton, {}, cell(18));
-    QMouseEvent move(QEvent::MouseMove, QPointF(cell(37)), hex->viewport()->mapToGlobal(QPointF(cell(37))),
-                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(cell(37)),
+                     hex->viewport()->mapToGlobal(QPointF(cell(37))), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(hex->viewport(), &move);
     QTest::mouseRelease(hex->viewport(), Qt::LeftButton, {}, cell(37));
     QCOMPARE(hex->selection_start(), 18);
@@ -185,7 +190,8 @@ void ByteTabTest::field_region_and_swatch_select_their_bytes() {
     // The gap's row in the region table: its 16 bytes.
     QTableWidget* regions = window->region_table();
     for (int row = 0; row < regions->rowCount(); ++row) {
-        if (regions->item(row, 0)->text() == QStringLiteral("隙間")) regions->setCurrentCell(row, 0);
+        if (regions->item(row, 0)->text() == QStringLiteral("隙間"))
+            regions->setCurrentCell(row, 0);
     }
     QCOMPARE(hex->selection_start(), kTable + 64);
     QCOMPARE(hex->selection_end(), kPixels);
@@ -233,14 +239,16 @@ void ByteTabTest::cursor_names_its_field_and_marks_its_pixels() {
     StructureWindow* window = open_structure(f, four_bit_with_gap());
     pelscan::ui::HexView* hex = window->hex_view();
     hex->move_cursor(18);
-    QCOMPARE(window->byte_status_line()->text(), QStringLiteral("オフセット 18 (0x12)  情報ヘッダ  biWidth +0"));
+    QCOMPARE(window->byte_status_line()->text(),
+             QStringLiteral("オフセット 18 (0x12)  情報ヘッダ  biWidth +0"));
     QVERIFY(window->pixel_view()->marked().empty());
     // The bottom row's first byte holds pixels (0, 1) and (1, 1).
     hex->move_cursor(kPixels);
     QCOMPARE(window->pixel_view()->marked().size(), std::size_t{1});
     QCOMPARE(window->pixel_view()->marked()[0], QRect(0, 1, 2, 1));
-    QVERIFY2(window->byte_data_line()->text().contains(QStringLiteral("(0, 1) 番号 0  (1, 1) 番号 1")),
-             qPrintable(window->byte_data_line()->text()));
+    QVERIFY2(
+        window->byte_data_line()->text().contains(QStringLiteral("(0, 1) 番号 0  (1, 1) 番号 1")),
+        qPrintable(window->byte_data_line()->text()));
 }
 
 void ByteTabTest::double_click_goes_to_the_field_or_the_pixel() {

@@ -20,7 +20,9 @@ namespace messages = pelscan::messages;
 
 namespace {
 
-QString q(std::string_view utf8) { return pelscan::ui::to_display_text(utf8); }
+QString q(std::string_view utf8) {
+    return pelscan::ui::to_display_text(utf8);
+}
 
 // Clicks a button or the preview, or chooses a menu entry, as the user would.
 void trigger(WindowFixture& f, const char* name) {
@@ -40,12 +42,14 @@ Bytes picture(int width, int height) {
     return pelscan::testing::make_8bit_bmp(width, height, indices);
 }
 
-QString field(WindowFixture& f, const char* box) { return f.control<QLineEdit>(box)->text(); }
+QString field(WindowFixture& f, const char* box) {
+    return f.control<QLineEdit>(box)->text();
+}
 
 class Form1CommandsTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void each_event_reaches_its_command();
     void open_fills_fields_and_sizes_preview();
     void preview_box_takes_fractional_sizes();
@@ -76,7 +80,9 @@ void Form1CommandsTest::each_event_reaches_its_command() {
              QCOMPARE(field(f, "Text4"), QString("5"));
          }},
         {"mnu_file_save", true,
-         [](WindowFixture& f) { f.dialogs->save_answers.push_back(QString::fromStdString(f.files.file("saved.bmp"))); },
+         [](WindowFixture& f) {
+             f.dialogs->save_answers.push_back(QString::fromStdString(f.files.file("saved.bmp")));
+         },
          [](WindowFixture& f, const QString& opened) {
              QCOMPARE(f.dialogs->save_asked, 1);
              QCOMPARE(pelscan::testing::read_bytes(f.files.file("saved.bmp")),
@@ -150,7 +156,7 @@ void Form1CommandsTest::open_fills_fields_and_sizes_preview() {
 
     QCOMPARE(f.window->windowTitle(), path + " - pelscan");
     const std::pair<const char*, const char*> fields[] = {
-        {"Text10", "BM"}, {"Text4", "100"}, {"Text5", "50"}, {"Text12", "1"},
+        {"Text10", "BM"}, {"Text4", "100"}, {"Text5", "50"},   {"Text12", "1"},
         {"Text6", "8"},   {"Text3", "40"},  {"Text2", "1078"}, {"Text13", "0"},
     };
     for (const auto& [box, text] : fields) QCOMPARE(field(f, box), QString::fromLatin1(text));

@@ -13,10 +13,10 @@ using pelscan::testing::WindowFixture;
 namespace {
 
 class PaintCounter : public QObject {
-public:
+  public:
     int paints = 0;
 
-protected:
+  protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint) ++paints;
         return false;
@@ -26,7 +26,7 @@ protected:
 class Form1FocusTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void focus_comes_back_after_each_dialog();
     void minimising_does_not_hide_the_window();
     void menu_is_drawn_over_before_the_command_starts();

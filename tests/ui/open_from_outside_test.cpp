@@ -35,9 +35,12 @@ struct Shown {
 
 Shown shown(const WindowFixture& f) {
     auto* preview = f.control<pelscan::ui::PreviewBox>("Image1");
-    return {f.window->windowTitle(), f.control<QLineEdit>("Text4")->text(),
-            f.control<QLineEdit>("Text5")->text(), f.control<QPlainTextEdit>("Text7")->toPlainText(),
-            preview->geometry(), !preview->pixmap().isNull()};
+    return {f.window->windowTitle(),
+            f.control<QLineEdit>("Text4")->text(),
+            f.control<QLineEdit>("Text5")->text(),
+            f.control<QPlainTextEdit>("Text7")->toPlainText(),
+            preview->geometry(),
+            !preview->pixmap().isNull()};
 }
 
 std::unique_ptr<QMimeData> files_data(const QStringList& paths) {
@@ -62,7 +65,7 @@ bool drop(QWidget* target, const QMimeData* data) {
 class OpenFromOutsideTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void named_file_shows_what_open_shows();
     void unreadable_named_file_gives_opens_message();
     void dropped_file_opens_wherever_it_lands();

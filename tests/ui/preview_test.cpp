@@ -3,8 +3,8 @@
 #include <QImageReader>
 #include <QtTest>
 
-#include "texts/messages.hpp"
 #include "support/bmp_writer.hpp"
+#include "texts/messages.hpp"
 #include "ui/preview_box.hpp"
 #include "ui/preview_decoder.hpp"
 #include "window_fixture.hpp"
@@ -64,19 +64,19 @@ Bytes bit_fields_32(int width, int height) {
 class PreviewTest : public QObject {
     Q_OBJECT
 
-private slots:
-  void shows_what_the_file_defines_data();
-  void shows_what_the_file_defines();
-  void shows_text_for_pictures_it_cannot_show_data();
-  void shows_text_for_pictures_it_cannot_show();
-  void empty_picture_blanks_the_box();
-  void every_good_bmpsuite_picture_shows();
-  void allocation_limit_takes_largest_8bit_picture();
-  void run_length_pictures_show_only_the_file();
-  void large_pictures_are_reduced_to_the_box();
-  void embedded_pictures_show_through_qt();
-  void unusual_variants_show_in_the_window_data();
-  void unusual_variants_show_in_the_window();
+  private slots:
+    void shows_what_the_file_defines_data();
+    void shows_what_the_file_defines();
+    void shows_text_for_pictures_it_cannot_show_data();
+    void shows_text_for_pictures_it_cannot_show();
+    void empty_picture_blanks_the_box();
+    void every_good_bmpsuite_picture_shows();
+    void allocation_limit_takes_largest_8bit_picture();
+    void run_length_pictures_show_only_the_file();
+    void large_pictures_are_reduced_to_the_box();
+    void embedded_pictures_show_through_qt();
+    void unusual_variants_show_in_the_window_data();
+    void unusual_variants_show_in_the_window();
 };
 
 // Short and odd files show what their bytes define, with the pixels the file
@@ -89,7 +89,8 @@ void PreviewTest::shows_what_the_file_defines_data() {
     QTest::newRow("8-bit whole") << whole << true;
     QTest::newRow("8-bit one byte short") << truncated(whole, 1) << true;
     QTest::newRow("8-bit last row missing") << truncated(whole, 8) << true;
-    QTest::newRow("8-bit top-down whole") << pelscan::testing::make_8bit_bmp(5, -3, Bytes(15, 1)) << true;
+    QTest::newRow("8-bit top-down whole")
+        << pelscan::testing::make_8bit_bmp(5, -3, Bytes(15, 1)) << true;
     Bytes past_end = whole;
     pelscan::testing::put_i32(past_end, 10, static_cast<std::int32_t>(whole.size()) + 1);
     QTest::newRow("bfOffBits past the end") << past_end << false;
@@ -210,7 +211,8 @@ void PreviewTest::run_length_pictures_show_only_the_file() {
         const QImage ours = pelscan::ui::decode_preview(bytes);
         const QImage qt = QImage::fromData(data, "BMP");
         QVERIFY2(!ours.isNull(), name);
-        QCOMPARE(ours.convertToFormat(QImage::Format_RGB32), qt.convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(ours.convertToFormat(QImage::Format_RGB32),
+                 qt.convertToFormat(QImage::Format_RGB32));
     }
     // A stream that ends after one run leaves the other pixels transparent,
     // where Qt alone would show whatever its memory held.

@@ -17,10 +17,10 @@ namespace {
 
 // Records the caption Label9 had at each paint.
 class PaintRecorder : public QObject {
-public:
+  public:
     QStringList painted;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) painted << static_cast<QLabel*>(watched)->text();
         return false;
@@ -30,7 +30,7 @@ protected:
 class ProgressCaptionTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void throttle_allows_one_repaint_per_frame();
     void last_row_is_painted_when_the_command_ends();
     void rows_within_a_frame_are_not_each_painted();

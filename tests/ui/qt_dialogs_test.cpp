@@ -9,8 +9,8 @@
 #include <QtTest>
 #include <functional>
 
-#include "texts/messages.hpp"
 #include "support/temp_folder.hpp"
+#include "texts/messages.hpp"
 #include "ui/japanese_file_details.hpp"
 #include "ui/qt_dialog_provider.hpp"
 #include "ui/qt_text.hpp"
@@ -45,7 +45,7 @@ QString qt_japanese(const char* context, const char* source) {
 class QtDialogsTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase();
     void the_toolkit_speaks_japanese();
     void file_dialogs_are_the_toolkits_own_with_japanese_titles();

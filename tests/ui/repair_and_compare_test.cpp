@@ -15,10 +15,10 @@
 
 using pelscan::testing::BmpFields;
 using pelscan::testing::Bytes;
-using pelscan::testing::WindowFixture;
 using pelscan::testing::clean_8bit;
 using pelscan::testing::make_bmp;
 using pelscan::testing::read_bytes;
+using pelscan::testing::WindowFixture;
 
 namespace {
 
@@ -45,7 +45,7 @@ Bytes red_entry_2() {
 class RepairAndCompareTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void repair_saves_a_mended_copy();
     void repair_writes_nothing_when_it_should_not();
     void compare_lists_the_differences();

@@ -2,8 +2,8 @@
 
 #include <QString>
 #include <deque>
-#include <utility>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "ui/dialog_provider.hpp"
@@ -13,7 +13,7 @@ namespace pelscan::testing {
 // Answers the window's dialogs from a script and records what they were asked,
 // so no test ever waits for a person.
 class ScriptedDialogs : public ui::DialogProvider {
-public:
+  public:
     struct Message {
         QString text;
         bool critical = false;
@@ -56,7 +56,7 @@ public:
     }
     void beep() override { ++beeps; }
 
-private:
+  private:
     static QString next(std::deque<QString>& answers) {
         if (answers.empty()) return {};
         QString answer = answers.front();

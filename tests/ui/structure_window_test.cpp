@@ -10,11 +10,11 @@
 #include <cmath>
 
 #include "support/bmp_writer.hpp"
+#include "texts/messages.hpp"
 #include "ui/byte_map_bar.hpp"
 #include "ui/palette_grid.hpp"
 #include "ui/pixel_probe_view.hpp"
 #include "ui/structure_window.hpp"
-#include "texts/messages.hpp"
 #include "window_fixture.hpp"
 
 using pelscan::testing::BmpFields;
@@ -42,7 +42,7 @@ void trigger(WindowFixture& f, const char* name) {
 }
 
 pelscan::ui::StructureWindow* open_structure(WindowFixture& f, const Bytes& bytes,
-                                            const char* name = "gap.bmp") {
+                                             const char* name = "gap.bmp") {
     f.dialogs->open_answers.push_back(f.user_file(bytes, name));
     trigger(f, "mnu_file_open");
     trigger(f, "mnu_chk_struct");
@@ -52,7 +52,7 @@ pelscan::ui::StructureWindow* open_structure(WindowFixture& f, const Bytes& byte
 class StructureWindowTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void check_fills_the_listing_box();
     void structure_window_shows_the_opened_file();
     void byte_map_is_drawn_to_scale();
@@ -116,10 +116,14 @@ void StructureWindowTest::first_pixel_view_fits_and_is_centred() {
     QVERIFY(view->height() < 480);
     const double shown = view->zoom() * 480;
     QVERIFY2(shown <= view->height() && shown <= view->width(), qPrintable(QString::number(shown)));
-    QCOMPARE(view->pixel_at(QPointF(view->width() / 2.0, (view->height() - shown) / 2 + 0.25)).y(), 0);
-    QCOMPARE(view->pixel_at(QPointF(view->width() / 2.0, (view->height() + shown) / 2 - 0.25)).y(), 479);
-    QCOMPARE(view->pixel_at(QPointF((view->width() - shown) / 2 + 0.25, view->height() / 2.0)).x(), 0);
-    QCOMPARE(view->pixel_at(QPointF((view->width() + shown) / 2 - 0.25, view->height() / 2.0)).x(), 479);
+    QCOMPARE(view->pixel_at(QPointF(view->width() / 2.0, (view->height() - shown) / 2 + 0.25)).y(),
+             0);
+    QCOMPARE(view->pixel_at(QPointF(view->width() / 2.0, (view->height() + shown) / 2 - 0.25)).y(),
+             479);
+    QCOMPARE(view->pixel_at(QPointF((view->width() - shown) / 2 + 0.25, view->height() / 2.0)).x(),
+             0);
+    QCOMPARE(view->pixel_at(QPointF((view->width() + shown) / 2 - 0.25, view->height() / 2.0)).x(),
+             479);
 }
 
 // After a drag the status line names the pixel now under the pointer.
@@ -133,8 +137,9 @@ void StructureWindowTest::drag_refreshes_the_probe_line() {
     pelscan::ui::PixelProbeView* view = window->pixel_view();
     const QPoint centre = view->rect().center();
     QTest::mousePress(view, Qt::LeftButton, {}, centre);
-    QMouseEvent move(QEvent::MouseMove, QPointF(centre + QPoint(3000, 0)), view->mapToGlobal(QPointF(centre + QPoint(3000, 0))),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(centre + QPoint(3000, 0)),
+                     view->mapToGlobal(QPointF(centre + QPoint(3000, 0))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view, &move);
     window->probe_line()->setText(QStringLiteral("stale"));
     QTest::mouseRelease(view, Qt::LeftButton, {}, centre);
@@ -163,7 +168,9 @@ void StructureWindowTest::byte_map_is_drawn_to_scale() {
     QRect pixels;
     QRect header;
     QRect colours;
-    const auto named = [](std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); };
+    const auto named = [](std::string_view text) {
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    };
     const QTableWidget* table = window->region_table();
     for (int i = 0; i < table->rowCount(); ++i) {
         const QString kind = table->item(i, 0)->text();

@@ -17,7 +17,7 @@ namespace {
 class WorkingFolderTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void choice_data();
     void choice();
     void writable_folders();
