@@ -44,7 +44,7 @@ void ViewerController::open_chosen_path(const std::string& path) {
     current_path_ = path;
     view_.set_caption(current_path_ + std::string(messages::kCaptionSuffix));
     layout_ = read_bmp_layout(bytes);
-    header_ = classic_header(layout_);
+    header_ = read_bitmap_header(layout_);
     view_.show_header(header_);
     const PreviewBoxSize box = preview_box_size(layout_);
     view_.set_preview_size(box.width, box.height);

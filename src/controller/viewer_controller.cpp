@@ -3,7 +3,7 @@
 #include <new>
 
 #include "bitmap/file_error.hpp"
-#include "bitmap/pixel_index_matrix.hpp"
+#include "bitmap/pixel_index_view.hpp"
 
 namespace pelscan {
 

@@ -358,11 +358,11 @@ ViewerView::PaletteExportChoice MainWindow::ask_palette_export_path() {
     return choice;
 }
 
-void MainWindow::show_header(const ClassicHeader& header) {
+void MainWindow::show_header(const BitmapHeaderInfo& header) {
     for (std::size_t field = 0; field < field_boxes_.size(); ++field) {
         QLineEdit* box = field_boxes_[field];
         if (box == nullptr) continue;
-        box->setText(to_display_text(classic_field_text(header, field)));
+        box->setText(to_display_text(header_field_text(header, field)));
         box->setCursorPosition(0);  // show the start of a long text
     }
 }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "bitmap/classic_header.hpp"
+#include "bitmap/bitmap_header_info.hpp"
 #include "controller/viewer_controller.hpp"
 #include "controller/viewer_view.hpp"
 #include "ui/dialog_provider.hpp"
@@ -55,7 +55,7 @@ class MainWindow : public QMainWindow, public ViewerView {
     bool structure_shown() override;
     PaletteExportChoice ask_palette_export_path() override;
     void show_file_diff(const FileDiffResult& result) override;
-    void show_header(const ClassicHeader& header) override;
+    void show_header(const BitmapHeaderInfo& header) override;
     void clear_listing() override;
     void show_colour_table(const ListedColourTable& table) override;
     void show_index_frequency(const IndexCounts& counts) override;
@@ -102,8 +102,8 @@ class MainWindow : public QMainWindow, public ViewerView {
     QLineEdit* angle_box_ = nullptr;
     QPushButton* colour_table_button_ = nullptr;
     QPushButton* frequency_button_ = nullptr;
-    // The box of each header field, by its ClassicFieldId.
-    std::array<QLineEdit*, kClassicFields.size()> field_boxes_{};
+    // The box of each header field, by its HeaderFieldId.
+    std::array<QLineEdit*, kHeaderFields.size()> field_boxes_{};
     FrameThrottle progress_throttle_;
     std::string progress_text_;
     // The last comparison's differing pixels, and the picture they belong to:

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "bitmap/classic_header.hpp"
+#include "bitmap/bitmap_header_info.hpp"
 #include "controller/viewer_controller.hpp"
 #include "texts/menu_captions.hpp"
 
@@ -38,7 +38,7 @@ struct ControlPlace {
     ControlKind kind;
     QRect place;               // client pixels
     std::string_view caption;  // UTF-8, CR LF line breaks
-    ClassicFieldId field{};    // the field a field box shows
+    HeaderFieldId field{};     // the field a field box shows
 };
 
 // Every control of the client area, in the order they are made (which is the
@@ -53,36 +53,36 @@ inline constexpr std::array<ControlPlace, 43> kMainWindowLayout{{
     {"cmd_disp_pal", ControlKind::colour_table_button, {288, 208, 49, 17}, "表示"},
     {"cmd_hindo", ControlKind::frequency_button, {345, 209, 49, 17}, "頻度"},
     {"Label12", ControlKind::autosize_label, {8, 208, 84, 12}, "マジック(bfType)"},
-    {"Text10", ControlKind::field_box, {144, 208, 57, 18}, "", ClassicFieldId::bfType},
+    {"Text10", ControlKind::field_box, {144, 208, 57, 18}, "", HeaderFieldId::bfType},
     {"Label1", ControlKind::autosize_label, {8, 232, 127, 12}, "ファイルの大きさ(bfSize)"},
-    {"Text1", ControlKind::field_box, {144, 232, 57, 18}, "", ClassicFieldId::bfSize},
+    {"Text1", ControlKind::field_box, {144, 232, 57, 18}, "", HeaderFieldId::bfSize},
     {"Label10", ControlKind::label, {8, 256, 121, 17}, "予約1(bfReserved1)"},
-    {"Text8", ControlKind::field_box, {144, 256, 57, 18}, "", ClassicFieldId::bfReserved1},
+    {"Text8", ControlKind::field_box, {144, 256, 57, 18}, "", HeaderFieldId::bfReserved1},
     {"Label11", ControlKind::label, {8, 280, 121, 17}, "予約2(bfReserved2)"},
-    {"Text9", ControlKind::field_box, {144, 280, 57, 18}, "", ClassicFieldId::bfReserved2},
+    {"Text9", ControlKind::field_box, {144, 280, 57, 18}, "", HeaderFieldId::bfReserved2},
     {"Label2", ControlKind::autosize_label, {8, 304, 113, 12}, "ヘッダの大きさ(bfOffBits)"},
-    {"Text2", ControlKind::field_box, {144, 304, 57, 18}, "", ClassicFieldId::bfOffBits},
-    {"Text3", ControlKind::field_box, {144, 328, 57, 18}, "", ClassicFieldId::biSize},
+    {"Text2", ControlKind::field_box, {144, 304, 57, 18}, "", HeaderFieldId::bfOffBits},
+    {"Text3", ControlKind::field_box, {144, 328, 57, 18}, "", HeaderFieldId::biSize},
     {"Label4", ControlKind::autosize_label, {208, 232, 97, 17}, "画像の幅(biWidth)"},
-    {"Text4", ControlKind::field_box, {304, 232, 57, 18}, "", ClassicFieldId::biWidth},
+    {"Text4", ControlKind::field_box, {304, 232, 57, 18}, "", HeaderFieldId::biWidth},
     {"Label5", ControlKind::autosize_label, {208, 256, 73, 17}, "高さ(biHeight)"},
-    {"Text5", ControlKind::field_box, {304, 256, 57, 18}, "", ClassicFieldId::biHeight},
+    {"Text5", ControlKind::field_box, {304, 256, 57, 18}, "", HeaderFieldId::biHeight},
     {"Label3", ControlKind::autosize_label, {208, 280, 57, 17}, "(biPlanes)"},
-    {"Text12", ControlKind::field_box, {304, 280, 57, 18}, "", ClassicFieldId::biPlanes},
+    {"Text12", ControlKind::field_box, {304, 280, 57, 18}, "", HeaderFieldId::biPlanes},
     {"Label6", ControlKind::autosize_label, {208, 304, 89, 17}, "色数(biBitCount)"},
-    {"Text6", ControlKind::field_box, {304, 304, 57, 18}, "", ClassicFieldId::biBitCount},
+    {"Text6", ControlKind::field_box, {304, 304, 57, 18}, "", HeaderFieldId::biBitCount},
     {"Label14", ControlKind::autosize_label, {208, 328, 89, 17}, "(biCompression)"},
-    {"Text13", ControlKind::field_box, {304, 328, 57, 18}, "", ClassicFieldId::biCompression},
+    {"Text13", ControlKind::field_box, {304, 328, 57, 18}, "", HeaderFieldId::biCompression},
     {"Label13", ControlKind::autosize_label, {368, 232, 73, 17}, "(biSizeImage)"},
-    {"Text14", ControlKind::field_box, {464, 232, 57, 18}, "", ClassicFieldId::biSizeImage},
+    {"Text14", ControlKind::field_box, {464, 232, 57, 18}, "", HeaderFieldId::biSizeImage},
     {"Label16", ControlKind::autosize_label, {368, 256, 97, 17}, "(biXPelsPerMeter)"},
-    {"Text16", ControlKind::field_box, {464, 256, 57, 18}, "", ClassicFieldId::biXPelsPerMeter},
+    {"Text16", ControlKind::field_box, {464, 256, 57, 18}, "", HeaderFieldId::biXPelsPerMeter},
     {"Label15", ControlKind::autosize_label, {368, 280, 97, 17}, "(biYPelsPerMeter)"},
-    {"Text15", ControlKind::field_box, {464, 280, 57, 18}, "", ClassicFieldId::biYPelsPerMeter},
+    {"Text15", ControlKind::field_box, {464, 280, 57, 18}, "", HeaderFieldId::biYPelsPerMeter},
     {"Label17", ControlKind::autosize_label, {368, 304, 65, 17}, "(biClrUsed)"},
-    {"Text17", ControlKind::field_box, {464, 304, 57, 18}, "", ClassicFieldId::biClrUsed},
+    {"Text17", ControlKind::field_box, {464, 304, 57, 18}, "", HeaderFieldId::biClrUsed},
     {"Label18", ControlKind::autosize_label, {368, 328, 81, 17}, "(biClrImportant)"},
-    {"Text18", ControlKind::field_box, {464, 328, 57, 18}, "", ClassicFieldId::biClrImportant},
+    {"Text18", ControlKind::field_box, {464, 328, 57, 18}, "", HeaderFieldId::biClrImportant},
     {"Label9", ControlKind::progress_caption, {50, 4, 19, 12}, ""},
     {"Image1", ControlKind::preview, {8, 24, 240, 180}, ""},
     {"Text7", ControlKind::listing, {256, 24, 265, 180}, ""},
