@@ -85,7 +85,7 @@ TEST_F(ControllerTest, OpenShowsEveryFieldInItsBoxThenThePicture) {
                                {"biClrUsed", "13"},
                                {"biClrImportant", "14"},
                            }));
-    const ClassicHeader& header = controller.header();
+    const BitmapHeaderInfo& header = controller.header();
     EXPECT_EQ(header.bfSize(), -2147483647);
     EXPECT_EQ(header.bfOffBits(), 77);
     EXPECT_EQ(header.biSize(), 40);
@@ -123,7 +123,7 @@ TEST_F(ControllerTest, CancelledFirstOpenLeavesNothingOpen) {
 TEST_F(ControllerTest, CancelledLaterOpenBlanksOnlyThePreview) {
     const std::string path = open_bytes(testing::make_8bit_bmp(50, 100, Bytes(5000, 1)));
     ASSERT_EQ(view.preview_width, 90);
-    const ClassicHeader before = controller.header();
+    const BitmapHeaderInfo before = controller.header();
     const auto fields = view.fields;
 
     controller.open_file();
@@ -140,7 +140,7 @@ TEST_F(ControllerTest, CancelledLaterOpenBlanksOnlyThePreview) {
 
 TEST_F(ControllerTest, UnreadableChoiceNamesTheFileAndKeepsTheOldDocument) {
     const std::string path = open_bytes(testing::make_8bit_bmp(4, 3, Bytes(12, 1)));
-    const ClassicHeader before = controller.header();
+    const BitmapHeaderInfo before = controller.header();
     for (const std::string& bad : {files.file("missing.bmp"), files.path()}) {
         view.clear_calls();
         view.open_answers.push_back(bad);
