@@ -34,7 +34,7 @@ class SilentView : public pelscan::ViewerView {
     void beep() override {}
     std::string ask_open_path() override { return path_; }
     std::string ask_save_path() override { return {}; }
-    void show_header(const pelscan::ClassicHeader&) override {}
+    void show_header(const pelscan::BitmapHeaderInfo&) override {}
     void clear_listing() override {}
     void show_colour_table(const pelscan::ListedColourTable&) override {}
     void show_index_frequency(const pelscan::IndexCounts&) override {}

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "bitmap/bitmap_header_info.hpp"
 #include "bitmap/bmp_format.hpp"
 #include "bitmap/bmp_layout.hpp"
-#include "bitmap/classic_header.hpp"
 #include "bitmap/colour_table_span.hpp"
-#include "bitmap/pixel_index_matrix.hpp"
+#include "bitmap/pixel_index_view.hpp"
 #include "bitmap/pixel_rows.hpp"
 #include "conversions/grey_palette.hpp"
 #include "reports/byte_map.hpp"
@@ -52,7 +52,7 @@ std::size_t line_count(const std::string& listing) {
     return lines;
 }
 
-void check_listing(const std::string& listing, const ClassicHeader& info,
+void check_listing(const std::string& listing, const BitmapHeaderInfo& info,
                    const std::optional<ColourTableSpan>& span,
                    std::span<const std::uint8_t> bytes) {
     const int bits = info.biBitCount();
@@ -129,11 +129,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> bytes(data, size);
     check_file_reports(bytes);
     const BmpLayout layout = read_bmp_layout(bytes);
-    const ClassicHeader info = classic_header(layout);
-    for (std::size_t i = 0; i < kClassicFields.size(); ++i) {
-        const bmp::FieldSpot spot = kClassicFields[i].spot;
+    const BitmapHeaderInfo info = read_bitmap_header(layout);
+    for (std::size_t i = 0; i < kHeaderFields.size(); ++i) {
+        const bmp::FieldSpot spot = kHeaderFields[i].spot;
         const bool present = static_cast<std::size_t>(spot.offset + spot.size) <= size;
-        require(present != classic_field_text(info, i).empty(),
+        require(present != header_field_text(info, i).empty(),
                 "a field text exists exactly when its bytes do");
     }
 
@@ -144,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
 
-    const std::optional<ColourTableSpan> span = classic_colour_table_span(layout);
+    const std::optional<ColourTableSpan> span = header_colour_table_span(layout);
     if (span) {
         require(inside(span->offset, span->entries * bmp::kColourEntrySize, size),
                 "table inside the file");
@@ -154,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_listing(listing, info, span, bytes);
 
     // Pixel rows: wholly inside the file when described at all.
-    if (const std::optional<PixelRows> rows = classic_pixel_rows(layout)) {
+    if (const std::optional<PixelRows> rows = header_pixel_rows(layout)) {
         require(rows->offset >= bmp::kHeadersSize && rows->width > 0 && rows->rows > 0,
                 "row shape");
         require(rows->stride % 4 == 0 && rows->stride >= rows->row_bytes, "row stride");
@@ -177,7 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             first = span->offset;
             end = span->offset + span->entries * bmp::kColourEntrySize;
         } else {
-            const std::optional<PixelRows> rows = classic_pixel_rows(layout);
+            const std::optional<PixelRows> rows = header_pixel_rows(layout);
             require(rows.has_value() && (info.biBitCount() == 24 || info.biBitCount() == 32),
                     "grey without a table only for true colour rows");
             first = rows->offset;

@@ -9,7 +9,7 @@
 #include "bitmap/bmp_rules.hpp"
 #include "bitmap/embedded_stream.hpp"
 #include "bitmap/huffman_walk.hpp"
-#include "bitmap/large_buffer.hpp"
+#include "bitmap/large_array.hpp"
 #include "bitmap/mask_channel.hpp"
 #include "bitmap/rle_walk.hpp"
 
@@ -277,7 +277,7 @@ class RowTarget {
 };
 
 // Decodes the rows of a planned picture one at a time into one row buffer.
-class RowDecoder final : public RleRowSink {
+class RowDecoder final : public EncodedRowSink {
   public:
     RowDecoder(ByteSource& source, const Plan& plan, DecodeReport& report, RowTarget& target,
                RowColours colours)
@@ -304,7 +304,7 @@ class RowDecoder final : public RleRowSink {
         if (plan_.form == PixelForm::huffman1d) {
             const HuffmanFaults faults =
                 walk_huffman(source_, plan_.pixel_offset, file_size_, plan_.width, plan_.rows,
-                             RleRow{indices_.data(), defined_.data(), origins_.data()}, *this);
+                             EncodedRow{indices_.data(), defined_.data(), origins_.data()}, *this);
             report_.huffman_bad_code_offset = faults.bad_code_offset;
             report_.huffman_overrun_offset = faults.overrun_offset;
             report_.huffman_end_missing = faults.end_missing;
@@ -313,7 +313,7 @@ class RowDecoder final : public RleRowSink {
         if (plan_.rle()) {
             const RleFaults faults = walk_rle(
                 source_, plan_.pixel_offset, plan_.form == PixelForm::rle4, plan_.width, plan_.rows,
-                RleRow{indices_.data(), defined_.data(), origins_.data()}, *this);
+                EncodedRow{indices_.data(), defined_.data(), origins_.data()}, *this);
             report_.rle_overrun_offset = faults.overrun_offset;
             report_.rle_padding_run_offset = faults.padding_offset;
             report_.rle_end_missing = faults.end_missing;
@@ -598,14 +598,14 @@ class RowDecoder final : public RleRowSink {
 // of the element asked for; nothing (and the outcome set) when there is none.
 std::optional<std::int64_t> choose_base(ByteSource& source, std::int64_t element,
                                         DecodeReport& report) {
-    if (!starts_bitmap_array(source.read(0, 2))) {
+    if (!starts_os2_bitmap_array(source.read(0, 2))) {
         // Any other file holds one picture, element 0.
         if (element == kFirstBitmap || element == 0) return 0;
         report.array_element = element;
         report.outcome = DecodeOutcome::no_such_array_element;
         return std::nullopt;
     }
-    const BitmapArray array = read_bitmap_array(source);
+    const Os2BitmapArray array = read_os2_bitmap_array(source);
     const std::int64_t chosen = element == kFirstBitmap ? array.first_bitmap() : element;
     report.array_elements = static_cast<std::int64_t>(array.elements.size());
     report.array_element = chosen;

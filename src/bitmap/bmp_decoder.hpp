@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "bitmap/bitmap_array.hpp"
 #include "bitmap/bmp_layout.hpp"
 #include "bitmap/byte_source.hpp"
-#include "bitmap/large_buffer.hpp"
+#include "bitmap/large_array.hpp"
+#include "bitmap/os2_bitmap_array.hpp"
 
 namespace pelscan {
 

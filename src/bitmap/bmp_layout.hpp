@@ -34,7 +34,7 @@ struct BmpLayout {
     // counted from the start of the file.
     std::int64_t base = 0;
     // The first bytes from `base` as read, for the readings that go by the bytes
-    // themselves (classic_header, the field listing).
+    // themselves (read_bitmap_header, the field listing).
     std::array<std::uint8_t, kLayoutHeadSize> head{};
     std::int64_t head_size = 0;  // min(file_size, kLayoutHeadSize, bytes given)
 

@@ -1,11 +1,11 @@
 #include "bitmap/colour_table_span.hpp"
 
-#include "bitmap/classic_header.hpp"
+#include "bitmap/bitmap_header_info.hpp"
 
 namespace pelscan {
 
-std::optional<ColourTableSpan> classic_colour_table_span(const BmpLayout& layout) {
-    const ClassicHeader header = classic_header(layout);
+std::optional<ColourTableSpan> header_colour_table_span(const BmpLayout& layout) {
+    const BitmapHeaderInfo header = read_bitmap_header(layout);
     const int bits = header.biBitCount();
     if (bits < 1 || bits > 8) return std::nullopt;
     // Shorter (OS/2) headers have 3-byte entries, a layout these commands do not handle.

@@ -75,7 +75,7 @@ std::string decoded_text(const DecodeReport& report) {
 
 std::string array_element_text(const DecodeReport& report) {
     const std::string count = std::to_string(report.array_elements);
-    if (!starts_bitmap_array(report.layout.signature)) {
+    if (!starts_os2_bitmap_array(report.layout.signature)) {
         return "no element " + std::to_string(report.array_element) +
                ": the file is no OS/2 bitmap array and holds one picture, element 0";
     }

@@ -166,7 +166,7 @@ void skip_ends_of_line(BitStream& bits) {
 }
 
 // The codes of one row from x = 0; false when the picture ends here.
-bool decode_row(BitStream& bits, std::int64_t width, const RleRow& row, std::int64_t& x,
+bool decode_row(BitStream& bits, std::int64_t width, const EncodedRow& row, std::int64_t& x,
                 HuffmanFaults& faults) {
     int colour = 0;
     while (x < width) {
@@ -202,8 +202,8 @@ bool decode_row(BitStream& bits, std::int64_t width, const RleRow& row, std::int
 }  // namespace
 
 HuffmanFaults walk_huffman(ByteSource& source, std::int64_t start, std::int64_t end,
-                           std::int64_t width, std::int64_t rows, const RleRow& row,
-                           RleRowSink& sink) {
+                           std::int64_t width, std::int64_t rows, const EncodedRow& row,
+                           EncodedRowSink& sink) {
     BitStream bits(source, start, end);
     HuffmanFaults faults;
     bool going = true;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "bitmap/byte_source.hpp"
-#include "bitmap/rle_walk.hpp"
+#include "bitmap/encoded_rows.hpp"
 
 namespace pelscan {
 
@@ -26,7 +26,7 @@ struct HuffmanFaults {
 // the rest undefined; every code read moves on, so the work is bounded by
 // the stream's bits and the picture's pixels.
 HuffmanFaults walk_huffman(ByteSource& source, std::int64_t start, std::int64_t end,
-                           std::int64_t width, std::int64_t rows, const RleRow& row,
-                           RleRowSink& sink);
+                           std::int64_t width, std::int64_t rows, const EncodedRow& row,
+                           EncodedRowSink& sink);
 
 }  // namespace pelscan

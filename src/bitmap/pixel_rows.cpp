@@ -1,12 +1,12 @@
 #include "bitmap/pixel_rows.hpp"
 
+#include "bitmap/bitmap_header_info.hpp"
 #include "bitmap/bmp_format.hpp"
-#include "bitmap/classic_header.hpp"
 
 namespace pelscan {
 
-std::optional<PixelRows> classic_pixel_rows(const BmpLayout& layout) {
-    const ClassicHeader header = classic_header(layout);
+std::optional<PixelRows> header_pixel_rows(const BmpLayout& layout) {
+    const BitmapHeaderInfo header = read_bitmap_header(layout);
     const std::int64_t bits = header.biBitCount();
     if (bits <= 0 || bits > 32) return std::nullopt;
     if (header.biWidth() <= 0 || header.biHeight() == 0) return std::nullopt;

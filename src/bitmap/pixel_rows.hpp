@@ -16,10 +16,10 @@ struct PixelRows {
     std::int64_t stride = 0;     // row_bytes rounded up to a multiple of 4
 };
 
-// The rows by the classic reading of the header (the one the window's grey,
+// The rows by the BitmapHeaderInfo reading of the header (the one the window's grey,
 // frequency and rotation commands go by), when it describes rows that lie
 // wholly inside the file, after its headers. Compression is the caller's
 // business. All arithmetic is 64-bit.
-std::optional<PixelRows> classic_pixel_rows(const BmpLayout& layout);
+std::optional<PixelRows> header_pixel_rows(const BmpLayout& layout);
 
 }  // namespace pelscan

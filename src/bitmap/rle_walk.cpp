@@ -22,7 +22,7 @@ constexpr std::int64_t kWindow = 64 * 1024;
 class Walker {
   public:
     Walker(ByteSource& source, bool four_bit, std::int64_t width, std::int64_t rows,
-           const RleRow& row, RleRowSink& sink)
+           const EncodedRow& row, EncodedRowSink& sink)
         : source_(source),
           four_bit_(four_bit),
           width_(width),
@@ -171,8 +171,8 @@ class Walker {
     std::int64_t width_;
     std::int64_t rows_;
     std::int64_t padded_width_;  // pixels a row's stride could hold
-    RleRow row_;
-    RleRowSink& sink_;
+    EncodedRow row_;
+    EncodedRowSink& sink_;
     std::int64_t x_ = 0;
     std::int64_t y_ = 0;
     std::int64_t defined_ = 0;
@@ -182,7 +182,7 @@ class Walker {
 }  // namespace
 
 RleFaults walk_rle(ByteSource& source, std::int64_t start, bool four_bit, std::int64_t width,
-                   std::int64_t rows, const RleRow& row, RleRowSink& sink) {
+                   std::int64_t rows, const EncodedRow& row, EncodedRowSink& sink) {
     Walker walker(source, four_bit, width, rows, row, sink);
     return walker.walk(start);
 }

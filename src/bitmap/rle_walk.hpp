@@ -4,29 +4,9 @@
 #include <span>
 
 #include "bitmap/byte_source.hpp"
+#include "bitmap/encoded_rows.hpp"
 
 namespace pelscan {
-
-// One row of a run-length picture while its codes are walked: `width` entries
-// each. The walker writes the pixels its codes give and leaves the others
-// as they were (index 0, not defined, origin -1).
-struct RleRow {
-    std::uint8_t* indices;
-    std::uint8_t* defined;
-    std::int64_t* origins;  // file offset of the code, or of the literal byte, behind each pixel
-};
-
-// Takes each row when the codes have moved past it.
-class RleRowSink {
-  public:
-    // `stored_row` counts rows in the order the file keeps them, from 0;
-    // `defined` is how many of its pixels the codes gave. The sink puts the
-    // row back to index 0, not defined, origin -1 before it returns.
-    virtual void row_done(std::int64_t stored_row, std::int64_t defined) = 0;
-
-  protected:
-    ~RleRowSink() = default;
-};
 
 // What was wrong with the codes; -1 / false where nothing was.
 struct RleFaults {
@@ -42,6 +22,6 @@ struct RleFaults {
 // end of a row or past the last row are dropped. Reads the codes in order,
 // a window at a time, and never outside the file.
 RleFaults walk_rle(ByteSource& source, std::int64_t start, bool four_bit, std::int64_t width,
-                   std::int64_t rows, const RleRow& row, RleRowSink& sink);
+                   std::int64_t rows, const EncodedRow& row, EncodedRowSink& sink);
 
 }  // namespace pelscan

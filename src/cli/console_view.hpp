@@ -24,7 +24,7 @@ class ConsoleView : public ViewerView {
     void beep() override;
     std::string ask_open_path() override;
     std::string ask_save_path() override;
-    void show_header(const ClassicHeader& header) override { header_ = header; }
+    void show_header(const BitmapHeaderInfo& header) override { header_ = header; }
     void clear_listing() override {}
     void show_colour_table(const ListedColourTable& table) override { colour_table_ = table; }
     void show_index_frequency(const IndexCounts& counts) override { counts_ = counts; }
@@ -42,7 +42,7 @@ class ConsoleView : public ViewerView {
     PaletteExportChoice ask_palette_export_path() override { return {}; }
 
     // What the commands showed; nothing (or an empty header) when none did.
-    const ClassicHeader& header() const { return header_; }
+    const BitmapHeaderInfo& header() const { return header_; }
     const std::optional<ListedColourTable>& colour_table() const { return colour_table_; }
     const std::optional<IndexCounts>& index_counts() const { return counts_; }
 
@@ -58,7 +58,7 @@ class ConsoleView : public ViewerView {
     std::string open_path_;
     std::string angle_;
     ProgressLine progress_;
-    ClassicHeader header_;
+    BitmapHeaderInfo header_;
     std::optional<ListedColourTable> colour_table_;
     std::optional<IndexCounts> counts_;
     std::vector<std::string> messages_;

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "bitmap/classic_header.hpp"
+#include "bitmap/bitmap_header_info.hpp"
 #include "bitmap/file_access.hpp"
 #include "cli/console_view.hpp"
 #include "cli/json_line.hpp"
@@ -18,12 +18,12 @@ namespace pelscan::cli {
 
 namespace {
 
-std::string header_lines(const ClassicHeader& header) {
+std::string header_lines(const BitmapHeaderInfo& header) {
     std::string text;
-    for (std::size_t i = 0; i < kClassicFields.size(); ++i) {
-        text += kClassicFields[i].name;
+    for (std::size_t i = 0; i < kHeaderFields.size(); ++i) {
+        text += kHeaderFields[i].name;
         text += '\t';
-        text += classic_field_text(header, i);
+        text += header_field_text(header, i);
         text += '\n';
     }
     return text;
@@ -31,14 +31,14 @@ std::string header_lines(const ClassicHeader& header) {
 
 // bfType as its two characters, every other field as its number, null when
 // the file does not reach the field.
-Json header_json(const WindowCall& call, const ClassicHeader& header) {
+Json header_json(const WindowCall& call, const BitmapHeaderInfo& header) {
     Json values = Json::object();
-    for (std::size_t i = 0; i < kClassicFields.size(); ++i) {
-        const std::string name(kClassicFields[i].name);
+    for (std::size_t i = 0; i < kHeaderFields.size(); ++i) {
+        const std::string name(kHeaderFields[i].name);
         if (!header.values[i]) {
             values[name] = nullptr;
-        } else if (i == static_cast<std::size_t>(ClassicFieldId::bfType)) {
-            values[name] = classic_field_text(header, i);
+        } else if (i == static_cast<std::size_t>(HeaderFieldId::bfType)) {
+            values[name] = header_field_text(header, i);
         } else {
             values[name] = *header.values[i];
         }

@@ -1,4 +1,4 @@
-#include "bitmap/pixel_index_matrix.hpp"
+#include "bitmap/pixel_index_view.hpp"
 #include "controller/viewer_controller.hpp"
 #include "controller/working_copy.hpp"
 #include "reports/index_frequency.hpp"

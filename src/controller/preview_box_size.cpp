@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "bitmap/classic_header.hpp"
+#include "bitmap/bitmap_header_info.hpp"
 
 namespace pelscan {
 
@@ -20,7 +20,7 @@ PreviewBoxSize preview_box_size(std::int64_t width, std::int64_t height) {
 
 PreviewBoxSize preview_box_size(const BmpLayout& layout) {
     if (layout.kind == HeaderKind::core) return preview_box_size(layout.width, layout.height);
-    const ClassicHeader header = classic_header(layout);
+    const BitmapHeaderInfo header = read_bitmap_header(layout);
     return preview_box_size(header.biWidth(), header.biHeight());
 }
 

@@ -16,7 +16,7 @@ inline constexpr PreviewBoxSize kPreviewBox{240, 180};
 // box when the width or height is not positive.
 PreviewBoxSize preview_box_size(std::int64_t width, std::int64_t height);
 
-// The box of an opened file: its classic biWidth and biHeight, except that the
+// The box of an opened file: its BitmapHeaderInfo biWidth and biHeight, except that the
 // 12-byte OS/2 header keeps a 16-bit width and height where the 40-byte
 // reading has other fields, and the box follows the picture's real shape then.
 PreviewBoxSize preview_box_size(const BmpLayout& layout);

@@ -6,7 +6,7 @@
 #include "bitmap/bmp_layout.hpp"
 #include "bitmap/file_access.hpp"
 #include "bitmap/file_error.hpp"
-#include "bitmap/pixel_index_matrix.hpp"
+#include "bitmap/pixel_index_view.hpp"
 #include "controller/preview_box_size.hpp"
 #include "texts/messages.hpp"
 
@@ -101,7 +101,7 @@ void ViewerController::open_chosen_path(const std::string& path) {
     current_path_ = path;
     view_.set_caption(current_path_ + std::string(messages::kCaptionSuffix));
     layout_ = read_bmp_layout(bytes);
-    header_ = classic_header(layout_);
+    header_ = read_bitmap_header(layout_);
     view_.show_header(header_);
     const PreviewBoxSize box = preview_box_size(layout_);
     view_.set_preview_size(box.width, box.height);

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "bitmap/bitmap_header_info.hpp"
 #include "bitmap/bmp_layout.hpp"
-#include "bitmap/classic_header.hpp"
 #include "bitmap/file_access.hpp"
 #include "bitmap/pixel_rows.hpp"
 #include "controller/preview_picture.hpp"
@@ -60,8 +60,8 @@ class ViewerController {
     const std::string& current_path() const { return current_path_; }
     // The model of the opened file, read by Open.
     const BmpLayout& layout() const { return layout_; }
-    // Its classic reading, which the field boxes show and the window's own commands go by.
-    const ClassicHeader& header() const { return header_; }
+    // Its BitmapHeaderInfo reading, which the field boxes show and the window's own commands go by.
+    const BitmapHeaderInfo& header() const { return header_; }
     const PreviewPicture& preview() const { return preview_; }
     const std::string& working_dir() const { return working_dir_; }
     WorkingCopies working_copies() const { return working_copies_; }
@@ -98,7 +98,7 @@ class ViewerController {
     WorkingCopies working_copies_;
     std::string current_path_;
     BmpLayout layout_;
-    ClassicHeader header_;
+    BitmapHeaderInfo header_;
     PreviewPicture preview_;
     // The structure window's content for the opened file, made when first asked for.
     std::shared_ptr<const StructureModel> structure_;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "bitmap/classic_header.hpp"
+#include "bitmap/bitmap_header_info.hpp"
 #include "controller/file_diff_result.hpp"
 #include "controller/preview_picture.hpp"
 #include "controller/structure_model.hpp"
@@ -28,7 +28,7 @@ class ViewerView {
     virtual std::string ask_open_path() = 0;
     virtual std::string ask_save_path() = 0;
     // The 16 header fields of the opened file.
-    virtual void show_header(const ClassicHeader& header) = 0;
+    virtual void show_header(const BitmapHeaderInfo& header) = 0;
     // Empties the listing box and paints it empty at once, before a command
     // fills it again.
     virtual void clear_listing() = 0;

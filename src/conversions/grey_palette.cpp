@@ -3,9 +3,8 @@
 #include <cmath>
 #include <optional>
 
-#include "bitmap/classic_header.hpp"
+#include "bitmap/bitmap_header_info.hpp"
 #include "bitmap/colour_table_span.hpp"
-#include "bitmap/large_buffer.hpp"
 #include "bitmap/pixel_rows.hpp"
 
 namespace pelscan {
@@ -25,7 +24,7 @@ void grey_bgr(std::uint8_t* bgr) {
 }
 
 bool grey_colour_table(std::span<std::uint8_t> file, const BmpLayout& layout) {
-    const std::optional<ColourTableSpan> span = classic_colour_table_span(layout);
+    const std::optional<ColourTableSpan> span = header_colour_table_span(layout);
     if (!span) return false;
     std::uint8_t* entry = file.data() + span->offset;
     for (std::int64_t i = 0; i < span->entries; ++i, entry += bmp::kColourEntrySize)
@@ -34,10 +33,10 @@ bool grey_colour_table(std::span<std::uint8_t> file, const BmpLayout& layout) {
 }
 
 bool grey_true_colour_pixels(std::span<std::uint8_t> file, const BmpLayout& layout) {
-    const ClassicHeader header = classic_header(layout);
+    const BitmapHeaderInfo header = read_bitmap_header(layout);
     // Bit fields and compressed pixels have no fixed blue, green and red bytes.
     if (!header.compression_is(bmp::Compression::rgb)) return false;
-    const std::optional<PixelRows> rows = classic_pixel_rows(layout);
+    const std::optional<PixelRows> rows = header_pixel_rows(layout);
     if (!rows) return false;
     const std::int64_t pixel_size = header.biBitCount() / 8;
     for (std::int64_t y = 0; y < rows->rows; ++y) {
@@ -52,7 +51,7 @@ bool grey_true_colour_pixels(std::span<std::uint8_t> file, const BmpLayout& layo
 bool grey_palette(std::span<std::uint8_t> file, const BmpLayout& layout) {
     // The table and the rows were checked against the file the model was read from.
     if (static_cast<std::int64_t>(file.size()) != layout.file_size) return false;
-    switch (classic_header(layout).biBitCount()) {
+    switch (read_bitmap_header(layout).biBitCount()) {
         case 1:
         case 2:
         case 4:

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <optional>
 
-#include "bitmap/large_buffer.hpp"
 #include "conversions/angle_text.hpp"
 #include "conversions/rotation_kernel.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "bitmap/bitmap_array.hpp"
+#include "bitmap/os2_bitmap_array.hpp"
 #include "reports/pixel_data_extent.hpp"
 
 namespace pelscan {
@@ -70,12 +70,12 @@ void add_structures(std::span<const std::uint8_t> bytes, const BmpLayout& layout
 
 std::vector<Region> structures(std::span<const std::uint8_t> bytes, const BmpLayout& layout) {
     std::vector<Region> found;
-    if (!starts_bitmap_array(bytes)) {
+    if (!starts_os2_bitmap_array(bytes)) {
         add_structures(bytes, layout, found);
         return found;
     }
     const auto size = static_cast<std::int64_t>(bytes.size());
-    for (const ArrayElement& element : read_bitmap_array(bytes).elements) {
+    for (const ArrayElement& element : read_os2_bitmap_array(bytes).elements) {
         found.push_back(
             {RegionKind::array_header, element.offset, element.offset + kArrayHeaderSize});
         if (element.image_offset >= size) continue;

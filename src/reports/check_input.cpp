@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "bitmap/bitmap_array.hpp"
 #include "bitmap/bmp_layout.hpp"
+#include "bitmap/os2_bitmap_array.hpp"
 #include "reports/check_report.hpp"
 #include "reports/pixel_data_extent.hpp"
 
@@ -32,7 +32,7 @@ std::int64_t after_headers_and_table(const BmpLayout& layout) {
 }  // namespace
 
 ByteRange bytes_the_check_ignores(std::span<const std::uint8_t> head, std::int64_t file_size) {
-    if (starts_bitmap_array(head)) return {};
+    if (starts_os2_bitmap_array(head)) return {};
     const BmpLayout layout = read_bmp_layout(head, file_size);
     if (!layout.header_complete || !has_uncompressed_rows(layout) || layout.stride <= 0 ||
         pixels_can_hold_fault(layout)) {

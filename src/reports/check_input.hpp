@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "bitmap/file_access.hpp"
-#include "bitmap/large_buffer.hpp"
+#include "bitmap/large_array.hpp"
 
 namespace pelscan {
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "bitmap/bitmap_array.hpp"
 #include "bitmap/bmp_decoder.hpp"
 #include "bitmap/bmp_layout.hpp"
 #include "bitmap/bmp_rules.hpp"
 #include "bitmap/file_access.hpp"
 #include "bitmap/file_error.hpp"
+#include "bitmap/os2_bitmap_array.hpp"
 #include "reports/byte_map.hpp"
 #include "reports/check_input.hpp"
 #include "reports/pixel_data_extent.hpp"
@@ -161,7 +161,7 @@ CheckReport Checker::run() {
 // there is no bitmap to check.
 bool Checker::check_file() {
     if (!whole_file()) return true;
-    if (starts_bitmap_array(bytes_)) {
+    if (starts_os2_bitmap_array(bytes_)) {
         check_array();
         return picture_base(bytes_) > 0;
     }
@@ -175,7 +175,7 @@ bool Checker::check_file() {
 // The chain of an OS/2 bitmap array. An element's bfSize is the size of its
 // headers there, not the file's, so it is not held against the file.
 void Checker::check_array() {
-    const BitmapArray array = read_bitmap_array(bytes_);
+    const Os2BitmapArray array = read_os2_bitmap_array(bytes_);
     if (array.elements.empty()) {
         add(FindingCode::truncated_headers);
         return;
@@ -506,8 +506,8 @@ void Checker::check_decoded(const DecodeReport& decoded) {
 
 // The checks of every bitmap of an OS/2 bitmap array after its first.
 void check_later_elements(std::span<const std::uint8_t> bytes, CheckReport& report) {
-    if (!starts_bitmap_array(bytes)) return;
-    const BitmapArray array = read_bitmap_array(bytes);
+    if (!starts_os2_bitmap_array(bytes)) return;
+    const Os2BitmapArray array = read_os2_bitmap_array(bytes);
     const std::int64_t first = array.first_bitmap();
     if (first < 0) return;
     for (std::size_t i = static_cast<std::size_t>(first) + 1; i < array.elements.size(); ++i) {

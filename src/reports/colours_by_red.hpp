@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bitmap/large_buffer.hpp"
+#include "bitmap/large_array.hpp"
 
 namespace pelscan {
 

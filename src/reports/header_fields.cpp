@@ -355,7 +355,7 @@ constexpr FieldLayout kArrayHeader[] = {
 
 HeaderFieldList list_array_fields(std::span<const std::uint8_t> bytes) {
     HeaderFieldList list;
-    list.array = read_bitmap_array(bytes).elements;
+    list.array = read_os2_bitmap_array(bytes).elements;
     const auto size = static_cast<std::int64_t>(bytes.size());
     for (std::size_t i = 0; i < list.array.size(); ++i) {
         const ArrayElement& element = list.array[i];
@@ -380,7 +380,7 @@ HeaderFieldList list_array_fields(std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 HeaderFieldList list_header_fields(std::span<const std::uint8_t> bytes, const BmpLayout& layout) {
-    if (starts_bitmap_array(bytes)) return list_array_fields(bytes);
+    if (starts_os2_bitmap_array(bytes)) return list_array_fields(bytes);
     HeaderFieldList list;
     list.kind = layout.kind;
     add_header_fields(list, bytes, layout);

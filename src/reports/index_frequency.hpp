@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "bitmap/pixel_index_matrix.hpp"
+#include "bitmap/pixel_index_view.hpp"
 #include "reports/index_tally.hpp"
 
 namespace pelscan {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "bitmap/bitmap_header_info.hpp"
 #include "bitmap/bmp_format.hpp"
 #include "bitmap/bmp_layout.hpp"
-#include "bitmap/classic_header.hpp"
 #include "bitmap/colour_table_span.hpp"
 
 namespace pelscan {
@@ -68,14 +68,14 @@ ListedColourTable read_listed_colour_table(const ReadOnlyFile& file, const BmpLa
     if (std::optional<ListedColourTable> table = core_header_table(file, layout)) return *table;
 
     ListedColourTable table;
-    table.bits = classic_header(layout).biBitCount();
+    table.bits = read_bitmap_header(layout).biBitCount();
     if (!has_listing_title(table.bits)) {
         table.state =
             table.bits == 24 ? ListedTableState::no_table : ListedTableState::not_listable;
         return table;
     }
     // The table must lie in the file as it is now, which may have changed since Open.
-    const std::optional<ColourTableSpan> span = classic_colour_table_span(layout);
+    const std::optional<ColourTableSpan> span = header_colour_table_span(layout);
     if (!span ||
         span->offset + span->entries * kColourEntrySize > static_cast<std::int64_t>(file.size())) {
         table.state = ListedTableState::unreadable;

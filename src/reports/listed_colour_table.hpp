@@ -35,7 +35,7 @@ struct ListedColourTable {
 
 // The colour table of a 1-, 4- or 8-bit picture as the listing shows it: right
 // after the information header, biClrUsed entries when that is below 2^bits,
-// never running past the pixels, found by the classic reading of the header
+// never running past the pixels, found by the BitmapHeaderInfo reading of the header
 // captured at Open (`layout`), except that a 12-byte core header goes by its own
 // bit count, since the 40-byte reading puts other bytes there. The entries are
 // read from `file` as it is now. Throws FileError when the file cannot be read.

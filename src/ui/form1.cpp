@@ -394,12 +394,12 @@ ViewerView::PaletteExportChoice Form1::ask_palette_export_path() {
     return choice;
 }
 
-void Form1::show_header(const ClassicHeader& header) {
+void Form1::show_header(const BitmapHeaderInfo& header) {
     for (const FieldBox& place : kFieldBoxes) {
         const auto found = field_boxes_.find(place.box);
         if (found == field_boxes_.end()) continue;
         const auto index = static_cast<std::size_t>(place.field);
-        found->second->setText(to_display_text(classic_field_text(header, index)));
+        found->second->setText(to_display_text(header_field_text(header, index)));
         found->second->setCursorPosition(0);  // show the start of a long text
     }
 }

@@ -53,7 +53,7 @@ class Form1 : public QMainWindow, public ViewerView {
     bool structure_shown() override;
     PaletteExportChoice ask_palette_export_path() override;
     void show_file_diff(const FileDiffResult& result) override;
-    void show_header(const ClassicHeader& header) override;
+    void show_header(const BitmapHeaderInfo& header) override;
     void clear_listing() override;
     void show_colour_table(const ListedColourTable& table) override;
     void show_index_frequency(const IndexCounts& counts) override;

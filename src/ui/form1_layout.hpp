@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "bitmap/classic_header.hpp"
+#include "bitmap/bitmap_header_info.hpp"
 
 namespace pelscan::ui {
 
@@ -79,28 +79,28 @@ inline constexpr std::array<ControlPlace, 43> kForm1Layout{{
 
 // The text box that shows each of the 16 header fields.
 struct FieldBox {
-    ClassicFieldId field;
+    HeaderFieldId field;
     std::string_view box;
 };
 
-inline constexpr std::array<FieldBox, kClassicFields.size()> kFieldBoxes{{
-    {ClassicFieldId::bfType, "Text10"},
-    {ClassicFieldId::bfSize, "Text1"},
-    {ClassicFieldId::bfReserved1, "Text8"},
-    {ClassicFieldId::bfReserved2, "Text9"},
-    {ClassicFieldId::bfOffBits, "Text2"},
-    {ClassicFieldId::biSize, "Text3"},
-    {ClassicFieldId::biWidth, "Text4"},
-    {ClassicFieldId::biHeight, "Text5"},
-    {ClassicFieldId::biPlanes, "Text12"},
-    {ClassicFieldId::biBitCount, "Text6"},
-    {ClassicFieldId::biCompression, "Text13"},
-    {ClassicFieldId::biSizeImage, "Text14"},
+inline constexpr std::array<FieldBox, kHeaderFields.size()> kFieldBoxes{{
+    {HeaderFieldId::bfType, "Text10"},
+    {HeaderFieldId::bfSize, "Text1"},
+    {HeaderFieldId::bfReserved1, "Text8"},
+    {HeaderFieldId::bfReserved2, "Text9"},
+    {HeaderFieldId::bfOffBits, "Text2"},
+    {HeaderFieldId::biSize, "Text3"},
+    {HeaderFieldId::biWidth, "Text4"},
+    {HeaderFieldId::biHeight, "Text5"},
+    {HeaderFieldId::biPlanes, "Text12"},
+    {HeaderFieldId::biBitCount, "Text6"},
+    {HeaderFieldId::biCompression, "Text13"},
+    {HeaderFieldId::biSizeImage, "Text14"},
     // The resolutions stand in boxes numbered the other way round.
-    {ClassicFieldId::biXPelsPerMeter, "Text16"},
-    {ClassicFieldId::biYPelsPerMeter, "Text15"},
-    {ClassicFieldId::biClrUsed, "Text17"},
-    {ClassicFieldId::biClrImportant, "Text18"},
+    {HeaderFieldId::biXPelsPerMeter, "Text16"},
+    {HeaderFieldId::biYPelsPerMeter, "Text15"},
+    {HeaderFieldId::biClrUsed, "Text17"},
+    {HeaderFieldId::biClrImportant, "Text18"},
 }};
 
 // Where a control of the table stands; the window relies on these names.

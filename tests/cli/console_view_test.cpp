@@ -63,10 +63,10 @@ TEST(ConsoleViewAnswers, DialogsAndBoxesAnswerFromTheCommandLine) {
     // The values are kept as they are shown, the last one of each kind.
     EXPECT_FALSE(view.colour_table());
     EXPECT_FALSE(view.index_counts());
-    ClassicHeader header;
-    header.values[static_cast<std::size_t>(ClassicFieldId::biWidth)] = 640;
+    BitmapHeaderInfo header;
+    header.values[static_cast<std::size_t>(HeaderFieldId::biWidth)] = 640;
     view.show_header(header);
-    header.values[static_cast<std::size_t>(ClassicFieldId::biWidth)] = 8;
+    header.values[static_cast<std::size_t>(HeaderFieldId::biWidth)] = 8;
     view.show_header(header);
     EXPECT_EQ(view.header(), header);
     ListedColourTable table;

@@ -17,7 +17,7 @@
 
 namespace pelscan::testing {
 
-int listing_bit_count(const Bytes& bytes, const ClassicHeader& header) {
+int listing_bit_count(const Bytes& bytes, const BitmapHeaderInfo& header) {
     if (header.biSize() != 12) return header.biBitCount();
     const int bits = read_bmp_layout(bytes).bit_count;
     return bits == 1 || bits == 4 || bits == 8 ? bits : header.biBitCount();
@@ -50,7 +50,7 @@ struct timespec modification_time(const std::string& path) {
 }
 
 // A core header's entries are listed without the reserved value.
-bool three_byte_listing(const Bytes& bytes, const ClassicHeader& header) {
+bool three_byte_listing(const Bytes& bytes, const BitmapHeaderInfo& header) {
     return header.biSize() == 12 && listing_bit_count(bytes, header) != header.biBitCount();
 }
 
@@ -139,7 +139,7 @@ SequenceAnswers CommandSequenceTest::run_every_command(const Bytes& bytes,
     EXPECT_EQ(view.count("show_header"), 1);
     EXPECT_EQ(controller.preview().bytes, bytes);
     EXPECT_EQ(view.shown.bytes, bytes);
-    const ClassicHeader header = controller.header();
+    const BitmapHeaderInfo header = controller.header();
     const std::int64_t pixels =
         std::int64_t{header.biWidth()} * (header.biHeight() < 0 ? -std::int64_t{header.biHeight()}
                                                                 : std::int64_t{header.biHeight()});

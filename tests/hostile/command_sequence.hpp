@@ -20,7 +20,7 @@ enum class ListingAnswer {
 // The bit count the colour table listing goes by: a 12-byte core header's own
 // when it is 1, 4 or 8 (its entries are then listed as three values), else the
 // biBitCount of the 40-byte layout.
-int listing_bit_count(const Bytes& bytes, const ClassicHeader& header);
+int listing_bit_count(const Bytes& bytes, const BitmapHeaderInfo& header);
 
 const char* answer_name(ListingAnswer answer);
 

@@ -348,7 +348,7 @@ TEST(DecoderOnBrokenFiles, BitmapArrayChainsThatLoopOrLeaveTheFileEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const BitmapArray array = read_bitmap_array(c.bytes);
+        const Os2BitmapArray array = read_os2_bitmap_array(c.bytes);
         EXPECT_EQ(array.end, c.end);
         EXPECT_EQ(array.elements.size(), c.elements);
         for (const ArrayElement& e : array.elements) {

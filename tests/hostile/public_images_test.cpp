@@ -63,7 +63,7 @@ class BmpsuiteTest : public CommandSequenceTest, public ::testing::WithParamInte
 TEST_P(BmpsuiteTest, EveryCommandGivesADefinedAnswer) {
     const SuiteFile& file = GetParam();
     const SequenceAnswers answers = run_every_command(read_bytes(file.path));
-    const ClassicHeader& header = controller.header();
+    const BitmapHeaderInfo& header = controller.header();
     const int bits = header.biBitCount();
     const bool has_table = bits == 1 || bits == 4 || bits == 8;
     const bool good = file.folder == "g";

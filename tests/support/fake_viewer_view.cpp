@@ -62,11 +62,11 @@ std::string FakeViewerView::ask_save_path() {
     return answer;
 }
 
-void FakeViewerView::show_header(const ClassicHeader& shown_header) {
+void FakeViewerView::show_header(const BitmapHeaderInfo& shown_header) {
     record({"show_header", ""});
     header = shown_header;
-    for (std::size_t i = 0; i < kClassicFields.size(); ++i) {
-        fields[std::string(kClassicFields[i].name)] = classic_field_text(header, i);
+    for (std::size_t i = 0; i < kHeaderFields.size(); ++i) {
+        fields[std::string(kHeaderFields[i].name)] = header_field_text(header, i);
     }
 }
 

@@ -40,7 +40,7 @@ class FakeViewerView : public ViewerView {
     std::map<std::string, std::string> fields;
     std::string listing;
     // The values last handed over.
-    ClassicHeader header;
+    BitmapHeaderInfo header;
     std::optional<ListedColourTable> colour_table;
     std::optional<IndexCounts> index_counts;
     std::optional<CheckReport> check_report;
@@ -67,7 +67,7 @@ class FakeViewerView : public ViewerView {
     void beep() override;
     std::string ask_open_path() override;
     std::string ask_save_path() override;
-    void show_header(const ClassicHeader& header) override;
+    void show_header(const BitmapHeaderInfo& header) override;
     void clear_listing() override;
     void show_colour_table(const ListedColourTable& table) override;
     void show_index_frequency(const IndexCounts& counts) override;

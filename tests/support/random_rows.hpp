@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "bitmap/pixel_index_matrix.hpp"
+#include "bitmap/pixel_index_view.hpp"
 
 namespace pelscan::testing {
 

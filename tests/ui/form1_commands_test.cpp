@@ -8,7 +8,7 @@
 #include <QtTest>
 #include <functional>
 
-#include "bitmap/pixel_index_matrix.hpp"
+#include "bitmap/pixel_index_view.hpp"
 #include "texts/messages.hpp"
 #include "ui/preview_box.hpp"
 #include "ui/qt_text.hpp"

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <numeric>
 
-#include "bitmap/classic_header.hpp"
-#include "bitmap/pixel_index_matrix.hpp"
+#include "bitmap/bitmap_header_info.hpp"
+#include "bitmap/pixel_index_view.hpp"
 #include "reports/index_frequency.hpp"
 #include "support/bmp_writer.hpp"
 
@@ -166,7 +166,7 @@ TEST(PictureStatistics, AgreeWithTheFrequencyCountOnThePublicImages) {
         for (const auto& entry : std::filesystem::directory_iterator(dir, ignored)) {
             const Bytes bytes = testing::read_bytes(entry.path().string());
             const BmpLayout layout = read_bmp_layout(bytes);
-            const ClassicHeader header = classic_header(layout);
+            const BitmapHeaderInfo header = read_bitmap_header(layout);
             if (layout.bit_count != 8 || layout.compression != 0 || header.biBitCount() != 8)
                 continue;
             const std::optional<PixelRows> rows = index_pixel_rows(layout);

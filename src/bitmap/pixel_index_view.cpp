@@ -1,17 +1,17 @@
-#include "bitmap/pixel_index_matrix.hpp"
+#include "bitmap/pixel_index_view.hpp"
 
-#include "bitmap/classic_header.hpp"
+#include "bitmap/bitmap_header_info.hpp"
 #include "bitmap/text_format.hpp"
 
 namespace pelscan {
 
 std::optional<PixelRows> index_pixel_rows(const BmpLayout& layout) {
-    const ClassicHeader header = classic_header(layout);
+    const BitmapHeaderInfo header = read_bitmap_header(layout);
     // RLE data is a stream of codes, not a matrix of indices.
     if (header.biBitCount() != 8 || !header.compression_is(bmp::Compression::rgb)) {
         return std::nullopt;
     }
-    return classic_pixel_rows(layout);
+    return header_pixel_rows(layout);
 }
 
 PixelIndexView view_pixel_rows(std::span<const std::uint8_t> file, const PixelRows& rows) {

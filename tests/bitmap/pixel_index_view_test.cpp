@@ -1,4 +1,4 @@
-#include "bitmap/pixel_index_matrix.hpp"
+#include "bitmap/pixel_index_view.hpp"
 
 #include <gtest/gtest.h>
 

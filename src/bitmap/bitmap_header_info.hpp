@@ -20,13 +20,13 @@ namespace pelscan {
 // the table at 14 + biSize). It is a reading of the model's first bytes, not
 // a model of its own: everything else reads BmpLayout.
 
-struct ClassicField {
+struct HeaderField {
     std::string_view name;  // the BMP standard's name
     bmp::FieldSpot spot;    // counted from the start of the file
 };
 
 // The 16 fields in file order.
-inline constexpr std::array<ClassicField, 16> kClassicFields{{
+inline constexpr std::array<HeaderField, 16> kHeaderFields{{
     {"bfType", bmp::file_header::bfType},
     {"bfSize", bmp::file_header::bfSize},
     {"bfReserved1", bmp::file_header::bfReserved1},
@@ -45,8 +45,8 @@ inline constexpr std::array<ClassicField, 16> kClassicFields{{
     {"biClrImportant", bmp::in_file(bmp::info_header::biClrImportant)},
 }};
 
-// Positions in kClassicFields.
-enum class ClassicFieldId : std::size_t {
+// Positions in kHeaderFields.
+enum class HeaderFieldId : std::size_t {
     bfType,
     bfSize,
     bfReserved1,
@@ -65,35 +65,35 @@ enum class ClassicFieldId : std::size_t {
     biClrImportant,
 };
 
-struct ClassicHeader {
+struct BitmapHeaderInfo {
     // Each field as the signed little-endian number its bytes hold (bfType:
     // its two bytes, the first one low); nothing when the file ends before
     // the field's last byte. All empty until a file is opened.
-    std::array<std::optional<std::int32_t>, kClassicFields.size()> values{};
+    std::array<std::optional<std::int32_t>, kHeaderFields.size()> values{};
 
     // A field's value, 0 when the file does not reach it.
-    std::int32_t operator[](ClassicFieldId id) const {
+    std::int32_t operator[](HeaderFieldId id) const {
         return values[static_cast<std::size_t>(id)].value_or(0);
     }
-    std::int32_t bfSize() const { return (*this)[ClassicFieldId::bfSize]; }
-    std::int32_t bfOffBits() const { return (*this)[ClassicFieldId::bfOffBits]; }
-    std::int32_t biSize() const { return (*this)[ClassicFieldId::biSize]; }
-    std::int32_t biWidth() const { return (*this)[ClassicFieldId::biWidth]; }
-    std::int32_t biHeight() const { return (*this)[ClassicFieldId::biHeight]; }
-    std::int32_t biBitCount() const { return (*this)[ClassicFieldId::biBitCount]; }
-    std::int32_t biCompression() const { return (*this)[ClassicFieldId::biCompression]; }
-    std::int32_t biClrUsed() const { return (*this)[ClassicFieldId::biClrUsed]; }
+    std::int32_t bfSize() const { return (*this)[HeaderFieldId::bfSize]; }
+    std::int32_t bfOffBits() const { return (*this)[HeaderFieldId::bfOffBits]; }
+    std::int32_t biSize() const { return (*this)[HeaderFieldId::biSize]; }
+    std::int32_t biWidth() const { return (*this)[HeaderFieldId::biWidth]; }
+    std::int32_t biHeight() const { return (*this)[HeaderFieldId::biHeight]; }
+    std::int32_t biBitCount() const { return (*this)[HeaderFieldId::biBitCount]; }
+    std::int32_t biCompression() const { return (*this)[HeaderFieldId::biCompression]; }
+    std::int32_t biClrUsed() const { return (*this)[HeaderFieldId::biClrUsed]; }
     bool compression_is(bmp::Compression c) const {
         return static_cast<std::uint32_t>(biCompression()) == static_cast<std::uint32_t>(c);
     }
-    bool operator==(const ClassicHeader&) const = default;
+    bool operator==(const BitmapHeaderInfo&) const = default;
 };
 
-ClassicHeader classic_header(const BmpLayout& layout);
+BitmapHeaderInfo read_bitmap_header(const BmpLayout& layout);
 
 // What a field box shows: bfType as its two characters, every other field in
 // decimal, nothing for a field the file does not reach (UTF-8).
-std::string classic_field_text(const ClassicHeader& header, std::size_t index);
+std::string header_field_text(const BitmapHeaderInfo& header, std::size_t index);
 
 // One magic byte as text: printable ASCII as itself, 0xA1-0xDF as the half-width
 // katakana it encodes in Shift_JIS, anything else as a visible placeholder.

@@ -1,4 +1,4 @@
-#include "bitmap/bitmap_array.hpp"
+#include "bitmap/os2_bitmap_array.hpp"
 
 #include <unordered_set>
 
@@ -69,19 +69,19 @@ std::string_view array_element_kind_name(ArrayElementKind kind) {
     return "unknown";
 }
 
-std::int64_t BitmapArray::first_bitmap() const {
+std::int64_t Os2BitmapArray::first_bitmap() const {
     for (std::size_t i = 0; i < elements.size(); ++i) {
         if (elements[i].kind == ArrayElementKind::bitmap) return static_cast<std::int64_t>(i);
     }
     return -1;
 }
 
-bool starts_bitmap_array(std::span<const std::uint8_t> head) {
+bool starts_os2_bitmap_array(std::span<const std::uint8_t> head) {
     return head.size() >= 2 && head[0] == 'B' && head[1] == 'A';
 }
 
-BitmapArray read_bitmap_array(ByteSource& source) {
-    BitmapArray array;
+Os2BitmapArray read_os2_bitmap_array(ByteSource& source) {
+    Os2BitmapArray array;
     const std::int64_t size = source.size();
     std::int64_t offset = 0;
     std::int64_t from = -1;  // the offNext field that led here
@@ -92,7 +92,7 @@ BitmapArray read_bitmap_array(ByteSource& source) {
             break;
         }
         const std::span<const std::uint8_t> type = source.read(offset, 2);
-        if (!starts_bitmap_array(type)) {
+        if (!starts_os2_bitmap_array(type)) {
             array.end = ArrayChainEnd::not_array_header;
             break;
         }
@@ -115,14 +115,14 @@ BitmapArray read_bitmap_array(ByteSource& source) {
     return array;
 }
 
-BitmapArray read_bitmap_array(std::span<const std::uint8_t> bytes) {
+Os2BitmapArray read_os2_bitmap_array(std::span<const std::uint8_t> bytes) {
     SpanSource source(bytes);
-    return read_bitmap_array(source);
+    return read_os2_bitmap_array(source);
 }
 
 std::int64_t picture_base(std::span<const std::uint8_t> bytes, std::int64_t element) {
-    if (!starts_bitmap_array(bytes)) return 0;
-    const BitmapArray array = read_bitmap_array(bytes);
+    if (!starts_os2_bitmap_array(bytes)) return 0;
+    const Os2BitmapArray array = read_os2_bitmap_array(bytes);
     const std::int64_t chosen = element == kFirstBitmap ? array.first_bitmap() : element;
     if (chosen < 0 || chosen >= static_cast<std::int64_t>(array.elements.size())) return -1;
     return array.elements[static_cast<std::size_t>(chosen)].image_offset;

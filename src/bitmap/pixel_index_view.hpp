@@ -24,7 +24,7 @@ struct PixelIndexView {
     std::uint8_t at(std::int64_t x, std::int64_t y) const { return data[y * stride + x]; }
 };
 
-// The rows of an uncompressed 8-bit picture, by the classic reading of the
+// The rows of an uncompressed 8-bit picture, by the BitmapHeaderInfo reading of the
 // header the frequency count and the rotation go by, when they lie wholly
 // inside the file; each row is padded to a multiple of 4 bytes and the padding
 // is not a pixel.

@@ -51,7 +51,7 @@ enum class ArrayChainEnd {
     not_array_header  // an offNext to bytes that do not start with "BA"
 };
 
-struct BitmapArray {
+struct Os2BitmapArray {
     std::vector<ArrayElement> elements;  // in chain order, each inside the file
     ArrayChainEnd end = ArrayChainEnd::last;
     std::int64_t fault_offset = -1;  // the offNext field that ends the chain early
@@ -61,12 +61,12 @@ struct BitmapArray {
 };
 
 // Whether the bytes (the file's first ones) start an OS/2 bitmap array.
-bool starts_bitmap_array(std::span<const std::uint8_t> head);
+bool starts_os2_bitmap_array(std::span<const std::uint8_t> head);
 
 // Follows the chain from the start of the file. Never reads outside the
 // file; an element is kept only when its array header and its type lie in it.
-BitmapArray read_bitmap_array(ByteSource& source);
-BitmapArray read_bitmap_array(std::span<const std::uint8_t> bytes);
+Os2BitmapArray read_os2_bitmap_array(ByteSource& source);
+Os2BitmapArray read_os2_bitmap_array(std::span<const std::uint8_t> bytes);
 
 // Where the picture a reader shows lies: the file header of element
 // `element` (kFirstBitmap: the first bitmap) of a bitmap array, 0 for any

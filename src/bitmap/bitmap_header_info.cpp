@@ -1,4 +1,4 @@
-#include "bitmap/classic_header.hpp"
+#include "bitmap/bitmap_header_info.hpp"
 
 #include "bitmap/byte_order.hpp"
 #include "bitmap/text_format.hpp"
@@ -33,12 +33,12 @@ std::string magic_byte_text(std::uint8_t byte) {
     return std::string(kPlaceholder);
 }
 
-ClassicHeader classic_header(const BmpLayout& layout) {
+BitmapHeaderInfo read_bitmap_header(const BmpLayout& layout) {
     // The 16 fields all lie in the first 54 bytes, which the model keeps.
     const std::span<const std::uint8_t> bytes = layout.head_bytes();
-    ClassicHeader header;
-    for (std::size_t i = 0; i < kClassicFields.size(); ++i) {
-        const bmp::FieldSpot spot = kClassicFields[i].spot;
+    BitmapHeaderInfo header;
+    for (std::size_t i = 0; i < kHeaderFields.size(); ++i) {
+        const bmp::FieldSpot spot = kHeaderFields[i].spot;
         if (static_cast<std::size_t>(spot.offset + spot.size) > bytes.size()) continue;
         const auto offset = static_cast<std::size_t>(spot.offset);
         header.values[i] = spot.size == 2 ? read_i16_le(bytes, offset) : read_i32_le(bytes, offset);
@@ -46,10 +46,10 @@ ClassicHeader classic_header(const BmpLayout& layout) {
     return header;
 }
 
-std::string classic_field_text(const ClassicHeader& header, std::size_t index) {
+std::string header_field_text(const BitmapHeaderInfo& header, std::size_t index) {
     const std::optional<std::int32_t>& value = header.values[index];
     if (!value) return {};
-    if (index != static_cast<std::size_t>(ClassicFieldId::bfType)) return decimal_text(*value);
+    if (index != static_cast<std::size_t>(HeaderFieldId::bfType)) return decimal_text(*value);
     // The two magic bytes are characters.
     const auto bits = static_cast<std::uint32_t>(*value);
     return magic_byte_text(static_cast<std::uint8_t>(bits)) +
