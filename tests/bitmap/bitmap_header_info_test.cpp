@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "bitmap/bitmap_header_info.hpp"
 #include "support/bmp_writer.hpp"
+#include "support/distinct_header.hpp"
 
 namespace pelscan {
 namespace {
@@ -51,28 +51,10 @@ TEST(BitmapHeaderInfo, Ordinary8BitFile) {
 }
 
 TEST(BitmapHeaderInfo, EveryFieldReadSignedFromItsOwnOffset) {
-    // Each field gets a distinct value so a swapped offset or box shows up.
-    BmpFields bmp;
-    bmp.width = 3;
-    bmp.height = -7;  // top-down
-    bmp.bits = 24;
-    bmp.planes = 1;
-    bmp.compression = 3;
-    bmp.reserved1 = -2;
-    bmp.reserved2 = 513;
-    bmp.x_pels = 11;
-    bmp.y_pels = 12;
-    bmp.clr_used = 13;
-    bmp.clr_important = 14;
-    bmp.size_image = 15;
-    bmp.file_size = static_cast<std::int32_t>(0x80000001u);  // 2^31 + 1 shows negative
-    bmp.off_bits = 77;
-    const Reading header = read_header_info(testing::make_bmp(bmp));
-    const std::vector<std::string> expected = {"BM", "-2147483647", "-2", "513", "77", "40",
-                                               "3",  "-7",          "1",  "24",  "3",  "15",
-                                               "11", "12",          "13", "14"};
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(header.texts[i], expected[i]) << kHeaderFields[i].name;
+    const Reading header = read_header_info(testing::make_bmp(testing::distinct_header_fields()));
+    for (std::size_t i = 0; i < kHeaderFields.size(); ++i) {
+        EXPECT_EQ(kHeaderFields[i].name, testing::kDistinctHeaderTexts[i].name);
+        EXPECT_EQ(header.texts[i], testing::kDistinctHeaderTexts[i].text) << kHeaderFields[i].name;
     }
     EXPECT_EQ(header.info.biHeight(), -7);
     EXPECT_EQ(header.info.bfSize(), -2147483647);

@@ -11,6 +11,7 @@
 #include "cli/cli_fixture.hpp"
 #include "controller/viewer_controller.hpp"
 #include "support/bmp_writer.hpp"
+#include "support/distinct_header.hpp"
 #include "support/fake_viewer_view.hpp"
 #include "support/temp_folder.hpp"
 #include "texts/messages.hpp"
@@ -43,39 +44,16 @@ Bytes window_result(const std::string& input, const std::string& angle,
 }
 
 TEST_F(CliTest, HeaderPrintsEveryFieldInReadingOrder) {
-    BmpFields bmp;
-    bmp.width = 4;
-    bmp.height = -2;
-    bmp.reserved1 = 7;
-    bmp.reserved2 = -1;
-    bmp.x_pels = 3780;
-    bmp.y_pels = 2835;
-    bmp.clr_used = 256;
-    bmp.clr_important = 3;
-    bmp.palette = testing::sample_palette(256);
-    bmp.pixels = Bytes(8, 1);
-    const std::string path = file_with(make_bmp(bmp));
+    const std::string path = file_with(make_bmp(testing::distinct_header_fields()));
 
     const ProgramResult result = run({"header", path});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out,
-              "bfType\tBM\n"
-              "bfSize\t1086\n"
-              "bfReserved1\t7\n"
-              "bfReserved2\t-1\n"
-              "bfOffBits\t1078\n"
-              "biSize\t40\n"
-              "biWidth\t4\n"
-              "biHeight\t-2\n"
-              "biPlanes\t1\n"
-              "biBitCount\t8\n"
-              "biCompression\t0\n"
-              "biSizeImage\t8\n"
-              "biXPelsPerMeter\t3780\n"
-              "biYPelsPerMeter\t2835\n"
-              "biClrUsed\t256\n"
-              "biClrImportant\t3\n");
+    std::string expected;
+    for (const testing::FieldText& field : testing::kDistinctHeaderTexts) {
+        expected += std::string(field.name) + "\t" + std::string(field.text) + "\n";
+    }
+    EXPECT_EQ(result.out, expected);
 }
 
 TEST_F(CliTest, PaletteListsTheColourTableWithLfLineBreaks) {

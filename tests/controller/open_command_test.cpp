@@ -7,6 +7,7 @@
 
 #include "controller/preview_box_size.hpp"
 #include "support/controller_fixture.hpp"
+#include "support/distinct_header.hpp"
 #include "texts/messages.hpp"
 
 namespace pelscan {
@@ -44,56 +45,19 @@ std::size_t last_call(const testing::FakeViewerView& view, const std::string& op
 }
 
 TEST_F(ControllerTest, OpenShowsEveryFieldInItsBoxThenThePicture) {
-    // A distinct value in every field, so a field read from another's offset or
-    // shown in another's box shows up; every number is read signed.
-    testing::BmpFields fields;
-    fields.width = 3;
-    fields.height = -7;  // top-down
-    fields.bits = 24;
-    fields.planes = 1;
-    fields.compression = 3;
-    fields.reserved1 = -2;
-    fields.reserved2 = 513;
-    fields.x_pels = 11;
-    fields.y_pels = 12;
-    fields.clr_used = 13;
-    fields.clr_important = 14;
-    fields.size_image = 15;
-    fields.file_size = static_cast<std::int32_t>(0x80000001u);  // 2^31 + 1 shows negative
-    fields.off_bits = 77;
-    const Bytes bytes = testing::make_bmp(fields);
+    const Bytes bytes = testing::make_bmp(testing::distinct_header_fields());
     const std::string path = files.file("pic.bmp");
     testing::write_bytes(path, bytes);
     view.open_answers.push_back(path);
     controller.open_file();
 
-    EXPECT_EQ(view.fields, (std::map<std::string, std::string>{
-                               {"bfType", "BM"},
-                               {"bfSize", "-2147483647"},
-                               {"bfReserved1", "-2"},
-                               {"bfReserved2", "513"},
-                               {"bfOffBits", "77"},
-                               {"biSize", "40"},
-                               {"biWidth", "3"},
-                               {"biHeight", "-7"},
-                               {"biPlanes", "1"},
-                               {"biBitCount", "24"},
-                               {"biCompression", "3"},
-                               {"biSizeImage", "15"},
-                               {"biXPelsPerMeter", "11"},
-                               {"biYPelsPerMeter", "12"},
-                               {"biClrUsed", "13"},
-                               {"biClrImportant", "14"},
-                           }));
-    const BitmapHeaderInfo& header = controller.header();
-    EXPECT_EQ(header.bfSize(), -2147483647);
-    EXPECT_EQ(header.bfOffBits(), 77);
-    EXPECT_EQ(header.biSize(), 40);
-    EXPECT_EQ(header.biWidth(), 3);
-    EXPECT_EQ(header.biHeight(), -7);
-    EXPECT_EQ(header.biBitCount(), 24);
-    EXPECT_EQ(header.biCompression(), 3);
-    EXPECT_EQ(header.biClrUsed(), 13);
+    std::map<std::string, std::string> expected;
+    for (const testing::FieldText& field : testing::kDistinctHeaderTexts) {
+        expected[std::string(field.name)] = field.text;
+    }
+    EXPECT_EQ(view.fields, expected);
+    // The values the later commands go by are the ones the boxes show.
+    EXPECT_EQ(controller.header(), read_bitmap_header(read_bmp_layout(bytes)));
     EXPECT_EQ(view.caption, path + " - pelscan");
     EXPECT_EQ(view.preview_width, 180.0 * 3 / 7);
     EXPECT_EQ(view.preview_height, 180);

@@ -19,12 +19,12 @@
 #include <set>
 
 #include "support/bmp_writer.hpp"
+#include "support/distinct_header.hpp"
 #include "ui/main_window_layout.hpp"
 #include "ui/preview_box.hpp"
 #include "ui/qt_text.hpp"
 #include "window_fixture.hpp"
 
-using pelscan::testing::BmpFields;
 using pelscan::testing::Bytes;
 using pelscan::testing::WindowFixture;
 using pelscan::ui::ControlKind;
@@ -177,36 +177,11 @@ void MainWindowLayoutTest::field_values_stand_beside_their_captions() {
     // Every header field has its own value here, so a value shown in the box
     // of another field is seen. The caption of a box is the label or caption
     // box nearest to its left on the same row; it ends in "(field name)".
-    BmpFields bmp;
-    bmp.width = 5;
-    bmp.height = 3;
-    bmp.clr_used = 256;
-    bmp.clr_important = 17;
-    bmp.reserved1 = 11;
-    bmp.reserved2 = 12;
-    bmp.x_pels = 2835;
-    bmp.y_pels = 3780;
-    bmp.palette = pelscan::testing::sample_palette(256);
-    bmp.pixels = Bytes(3 * 8, 1);
-    const Bytes bytes = pelscan::testing::make_bmp(bmp);
-    const std::map<QString, QString> expected = {
-        {"bfType", "BM"},
-        {"bfSize", QString::number(bytes.size())},
-        {"bfReserved1", "11"},
-        {"bfReserved2", "12"},
-        {"bfOffBits", "1078"},
-        {"biSize", "40"},
-        {"biWidth", "5"},
-        {"biHeight", "3"},
-        {"biPlanes", "1"},
-        {"biBitCount", "8"},
-        {"biCompression", "0"},
-        {"biSizeImage", "24"},
-        {"biXPelsPerMeter", "2835"},
-        {"biYPelsPerMeter", "3780"},
-        {"biClrUsed", "256"},
-        {"biClrImportant", "17"},
-    };
+    const Bytes bytes = pelscan::testing::make_bmp(pelscan::testing::distinct_header_fields());
+    std::map<QString, QString> expected;
+    for (const pelscan::testing::FieldText& field : pelscan::testing::kDistinctHeaderTexts) {
+        expected[pelscan::ui::to_qstring(field.name)] = pelscan::ui::to_qstring(field.text);
+    }
 
     WindowFixture f;
     f.dialogs->open_answers.push_back(f.user_file(bytes));

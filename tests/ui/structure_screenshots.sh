@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Real-window check of the 検査 menu: starts build/pelscan (or $1) under Xvfb
 # with openbox, opens each picture through the Open dialog, opens the
-# structure window with Alt+I then S, and saves a screenshot of each of its
-# four tabs as docs/structure-NAME-TAB.png.
+# structure window with Alt+I then S, and saves a screenshot of the tabs the
+# README shows as docs/structure-NAME-TAB.png.
 # Needs: xvfb openbox xdotool x11-utils imagemagick fonts-ipafont-gothic.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -12,6 +12,8 @@ display=:94
 tabs=(fields layout palette pixels)
 # Where each tab's caption sits on the tab bar, in window pixels.
 tab_x=(40 112 172 232)
+# Each picture and the tabs shot of it.
+shots=("g/pal8.bmp palette pixels" "q/pal8offs.bmp layout" "b/badpalettesize.bmp fields")
 
 source tests/ui/x_session.sh
 trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
@@ -20,7 +22,8 @@ start_x_session "$display"
 sleep 2
 locate_pelscan_window
 mkdir -p docs
-for picture in g/pal8.bmp q/pal8offs.bmp b/badpalettesize.bmp; do
+for shot in "${shots[@]}"; do
+  read -r picture wanted <<<"$shot"
   path=$(realpath "$suite/$picture")
   xdotool windowactivate --sync "$PELSCAN_WINDOW"
   xdotool key alt+f
@@ -39,6 +42,7 @@ for picture in g/pal8.bmp q/pal8offs.bmp b/badpalettesize.bmp; do
   structure=$(xdotool search --sync --onlyvisible --name "^$name.bmp の構造 - pelscan$" | head -1)
   xdotool windowactivate --sync "$structure"
   for i in "${!tabs[@]}"; do
+    [[ " $wanted " == *" ${tabs[$i]} "* ]] || continue
     xdotool mousemove --window "$structure" "${tab_x[$i]}" 17 click 1
     # The pointer rests on the picture, so the probe line shows a pixel.
     [ "$i" -eq 3 ] && xdotool mousemove --window "$structure" 300 200
