@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/form1.hpp"
 #include "ui/hex_view.hpp"
+#include "ui/main_window.hpp"
 #include "ui/structure_window.hpp"
 #include "window_bench_support.hpp"
 
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     QTemporaryDir work;
     const std::string path = write_large_picture(work);
     auto dialogs = std::make_unique<OpenOnly>(QString::fromStdString(path));
-    pelscan::ui::Form1 window(std::move(dialogs), work.path().toStdString());
+    pelscan::ui::MainWindow window(std::move(dialogs), work.path().toStdString());
     window.show();
     window.findChild<QAction*>(QStringLiteral("mnu_file_open"))->trigger();
     window.findChild<QAction*>(QStringLiteral("mnu_chk_struct"))->trigger();

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bitmap/file_access.hpp"
-#include "ui/form1.hpp"
+#include "ui/main_window.hpp"
 #include "ui/preview_box.hpp"
 #include "ui/preview_decoder.hpp"
 #include "window_bench_support.hpp"
@@ -36,7 +36,7 @@ int main(int argc, char* argv[]) {
     int toolkit_argc = 1;
     QApplication app(toolkit_argc, argv);
     ShownWindow shown(picture);
-    pelscan::ui::Form1& window = shown.window;
+    pelscan::ui::MainWindow& window = shown.window;
     QAction* open = window.findChild<QAction*>(QStringLiteral("mnu_file_open"));
     auto* box = window.findChild<pelscan::ui::PreviewBox*>(QStringLiteral("Image1"));
     // The whole command: read, decode, reduce, and the box painted.

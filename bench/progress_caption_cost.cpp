@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "controller/viewer_controller.hpp"
-#include "ui/form1.hpp"
+#include "ui/main_window.hpp"
 #include "window_bench_support.hpp"
 
 namespace {
@@ -62,7 +62,7 @@ int main(int argc, char* argv[]) {
     int toolkit_argc = 1;
     QApplication app(toolkit_argc, argv);
     ShownWindow shown(picture);
-    pelscan::ui::Form1& window = shown.window;
+    pelscan::ui::MainWindow& window = shown.window;
     const QTemporaryDir& work = shown.work;
     window.findChild<QAction*>(QStringLiteral("mnu_file_open"))->trigger();
     window.findChild<QLineEdit*>(QStringLiteral("text_ang"))->setText(QStringLiteral("30"));
@@ -77,7 +77,7 @@ int main(int argc, char* argv[]) {
     SilentView silent(picture.toStdString(), "30");
     pelscan::ViewerController controller(silent, work.path().toStdString());
     controller.open_file();
-    const double silent_ms = median_ms(runs, [&] { controller.rotate_command(); });
+    const double silent_ms = median_ms(runs, [&] { controller.rotate(); });
 
     // The preview is decoded and scaled only in the window: time it alone.
     const double preview_ms = median_ms(runs, [&] {

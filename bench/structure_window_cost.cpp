@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/form1.hpp"
+#include "ui/main_window.hpp"
 #include "ui/pixel_probe_view.hpp"
 #include "ui/structure_window.hpp"
 #include "window_bench_support.hpp"
@@ -54,7 +54,7 @@ int memory_figures(const char* picture, const char* small) {
     QTemporaryDir work;
     auto dialogs = std::make_unique<OpenOnly>(QString::fromLocal8Bit(picture));
     OpenOnly* chooser = dialogs.get();
-    pelscan::ui::Form1 window(std::move(dialogs), work.path().toStdString());
+    pelscan::ui::MainWindow window(std::move(dialogs), work.path().toStdString());
     window.show();
     QApplication::processEvents();
     const double at_start = status_mib("VmRSS");
@@ -93,8 +93,8 @@ int main(int argc, char** argv) {
     QTemporaryDir work;
     std::vector<double> first_paint;
     for (int i = 0; i < runs; ++i) {
-        pelscan::ui::Form1 window(std::make_unique<OpenOnly>(QString::fromLocal8Bit(argv[1])),
-                                  work.path().toStdString());
+        pelscan::ui::MainWindow window(std::make_unique<OpenOnly>(QString::fromLocal8Bit(argv[1])),
+                                       work.path().toStdString());
         window.show();
         window.findChild<QAction*>(QStringLiteral("mnu_file_open"))->trigger();
         QApplication::processEvents();
@@ -108,8 +108,8 @@ int main(int argc, char** argv) {
     std::printf("structure window, command to first paint: %.1f ms (median of %d)\n",
                 first_paint[first_paint.size() / 2], runs);
 
-    pelscan::ui::Form1 window(std::make_unique<OpenOnly>(QString::fromLocal8Bit(argv[1])),
-                              work.path().toStdString());
+    pelscan::ui::MainWindow window(std::make_unique<OpenOnly>(QString::fromLocal8Bit(argv[1])),
+                                   work.path().toStdString());
     window.findChild<QAction*>(QStringLiteral("mnu_file_open"))->trigger();
     window.findChild<QAction*>(QStringLiteral("mnu_chk_struct"))->trigger();
     pelscan::ui::StructureWindow* structure = window.structure_window();

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "ui/dialog_provider.hpp"
-#include "ui/form1.hpp"
+#include "ui/main_window.hpp"
 
 namespace pelscan::bench {
 
@@ -39,7 +39,7 @@ class OpenOnly : public ui::DialogProvider {
 // The real window over a working folder of its own, shown; its Open takes `picture`.
 struct ShownWindow {
     QTemporaryDir work;
-    ui::Form1 window;
+    ui::MainWindow window;
 
     explicit ShownWindow(const QString& picture)
         : window(std::make_unique<OpenOnly>(picture), work.path().toStdString()) {

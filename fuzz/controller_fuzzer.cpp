@@ -127,18 +127,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return answer;
     };
-    run("listing", &ViewerController::list_colour_table_command);
-    run("frequency", &ViewerController::list_index_frequency_command);
-    run("grey", &ViewerController::grey_command);
-    run("rotation", &ViewerController::rotate_command);
+    run("listing", &ViewerController::list_colour_table);
+    run("frequency", &ViewerController::list_index_frequency);
+    run("grey", &ViewerController::convert_to_grey);
+    run("rotation", &ViewerController::rotate);
     view.save_answers.push_back(saved);
     const CommandAnswer save = run("Save As", &ViewerController::save_as);
     const std::vector<std::uint8_t> saved_picture = controller.preview().bytes;
     // Commands chain: each later one starts from the picture the last result left.
     view.angle = "90";
-    run("second rotation", &ViewerController::rotate_command);
-    run("second frequency", &ViewerController::list_index_frequency_command);
-    run("second grey", &ViewerController::grey_command);
+    run("second rotation", &ViewerController::rotate);
+    run("second frequency", &ViewerController::list_index_frequency);
+    run("second grey", &ViewerController::convert_to_grey);
 
     if (size > 0) {
         require(save.is_result() && file_bytes(saved) == saved_picture,
@@ -152,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string repaired = user + "/repaired.bmp";
     view.clear_calls();
     view.save_answers.push_back(repaired);
-    controller.repair_and_save_command();
+    controller.repair_and_save();
     require(view.messages().size() == 1 && view.count("beep") == 0, "repair shows one message");
     const std::string said = view.messages()[0];
     const bool repair_saved = said.starts_with(messages::kRepairSaved);
@@ -170,14 +170,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // picture, the comparison is shown whatever it finds.
     view.clear_calls();
     view.open_answers.push_back(opened);
-    controller.compare_with_file_command();
+    controller.compare_with_file();
     require(view.count("show_file_diff") == 1 && view.messages().empty() && view.file_diff &&
                 view.file_diff->diff.same(),
             "a file compared with itself is the same");
     if (size > 0) {
         view.clear_calls();
         view.open_answers.push_back(saved);
-        controller.compare_with_file_command();
+        controller.compare_with_file();
         require(view.count("show_file_diff") == 1 && view.messages().empty(),
                 "the comparison with the saved file is shown");
     }

@@ -7,7 +7,7 @@
 
 #include "app/command_line.hpp"
 #include "texts/messages.hpp"
-#include "ui/form1.hpp"
+#include "ui/main_window.hpp"
 #include "ui/qt_dialog_provider.hpp"
 #include "ui/taskbar_hint.hpp"
 #include "ui/toolkit_language.hpp"
@@ -39,8 +39,8 @@ int main(int argc, char* argv[]) {
 
     pelscan::ui::use_japanese_toolkit_texts();
 
-    pelscan::ui::Form1 window(std::make_unique<pelscan::ui::QtDialogProvider>(),
-                              pelscan::ui::working_folder());
+    pelscan::ui::MainWindow window(std::make_unique<pelscan::ui::QtDialogProvider>(),
+                                   pelscan::ui::working_folder());
     pelscan::ui::skip_taskbar(window);
     window.show();
     // A named file opens once the window is up, so a message about it has the window behind it.

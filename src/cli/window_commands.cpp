@@ -84,16 +84,16 @@ void run_command(ViewerController& controller, WindowCommand command) {
         case WindowCommand::header:
             break;
         case WindowCommand::palette:
-            controller.list_colour_table_command();
+            controller.list_colour_table();
             break;
         case WindowCommand::frequency:
-            controller.list_index_frequency_command();
+            controller.list_index_frequency();
             break;
         case WindowCommand::grey:
-            controller.grey_command();
+            controller.convert_to_grey();
             break;
         case WindowCommand::rotate:
-            controller.rotate_command();
+            controller.rotate();
             break;
     }
 }

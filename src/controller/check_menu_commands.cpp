@@ -12,7 +12,7 @@ namespace pelscan {
 // The 検査 menu works on the file the user opened, as the colour table
 // listing does, never on the working copies.
 
-void ViewerController::check_file_command() {
+void ViewerController::check_file() {
     run_command([this] {
         if (current_path_.empty()) return refuse(Refusal::no_file);
         view_.clear_listing();
@@ -21,7 +21,7 @@ void ViewerController::check_file_command() {
     });
 }
 
-void ViewerController::show_structure_command() {
+void ViewerController::show_structure() {
     run_command([this] {
         if (current_path_.empty()) return refuse(Refusal::no_file);
         analyse_opened_file();
@@ -49,7 +49,7 @@ void ViewerController::analyse_opened_file() {
     analysis_ = std::move(analysis);
 }
 
-void ViewerController::export_palette_command() {
+void ViewerController::export_palette() {
     run_command([this] {
         if (current_path_.empty()) return refuse(Refusal::no_file);
         std::string out;
@@ -65,7 +65,8 @@ void ViewerController::export_palette_command() {
         steps.deliver = [&out](std::span<const std::uint8_t> bytes) {
             write_file_replacing(out, bytes);
         };
-        export_palette(current_path_, steps);
+        // The report's export, which this command's own name hides.
+        pelscan::export_palette(current_path_, steps);
     });
 }
 

@@ -8,7 +8,7 @@
 
 namespace pelscan {
 
-void ViewerController::rotate_command() {
+void ViewerController::rotate() {
     run_command([this] {
         if (!require_picture()) return;
         const double degrees = parse_angle_text(view().angle_text());

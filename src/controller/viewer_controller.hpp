@@ -21,8 +21,9 @@
 namespace pelscan {
 
 // Holds the opened document and carries out every command of the window. Each
-// command is defined beside its subsystem (reports/, conversions/) and reaches
-// the screen only through the ViewerView.
+// command is defined in a file of its own beside this one (the 検査 menu's
+// three share one, as do the ヘルプ menu's two) and reaches the screen only
+// through the ViewerView.
 class ViewerController {
   public:
     // Differing pixels listed by ファイルと比較.
@@ -43,19 +44,19 @@ class ViewerController {
     void show_help();
     void show_about();
     // Buttons under the listing box.
-    void list_colour_table_command();
-    void list_index_frequency_command();
+    void list_colour_table();
+    void list_index_frequency();
     // Conversion menu.
-    void grey_command();
-    void rotate_command();
+    void convert_to_grey();
+    void rotate();
     // The 検査 menu.
-    void check_file_command();
-    void show_structure_command();
-    void export_palette_command();
+    void check_file();
+    void show_structure();
+    void export_palette();
     // 修復して保存: the opened file with its bookkeeping put right, to a new file.
-    void repair_and_save_command();
+    void repair_and_save();
     // ファイルと比較: how the opened file differs from another.
-    void compare_with_file_command();
+    void compare_with_file();
 
     const std::string& current_path() const { return current_path_; }
     // The model of the opened file, read by Open.

@@ -36,7 +36,7 @@ class ViewerView {
     virtual void show_colour_table(const ListedColourTable& table) = 0;
     virtual void show_index_frequency(const IndexCounts& counts) = 0;
     virtual void show_check_report(const CheckReport& report) = 0;
-    // Sets Label9 and shows it while the command still runs.
+    // Sets the progress caption and shows it while the command still runs.
     virtual void set_progress_text(const std::string& text) = 0;
     virtual void set_caption(const std::string& text) = 0;
     virtual void set_preview_size(double width, double height) = 0;

@@ -5,7 +5,9 @@
 
 namespace pelscan::messages {
 
-// Every text the program shows to its users, in one place (UTF-8).
+// Every text the program shows to its users, in one place (UTF-8), but for
+// the menu captions (menu_captions.hpp) and the captions of the main window's
+// controls, which its layout table holds.
 
 inline constexpr std::string_view kProgramTitle = "pelscan";
 
@@ -195,13 +197,7 @@ inline constexpr std::string_view kDiffFirstAt = "、最初は位置 ";
 // Preview box, when the picture cannot be decoded.
 inline constexpr std::string_view kCannotShowPreview = "表示できません";
 
-// The 検査 menu and the structure window.
-inline constexpr std::string_view kMenuCheck = "検査(&I)";
-inline constexpr std::string_view kMenuCheckFile = "ファイルの検査(&C)";
-inline constexpr std::string_view kMenuShowStructure = "構造の表示(&S)...";
-inline constexpr std::string_view kMenuExportPalette = "パレットの書き出し(&E)...";
-inline constexpr std::string_view kMenuRepairAndSave = "修復して保存(&R)...";
-inline constexpr std::string_view kMenuCompareWithFile = "ファイルと比較(&D)...";
+// The structure window.
 inline constexpr std::string_view kShowDifferences = "差分を表示";
 inline constexpr std::string_view kStructureTitleSuffix = " の構造 - pelscan";
 inline constexpr std::string_view kTabFields = "フィールド";

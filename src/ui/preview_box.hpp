@@ -7,8 +7,9 @@
 
 namespace pelscan::ui {
 
-// Image1: shows a picture stretched to its own size, or a short centred text
-// when there is a picture it cannot show. A click is reported as clicked().
+// The main window's preview: shows a picture stretched to its own size, or a
+// short centred text when there is a picture it cannot show. A click is
+// reported as clicked().
 class PreviewBox : public QFrame {
     Q_OBJECT
   public:

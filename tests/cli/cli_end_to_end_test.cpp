@@ -131,7 +131,7 @@ TEST_F(CliTest, GreyWritesTheGreyWorkingCopyToOut) {
     ASSERT_EQ(run({"grey", pal8, out}).status, 0);
     EXPECT_EQ(testing::read_bytes(out),
               window_result(
-                  pal8, "0", [](ViewerController& c) { c.grey_command(); }, "PELSCAN.BMP"));
+                  pal8, "0", [](ViewerController& c) { c.convert_to_grey(); }, "PELSCAN.BMP"));
 }
 
 TEST_F(CliTest, RotateWritesTheTurnedPicture) {
@@ -174,7 +174,7 @@ TEST_F(CliTest, RotateWritesTheTurnedPicture) {
     ASSERT_EQ(run({"rotate", path, "33.5", out}).status, 0);
     EXPECT_EQ(testing::read_bytes(out),
               window_result(
-                  path, "33.5", [](ViewerController& c) { c.rotate_command(); }, "PELSCANR.BMP"));
+                  path, "33.5", [](ViewerController& c) { c.rotate(); }, "PELSCANR.BMP"));
 }
 
 TEST_F(CliTest, RefusalsExitWithOneAndCreateNoOut) {

@@ -27,7 +27,7 @@ Bytes four_bit_picture() {
 
 TEST_F(ControllerTest, CheckListsEachFindingInJapaneseOrSaysTheFileIsClean) {
     open_bytes(four_bit_picture());
-    controller.check_file_command();
+    controller.check_file();
     EXPECT_EQ(view.listing, "問題は見つかりませんでした。\r\n");
     // The listing box is emptied and repainted first, as for the colour table.
     EXPECT_EQ(view.ops(), (std::vector<std::string>{"clear_listing", "show_check_report"}));
@@ -37,7 +37,7 @@ TEST_F(ControllerTest, CheckListsEachFindingInJapaneseOrSaysTheFileIsClean) {
     planes.palette = testing::sample_palette(256);
     planes.pixels = Bytes(8, 0);
     open_bytes(make_bmp(planes), "planes.bmp");
-    controller.check_file_command();
+    controller.check_file();
     EXPECT_NE(view.listing.find(
                   "エラー @26\r\n  biPlanes が 1 ではありま\r\n  せん。\r\n  [bad-planes]\r\n"),
               std::string::npos)
@@ -107,7 +107,7 @@ TEST(CheckListing, WrapsMessagesKeepsCodesWholeAndSaysGapSizes) {
 TEST_F(ControllerTest, StructureShowsFieldsMapPaletteCountsAndPicture) {
     const Bytes bytes = four_bit_picture();
     open_bytes(bytes, "four.bmp");
-    controller.show_structure_command();
+    controller.show_structure();
     ASSERT_EQ(view.count("show_structure"), 1);
     const StructureModel& model = view.structure;
     EXPECT_EQ(model.file_name, "four.bmp");
@@ -144,7 +144,7 @@ TEST_F(ControllerTest, StructureShowsFieldsMapPaletteCountsAndPicture) {
 
     // A second request shows the same content without decoding again.
     const DecodedImage* first = model.image.get();
-    controller.show_structure_command();
+    controller.show_structure();
     EXPECT_EQ(view.structure.image.get(), first);
 }
 
@@ -155,7 +155,7 @@ TEST_F(ControllerTest, StructureAndCheckShareOneDecodeOfOpensBytes) {
     const std::string path = open_bytes(four_bit_picture());
     EXPECT_FALSE(controller.analysis());  // nothing decoded until asked for
     std::filesystem::remove(path);        // only Open's bytes are left
-    controller.show_structure_command();
+    controller.show_structure();
     ASSERT_EQ(view.count("show_structure"), 1);
     const std::shared_ptr<const FileAnalysis> analysis = controller.analysis();
     ASSERT_TRUE(analysis);
@@ -164,7 +164,7 @@ TEST_F(ControllerTest, StructureAndCheckShareOneDecodeOfOpensBytes) {
     EXPECT_TRUE(view.structure.image->rgba.empty());
     EXPECT_EQ(view.structure.image->indices.size(), 8u);
 
-    controller.check_file_command();
+    controller.check_file();
     EXPECT_EQ(view.listing, "問題は見つかりませんでした。\r\n");
     EXPECT_EQ(controller.analysis().get(), analysis.get());
     EXPECT_EQ(analysis.use_count(), 2);  // this test and the controller: nothing decoded again
@@ -182,8 +182,8 @@ TEST_F(ControllerTest, StructureAndCheckShareOneDecodeOfOpensBytes) {
 // the preview shows after モノクロ.
 TEST_F(ControllerTest, StructureAfterGreyShowsTheOpenedFile) {
     open_bytes(four_bit_picture());
-    controller.grey_command();
-    controller.show_structure_command();
+    controller.convert_to_grey();
+    controller.show_structure();
     const std::vector<testing::ColourEntry> table = testing::sample_palette(16);
     ASSERT_EQ(view.structure.swatches.size(), 16u);
     for (std::size_t i = 0; i < table.size(); ++i) {
@@ -199,7 +199,7 @@ TEST_F(ControllerTest, OpenGivesAnOpenStructureWindowTheNewFile) {
     controller.open_file();  // cancelled: the window is not open, nothing to show
     EXPECT_EQ(view.count("show_structure"), 0);
     open_bytes(four_bit_picture(), "first.bmp");
-    controller.show_structure_command();
+    controller.show_structure();
     view.clear_calls();
     const std::string second = files.file("second.bmp");
     testing::write_bytes(second, testing::make_8bit_bmp(2, 2, Bytes{1, 2, 3, 4}));
@@ -225,7 +225,7 @@ TEST_F(ControllerTest, PaletteExportWritesTheChosenFormat) {
         SCOPED_TRACE(c.name);
         const std::string out = files.file(c.name);
         view.export_answers.push_back({out, c.format});
-        controller.export_palette_command();
+        controller.export_palette();
         EXPECT_TRUE(view.messages().empty());
         // The same bytes as pelscan-cli palette --format writes.
         const Bytes picture = testing::read_bytes(path);
@@ -241,7 +241,7 @@ TEST_F(ControllerTest, PaletteExportWritesTheChosenFormat) {
 
     // Cancelled: nothing written, nothing said.
     view.clear_calls();
-    controller.export_palette_command();
+    controller.export_palette();
     EXPECT_EQ(view.count("ask_palette_export_path"), 1);
     EXPECT_TRUE(view.messages().empty());
     EXPECT_EQ(view.count("beep"), 0);
@@ -252,7 +252,7 @@ TEST_F(ControllerTest, PaletteExportOfAPictureWithoutTableBeepsAndSaysSo) {
     rgb.bits = 24;
     rgb.pixels = Bytes(2 * 12, 0x40);
     open_bytes(make_bmp(rgb));
-    controller.export_palette_command();
+    controller.export_palette();
     EXPECT_EQ(view.ops(), (std::vector<std::string>{"beep", "show_message"}));
     EXPECT_EQ(view.messages(), std::vector<std::string>{"パレットはありません｡"});
     EXPECT_FALSE(view.calls.back().critical);

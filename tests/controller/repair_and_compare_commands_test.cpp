@@ -68,7 +68,7 @@ TEST_F(ControllerTest, RepairSavesAMendedCopyOnlyWhenNoErrorIsLeft) {
         const std::string opened = open_bytes(c.file, std::string(c.name) + ".bmp");
         const std::string out = files.file(std::string(c.name) + " mended.bmp");
         view.save_answers.push_back(out);
-        controller.repair_and_save_command();
+        controller.repair_and_save();
         EXPECT_EQ(view.ops(), (std::vector<std::string>{"ask_save_path", "show_message"}));
         ASSERT_EQ(view.messages().size(), 1u);
         const std::string shown = view.messages()[0];
@@ -85,24 +85,24 @@ TEST_F(ControllerTest, RepairSavesAMendedCopyOnlyWhenNoErrorIsLeft) {
 }
 
 TEST_F(ControllerTest, RepairRefusesBeforeAskingOrWritesNothing) {
-    controller.repair_and_save_command();  // no file
+    controller.repair_and_save();  // no file
     EXPECT_EQ(answer_of(view.calls), CommandAnswer(Refusal::no_file));
 
     const Bytes file = make_bmp(short_file_size());
     const std::string opened = open_bytes(file);
-    controller.repair_and_save_command();  // the Save dialog cancelled
+    controller.repair_and_save();  // the Save dialog cancelled
     EXPECT_EQ(view.ops(), (std::vector<std::string>{"ask_save_path"}));
 
     view.clear_calls();
     view.save_answers.push_back(opened);  // over the opened file
-    controller.repair_and_save_command();
+    controller.repair_and_save();
     EXPECT_EQ(view.messages(), (std::vector<std::string>{text(messages::kRepairOverOpenedFile)}));
     EXPECT_EQ(read_bytes(opened), file);
 
     view.clear_calls();
     const std::string nowhere = files.file("no such folder/mended.bmp");
     view.save_answers.push_back(nowhere);
-    controller.repair_and_save_command();
+    controller.repair_and_save();
     EXPECT_EQ(view.messages(), file_error(messages::kCannotWrite, nowhere));
     EXPECT_FALSE(std::filesystem::exists(nowhere));
     EXPECT_EQ(read_bytes(opened), file);
@@ -114,7 +114,7 @@ TEST_F(ControllerTest, RepairOfAFileGoneSinceOpenSaysItCannotBeRead) {
     std::filesystem::remove(opened);
     const std::string out = files.file("mended.bmp");
     view.save_answers.push_back(out);
-    controller.repair_and_save_command();
+    controller.repair_and_save();
     EXPECT_EQ(view.messages(), file_error(messages::kCannotRead, opened));
     EXPECT_FALSE(std::filesystem::exists(out));
 }
@@ -128,7 +128,7 @@ TEST_F(ControllerTest, CompareHandsTheDifferencesAndTheirPixelsToTheView) {
     testing::write_bytes(other, make_bmp(red));
 
     view.open_answers.push_back(other);
-    controller.compare_with_file_command();
+    controller.compare_with_file();
     EXPECT_EQ(view.ops(),
               (std::vector<std::string>{"ask_open_path", "clear_listing", "show_file_diff"}));
     ASSERT_TRUE(view.file_diff.has_value());
@@ -149,24 +149,24 @@ TEST_F(ControllerTest, CompareHandsTheDifferencesAndTheirPixelsToTheView) {
 
     view.clear_calls();
     view.open_answers.push_back(opened);  // with itself
-    controller.compare_with_file_command();
+    controller.compare_with_file();
     ASSERT_TRUE(view.file_diff.has_value());
     EXPECT_TRUE(view.file_diff->diff.same());
     EXPECT_EQ(read_bytes(opened), plain);
 }
 
 TEST_F(ControllerTest, CompareRefusesOrNamesTheFileItCannotRead) {
-    controller.compare_with_file_command();  // no file
+    controller.compare_with_file();  // no file
     EXPECT_EQ(answer_of(view.calls), CommandAnswer(Refusal::no_file));
 
     const std::string opened = open_bytes(make_bmp(testing::clean_8bit()));
-    controller.compare_with_file_command();  // the Open dialog cancelled
+    controller.compare_with_file();  // the Open dialog cancelled
     EXPECT_EQ(view.ops(), (std::vector<std::string>{"ask_open_path"}));
 
     view.clear_calls();
     const std::string missing = files.file("missing.bmp");
     view.open_answers.push_back(missing);
-    controller.compare_with_file_command();
+    controller.compare_with_file();
     EXPECT_EQ(view.messages(), file_error(messages::kCannotRead, missing));
     EXPECT_EQ(view.count("show_file_diff"), 0);
 
@@ -174,7 +174,7 @@ TEST_F(ControllerTest, CompareRefusesOrNamesTheFileItCannotRead) {
     std::filesystem::remove(opened);
     view.open_answers.push_back(files.file("missing.bmp"));
     testing::write_bytes(missing, make_bmp(testing::clean_8bit()));
-    controller.compare_with_file_command();
+    controller.compare_with_file();
     EXPECT_EQ(view.messages(), file_error(messages::kCannotRead, opened));
     EXPECT_EQ(view.count("show_file_diff"), 0);
 }

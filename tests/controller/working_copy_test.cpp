@@ -29,7 +29,7 @@ TEST_F(ControllerTest, WorkingCopyIsExactlyThePreviewEvenAfterALargerOne) {
 TEST_F(ControllerTest, FrequencyLeavesAWorkingCopyEqualToTheOpenedFile) {
     const Bytes bytes = testing::make_8bit_bmp(5, 3, Bytes(15, 4));
     open_bytes(bytes);
-    controller.list_index_frequency_command();
+    controller.list_index_frequency();
     EXPECT_EQ(testing::read_bytes(working_copy()), bytes);
 }
 
@@ -59,7 +59,7 @@ TEST(WriteFileReplacing, TakesANameAsLongAsTheSystemAllows) {
 TEST_F(ControllerTest, GreyThenSaveAsWritesTheGreyBytes) {
     const std::string opened = open_bytes(testing::make_8bit_bmp(4, 2, Bytes(8, 200)));
     const Bytes original = testing::read_bytes(opened);
-    controller.grey_command();
+    controller.convert_to_grey();
     const std::string target = files.file("saved.bmp");
     testing::write_bytes(target, Bytes(5000, 1));  // an older, larger file is replaced whole
     view.save_answers.push_back(target);

@@ -77,7 +77,7 @@ TEST_F(ControllerTest, GreyTurnsExactlyTheColourTableGrey) {
         const std::size_t table_end = table_at + c.table.size() * bmp::kColourEntrySize;
         original[table_at - 1] = 0x42;  // the header's last byte, right before the table
         const std::string path = open_bytes(original);
-        controller.grey_command();
+        controller.convert_to_grey();
 
         const Bytes grey = testing::read_bytes(working_copy());
         EXPECT_EQ(Bytes(grey.begin() + table_at, grey.begin() + table_at + 4), c.first_entry);
@@ -124,7 +124,7 @@ TEST_F(ControllerTest, GreyTurnsTrueColourPixelsAndKeepsPaddingAndFourthByte) {
         fields.pixels = c.pixels;
         const Bytes original = testing::make_bmp(fields);
         open_bytes(original);
-        controller.grey_command();
+        controller.convert_to_grey();
         const Bytes grey = testing::read_bytes(working_copy());
         Bytes expected(original.begin(), original.begin() + bmp::kHeadersSize);
         expected.insert(expected.end(), c.expected.begin(), c.expected.end());

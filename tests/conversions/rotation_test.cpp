@@ -39,7 +39,7 @@ TEST_F(ControllerTest, QuarterTurnOfEightByEight) {
     const Bytes source = testing::make_8bit_bmp(8, 8, numbered(8, 8));
     open_bytes(source);
     view.angle = "90";
-    controller.rotate_command();
+    controller.rotate();
     const PixelIndexMatrix s = matrix_of(source);
     const PixelIndexMatrix d = matrix_of(testing::read_bytes(rotation_file()));
     for (int y = 0; y < 8; ++y) {
@@ -54,7 +54,7 @@ TEST_F(ControllerTest, FortyFiveDegreesOnAWidthFivePicture) {
     const Bytes source = testing::make_8bit_bmp(5, 3, numbered(5, 3), 0xEE);
     open_bytes(source);
     view.angle = "45";
-    controller.rotate_command();
+    controller.rotate();
     const Bytes turned = testing::read_bytes(rotation_file());
     const std::size_t pixels = bmp::kHeadersSize + 256 * bmp::kColourEntrySize;
     EXPECT_EQ(Bytes(turned.begin() + pixels, turned.end()),
@@ -68,7 +68,7 @@ TEST_F(ControllerTest, NoAngleGivesTheSourceUnchanged) {
         const Bytes source = testing::make_8bit_bmp(6, 5, numbered(6, 5));
         open_bytes(source);
         view.angle = angle;
-        controller.rotate_command();
+        controller.rotate();
         EXPECT_EQ(testing::read_bytes(rotation_file()), source) << angle;
         EXPECT_EQ(testing::read_bytes(working_copy()), source) << angle;
     }
@@ -78,7 +78,7 @@ TEST_F(ControllerTest, AngleTextStopsAtTheFirstLetter) {
     const Bytes source = testing::make_8bit_bmp(9, 7, numbered(9, 7));
     open_bytes(source);
     view.angle = "30x";
-    controller.rotate_command();
+    controller.rotate();
     const Bytes by_text = testing::read_bytes(rotation_file());
     const PixelIndexMatrix expected =
         rotate_matrix_reference(matrix_of(source).view(), 30, nullptr);
@@ -90,11 +90,11 @@ TEST_F(ControllerTest, RotationShowsTheResultAndCommandsChain) {
     const Bytes source = testing::make_8bit_bmp(8, 8, numbered(8, 8));
     const std::string opened = open_bytes(source);
     view.angle = "45";
-    controller.rotate_command();
+    controller.rotate();
     const Bytes once = testing::read_bytes(rotation_file());
     EXPECT_EQ(controller.preview().bytes, once);
     EXPECT_EQ(view.shown.bytes, once);
-    controller.rotate_command();  // turns the turned picture again
+    controller.rotate();  // turns the turned picture again
     const PixelIndexMatrix twice = rotate_matrix_reference(matrix_of(once).view(), 45, nullptr);
     EXPECT_EQ(matrix_of(testing::read_bytes(rotation_file())).indices, twice.indices);
     EXPECT_EQ(testing::read_bytes(working_copy()), once);
@@ -103,7 +103,7 @@ TEST_F(ControllerTest, RotationShowsTheResultAndCommandsChain) {
 
 TEST_F(ControllerTest, RotationCaptionsEndAtTheLastRow) {
     open_bytes(testing::make_8bit_bmp(2, 480, Bytes(960, 1)));
-    controller.rotate_command();
+    controller.rotate();
     std::vector<std::string> captions;
     for (const auto& call : view.calls) {
         if (call.op == "set_progress_text") captions.push_back(call.text);
@@ -125,7 +125,7 @@ TEST_F(ControllerTest, RotationOfAV5FileTouchesOnlyThePixels) {
     source[120] = 0x5A;  // inside the V5 header
     open_bytes(source);
     view.angle = "180";
-    controller.rotate_command();
+    controller.rotate();
     const Bytes turned = testing::read_bytes(rotation_file());
     ASSERT_EQ(turned.size(), source.size());
     const std::size_t pixels = bmp::kFileHeaderSize + 124 + 256 * bmp::kColourEntrySize;

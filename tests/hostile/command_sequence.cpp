@@ -166,7 +166,7 @@ SequenceAnswers CommandSequenceTest::run_every_command(const Bytes& bytes,
     {
         const FolderState work_before = folder_state(work.path());
         view.clear_calls();
-        controller.list_colour_table_command();
+        controller.list_colour_table();
         EXPECT_TRUE(view.messages().empty()) << ::testing::PrintToString(view.messages());
         EXPECT_EQ(folder_state(work.path()), work_before) << "the listing writes nothing";
         answers.listing =
@@ -176,7 +176,7 @@ SequenceAnswers CommandSequenceTest::run_every_command(const Bytes& bytes,
     }
 
     const Bytes before_frequency = controller.preview().bytes;
-    answers.frequency = run("frequency", [&] { controller.list_index_frequency_command(); });
+    answers.frequency = run("frequency", [&] { controller.list_index_frequency(); });
     if (answers.frequency.is_result()) {
         EXPECT_EQ(listed_pixel_total(view.listing), pixels) << "counts add up to W x |H|";
         EXPECT_EQ(read_bytes(working_copy()), before_frequency);
@@ -184,7 +184,7 @@ SequenceAnswers CommandSequenceTest::run_every_command(const Bytes& bytes,
     }
 
     const Bytes before_grey = controller.preview().bytes;
-    answers.grey = run("grey", [&] { controller.grey_command(); });
+    answers.grey = run("grey", [&] { controller.convert_to_grey(); });
     if (answers.grey.is_result()) {
         EXPECT_EQ(controller.preview().bytes.size(), before_grey.size());
         EXPECT_EQ(read_bytes(working_copy()), controller.preview().bytes);
@@ -192,7 +192,7 @@ SequenceAnswers CommandSequenceTest::run_every_command(const Bytes& bytes,
     }
 
     const Bytes before_rotation = controller.preview().bytes;
-    answers.rotation = run("rotation", [&] { controller.rotate_command(); });
+    answers.rotation = run("rotation", [&] { controller.rotate(); });
     if (answers.rotation.is_result()) {
         const Bytes& turned = controller.preview().bytes;
         EXPECT_EQ(turned.size(), before_rotation.size());

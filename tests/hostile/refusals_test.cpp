@@ -49,25 +49,25 @@ TEST_F(ControllerTest, EachRefusalAsTheUserMeetsIt) {
     const Case cases[] = {
         {"grey before anything is opened",
          {},
-         [](ViewerController& c, FakeViewerView&) { c.grey_command(); },
+         [](ViewerController& c, FakeViewerView&) { c.convert_to_grey(); },
          {"show_message"},
          "ファイルを選択してください。",
          true},
         {"frequency of a 4-bit picture",
          with_bits(4),
-         [](ViewerController& c, FakeViewerView&) { c.list_index_frequency_command(); },
+         [](ViewerController& c, FakeViewerView&) { c.list_index_frequency(); },
          {"beep", "show_message"},
          "256色では、ありません。",
          false},
         {"grey of a 16-bit picture",
          with_bits(16),
-         [](ViewerController& c, FakeViewerView&) { c.grey_command(); },
+         [](ViewerController& c, FakeViewerView&) { c.convert_to_grey(); },
          {"beep", "show_message"},
          "この画像はモノクロに変換できません。",
          false},
         {"rotation of a run-length picture",
          with_bits(8, static_cast<std::int32_t>(bmp::Compression::rle8)),
-         [](ViewerController& c, FakeViewerView&) { c.rotate_command(); },
+         [](ViewerController& c, FakeViewerView&) { c.rotate(); },
          {"show_message"},
          "画素データを読み取れません。",
          true},
@@ -81,7 +81,7 @@ TEST_F(ControllerTest, EachRefusalAsTheUserMeetsIt) {
          with_bits(8),
          [&](ViewerController& c, FakeViewerView&) {
              std::remove(opened.c_str());
-             c.list_colour_table_command();
+             c.list_colour_table();
          },
          {"show_message"},
          "ファイルを読み込めません。\r\n" + opened,
@@ -99,7 +99,7 @@ TEST_F(ControllerTest, EachRefusalAsTheUserMeetsIt) {
          with_bits(8),
          [](ViewerController& c, FakeViewerView& v) {
              v.bad_alloc_at = "show_colour_table";
-             c.list_colour_table_command();
+             c.list_colour_table();
          },
          {"show_message"},
          "メモリが足りません。",
@@ -136,21 +136,19 @@ TEST_F(ControllerTest, EveryCommandWithoutAPicture) {
         CommandAnswer after_cancelled_open;
     };
     const Command commands[] = {
-        {"listing", [](ViewerController& c) { c.list_colour_table_command(); }, Refusal::no_file,
-         kResult},
-        {"frequency", [](ViewerController& c) { c.list_index_frequency_command(); },
-         Refusal::no_file, Refusal::no_file},
-        {"grey", [](ViewerController& c) { c.grey_command(); }, Refusal::no_file, Refusal::no_file},
-        {"rotation", [](ViewerController& c) { c.rotate_command(); }, Refusal::no_file,
+        {"listing", [](ViewerController& c) { c.list_colour_table(); }, Refusal::no_file, kResult},
+        {"frequency", [](ViewerController& c) { c.list_index_frequency(); }, Refusal::no_file,
          Refusal::no_file},
+        {"grey", [](ViewerController& c) { c.convert_to_grey(); }, Refusal::no_file,
+         Refusal::no_file},
+        {"rotation", [](ViewerController& c) { c.rotate(); }, Refusal::no_file, Refusal::no_file},
         {"Save As", [](ViewerController& c) { c.save_as(); }, Refusal::nothing_saved,
          Refusal::nothing_saved},
         // The 検査 menu reads the opened file, as the listing does.
-        {"check", [](ViewerController& c) { c.check_file_command(); }, Refusal::no_file, kResult},
-        {"structure", [](ViewerController& c) { c.show_structure_command(); }, Refusal::no_file,
+        {"check", [](ViewerController& c) { c.check_file(); }, Refusal::no_file, kResult},
+        {"structure", [](ViewerController& c) { c.show_structure(); }, Refusal::no_file, kResult},
+        {"palette export", [](ViewerController& c) { c.export_palette(); }, Refusal::no_file,
          kResult},
-        {"palette export", [](ViewerController& c) { c.export_palette_command(); },
-         Refusal::no_file, kResult},
     };
     const std::string opened = files.file("opened.bmp");
     write_bytes(opened, with_bits(8));

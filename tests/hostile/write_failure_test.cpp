@@ -43,9 +43,9 @@ struct WritingCommand {
 };
 
 const WritingCommand kWritingCommands[] = {
-    {"frequency", [](ViewerController& c) { c.list_index_frequency_command(); }},
-    {"grey", [](ViewerController& c) { c.grey_command(); }},
-    {"rotation", [](ViewerController& c) { c.rotate_command(); }},
+    {"frequency", [](ViewerController& c) { c.list_index_frequency(); }},
+    {"grey", [](ViewerController& c) { c.convert_to_grey(); }},
+    {"rotation", [](ViewerController& c) { c.rotate(); }},
 };
 
 // Each command that writes a working copy, with `working_dir` unusable: the

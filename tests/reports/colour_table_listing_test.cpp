@@ -26,7 +26,7 @@ BmpFields one_bit_black_and_white() {
 
 TEST_F(ControllerTest, ListsABlackAndWhiteTableExactly) {
     open_bytes(testing::make_bmp(one_bit_black_and_white()));
-    controller.list_colour_table_command();
+    controller.list_colour_table();
     EXPECT_EQ(view.listing, std::string("モノクロ\r\n") + kColumns +
                                 "\r\n   0     0   0   0   0"
                                 "\r\n   1   255 255 255   0");
@@ -43,7 +43,7 @@ TEST_F(ControllerTest, ListsRedGreenBlueReservedFromBlueFirstEntries) {
     bmp.palette[3] = {1, 2, 3, 4};  // blue 1, green 2, red 3, reserved 4
     bmp.pixels = Bytes(4, 0x33);
     open_bytes(testing::make_bmp(bmp));
-    controller.list_colour_table_command();
+    controller.list_colour_table();
     EXPECT_EQ(view.listing.substr(0, std::string("16色\r\n").size()), "16色\r\n");
     EXPECT_NE(view.listing.find("\r\n   3     3   2   1   4\r\n"), std::string::npos);
     EXPECT_EQ(view.listing.substr(view.listing.size() - 24), "\r\n  15     7 240  15   0");
@@ -99,7 +99,7 @@ TEST_F(ControllerTest, BitCountsWithoutATable) {
         bmp.bits = c.bits;
         bmp.pixels = Bytes(4, 0);
         open_bytes(testing::make_bmp(bmp));
-        controller.list_colour_table_command();
+        controller.list_colour_table();
         EXPECT_EQ(view.listing, c.listing) << c.bits;
     }
 }
@@ -122,7 +122,7 @@ TEST_F(ControllerTest, TablesThatCannotBeReadAreReportedInTheListing) {
     };
     for (const Case& c : cases) {
         open_bytes(c.bytes);
-        controller.list_colour_table_command();
+        controller.list_colour_table();
         EXPECT_EQ(view.listing, "パレットを読み取れません｡") << c.name;
     }
 }
@@ -138,7 +138,7 @@ TEST_F(ControllerTest, CoreHeaderTablesHaveThreeByteEntries) {
                     {64, 128, 255, 0}};  // blue, green, red; no reserved byte is written
     mono.pixels = Bytes(4, 0x0F);
     open_bytes(testing::make_bmp(mono));
-    controller.list_colour_table_command();
+    controller.list_colour_table();
     EXPECT_EQ(view.listing, std::string("モノクロ\r\n") + kColumns +
                                 "\r\n   0     0   0   0"
                                 "\r\n   1   255 128  64");
@@ -169,7 +169,7 @@ TEST_F(ControllerTest, CoreHeaderTablesHaveThreeByteEntries) {
         Bytes bytes = testing::make_bmp(bmp);
         if (c.cut_to != 0) bytes.resize(c.cut_to);
         open_bytes(bytes);
-        controller.list_colour_table_command();
+        controller.list_colour_table();
         if (c.listed < 0) {
             EXPECT_EQ(view.listing, "パレットを読み取れません｡") << c.name;
             continue;
@@ -187,22 +187,22 @@ TEST_F(ControllerTest, CoreHeaderTablesHaveThreeByteEntries) {
 
 TEST_F(ControllerTest, ListingReadsTheOpenedFileNotThePreview) {
     open_bytes(testing::make_bmp(one_bit_black_and_white()));
-    controller.grey_command();
-    controller.list_colour_table_command();
+    controller.convert_to_grey();
+    controller.list_colour_table();
     const std::string first = view.listing;
     EXPECT_NE(first.find("255 255 255"), std::string::npos);
-    controller.list_colour_table_command();
+    controller.list_colour_table();
     EXPECT_EQ(view.listing, first);
 }
 
 // The file is read before the box is emptied: a file that has gone away leaves the listing.
 TEST_F(ControllerTest, ListingOfAVanishedFileKeepsTheListing) {
     const std::string path = open_bytes(testing::make_bmp(one_bit_black_and_white()));
-    controller.list_colour_table_command();
+    controller.list_colour_table();
     const std::string listing = view.listing;
     std::remove(path.c_str());
     view.clear_calls();
-    controller.list_colour_table_command();
+    controller.list_colour_table();
     EXPECT_EQ(view.messages(), std::vector<std::string>{"ファイルを読み込めません。\r\n" + path});
     EXPECT_EQ(view.listing, listing);
     EXPECT_EQ(view.count("clear_listing"), 0);

@@ -24,7 +24,7 @@ std::string line_of(const std::string& listing, int index) {
 
 TEST_F(ControllerTest, FrequencyListsAll256IndicesExactly) {
     open_bytes(testing::make_8bit_bmp(4, 1, Bytes{0, 0, 5, 255}));
-    controller.list_index_frequency_command();
+    controller.list_index_frequency();
     const std::string& listing = view.listing;
     EXPECT_EQ(line_of(listing, 0), "   0       2\r\n");
     EXPECT_EQ(line_of(listing, 1), "   1       0\r\n");
@@ -36,14 +36,14 @@ TEST_F(ControllerTest, FrequencyListsAll256IndicesExactly) {
 
 TEST_F(ControllerTest, FrequencyOfAPictureWithoutIndexZero) {
     open_bytes(testing::make_8bit_bmp(2, 2, Bytes{1, 2, 3, 4}));
-    controller.list_index_frequency_command();
+    controller.list_index_frequency();
     EXPECT_EQ(view.listing.substr(0, 14), "   0       0\r\n");
 }
 
 TEST_F(ControllerTest, FrequencyCountsRealPixelsOnlyWithRowCaptions) {
     // 3 wide: the padding byte 0xEE of each row is not a pixel.
     open_bytes(testing::make_8bit_bmp(3, -4, Bytes{1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}, 0xEE));
-    controller.list_index_frequency_command();
+    controller.list_index_frequency();
     EXPECT_EQ(line_of(view.listing, 1), "   1       3\r\n");
     EXPECT_EQ(line_of(view.listing, 0xEE), " 238       0\r\n");
     std::vector<std::string> captions;
@@ -79,10 +79,10 @@ TEST(IndexFrequency, LongCountsStayWhole) {
 
 TEST_F(ControllerTest, FrequencyAfterGreyCountsTheSameIndices) {
     open_bytes(testing::make_8bit_bmp(4, 1, Bytes{9, 9, 8, 7}));
-    controller.list_index_frequency_command();
+    controller.list_index_frequency();
     const std::string before = view.listing;
-    controller.grey_command();
-    controller.list_index_frequency_command();
+    controller.convert_to_grey();
+    controller.list_index_frequency();
     EXPECT_EQ(view.listing, before);
 }
 

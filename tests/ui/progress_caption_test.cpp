@@ -15,7 +15,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Records the caption Label9 had at each paint.
+// Records the progress caption's text at each paint.
 class PaintRecorder : public QObject {
   public:
     QStringList painted;

@@ -22,7 +22,7 @@ start_x_session "$display"
 "$program" >/dev/null 2>&1 &
 sleep 2
 locate_pelscan_window
-# Image1's middle: client (8 + 120, 24 + 90) under the menu bar.
+# The preview's middle: client (8 + 120, 24 + 90) under the menu bar.
 xdotool mousemove $(( X + 128 )) $(( Y + MENU + 114 )) click 1
 sleep 2
 # The Open dialog has the keyboard focus in its file name field.

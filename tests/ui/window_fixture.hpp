@@ -7,7 +7,7 @@
 #include "scripted_dialogs.hpp"
 #include "support/bmp_writer.hpp"
 #include "support/temp_folder.hpp"
-#include "ui/form1.hpp"
+#include "ui/main_window.hpp"
 
 namespace pelscan::testing {
 
@@ -17,14 +17,14 @@ struct WindowFixture {
     TempFolder work;
     TempFolder files;
     ScriptedDialogs* dialogs = nullptr;  // owned by the window
-    std::unique_ptr<ui::Form1> window;
+    std::unique_ptr<ui::MainWindow> window;
 
     // The working copies go to `working_dir`, by default the folder `work`.
     explicit WindowFixture(const std::string& working_dir = {}) {
         auto scripted = std::make_unique<ScriptedDialogs>();
         dialogs = scripted.get();
-        window = std::make_unique<ui::Form1>(std::move(scripted),
-                                             working_dir.empty() ? work.path() : working_dir);
+        window = std::make_unique<ui::MainWindow>(std::move(scripted),
+                                                  working_dir.empty() ? work.path() : working_dir);
     }
 
     // Writes `bytes` as a user's file and returns its path.

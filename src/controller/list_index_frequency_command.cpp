@@ -5,7 +5,7 @@
 
 namespace pelscan {
 
-void ViewerController::list_index_frequency_command() {
+void ViewerController::list_index_frequency() {
     run_command([this] {
         if (!require_picture()) return;
         if (header().biBitCount() != 8) return refuse(Refusal::not_256_colours);

@@ -20,7 +20,7 @@
 
 #include "support/bmp_writer.hpp"
 #include "support/distinct_header.hpp"
-#include "ui/form1_layout.hpp"
+#include "ui/main_window_layout.hpp"
 #include "ui/preview_box.hpp"
 #include "ui/qt_text.hpp"
 #include "window_fixture.hpp"
@@ -31,7 +31,7 @@ using pelscan::ui::ControlKind;
 
 namespace {
 
-class Form1LayoutTest : public QObject {
+class MainWindowLayoutTest : public QObject {
     Q_OBJECT
 
   private slots:
@@ -42,8 +42,8 @@ class Form1LayoutTest : public QObject {
     void menu_order();
     void client_area_and_frame();
     void separator_lines();
-    void caption_box_text11();
-    void listing_box_text7();
+    void caption_box();
+    void listing_box();
     void caption_fonts_fit_labels();
     void icon_sizes();
     void opens_centred_on_screen();
@@ -54,11 +54,13 @@ bool is_kind(QWidget* widget, ControlKind kind) {
     switch (kind) {
         case ControlKind::label:
         case ControlKind::autosize_label:
-        case ControlKind::progress_label:
+        case ControlKind::progress_caption:
             return qobject_cast<QLabel*>(widget) != nullptr;
-        case ControlKind::text_box:
+        case ControlKind::field_box:
+        case ControlKind::angle_box:
             return qobject_cast<QLineEdit*>(widget) != nullptr;
-        case ControlKind::button:
+        case ControlKind::colour_table_button:
+        case ControlKind::frequency_button:
             return qobject_cast<QPushButton*>(widget) != nullptr;
         case ControlKind::preview:
             return qobject_cast<pelscan::ui::PreviewBox*>(widget) != nullptr;
@@ -94,48 +96,48 @@ const ExpectedControl kExpectedControls[] = {
     {"Line2", ControlKind::light_line, {0, 1, 525, 1}, ""},
     {"Label8", ControlKind::autosize_label, {8, 8, 24, 12}, "画像"},
     {"Label19", ControlKind::autosize_label, {125, 5, 48, 12}, "回転角度"},
-    {"text_ang", ControlKind::text_box, {176, 3, 65, 18}, "0"},
+    {"text_ang", ControlKind::angle_box, {176, 3, 65, 18}, "0"},
     {"Label7", ControlKind::autosize_label, {256, 8, 40, 12}, "パレット"},
-    {"cmd_disp_pal", ControlKind::button, {288, 208, 49, 17}, "表示"},
-    {"cmd_hindo", ControlKind::button, {345, 209, 49, 17}, "頻度"},
+    {"cmd_disp_pal", ControlKind::colour_table_button, {288, 208, 49, 17}, "表示"},
+    {"cmd_hindo", ControlKind::frequency_button, {345, 209, 49, 17}, "頻度"},
     {"Label12", ControlKind::autosize_label, {8, 208, 84, 12}, "マジック(bfType)"},
-    {"Text10", ControlKind::text_box, {144, 208, 57, 18}, ""},
+    {"Text10", ControlKind::field_box, {144, 208, 57, 18}, ""},
     {"Label1", ControlKind::autosize_label, {8, 232, 127, 12}, "ファイルの大きさ(bfSize)"},
-    {"Text1", ControlKind::text_box, {144, 232, 57, 18}, ""},
+    {"Text1", ControlKind::field_box, {144, 232, 57, 18}, ""},
     {"Label10", ControlKind::label, {8, 256, 121, 17}, "予約1(bfReserved1)"},
-    {"Text8", ControlKind::text_box, {144, 256, 57, 18}, ""},
+    {"Text8", ControlKind::field_box, {144, 256, 57, 18}, ""},
     {"Label11", ControlKind::label, {8, 280, 121, 17}, "予約2(bfReserved2)"},
-    {"Text9", ControlKind::text_box, {144, 280, 57, 18}, ""},
+    {"Text9", ControlKind::field_box, {144, 280, 57, 18}, ""},
     {"Label2", ControlKind::autosize_label, {8, 304, 113, 12}, "ヘッダの大きさ(bfOffBits)"},
-    {"Text2", ControlKind::text_box, {144, 304, 57, 18}, ""},
-    {"Text3", ControlKind::text_box, {144, 328, 57, 18}, ""},
+    {"Text2", ControlKind::field_box, {144, 304, 57, 18}, ""},
+    {"Text3", ControlKind::field_box, {144, 328, 57, 18}, ""},
     {"Label4", ControlKind::autosize_label, {208, 232, 97, 17}, "画像の幅(biWidth)"},
-    {"Text4", ControlKind::text_box, {304, 232, 57, 18}, ""},
+    {"Text4", ControlKind::field_box, {304, 232, 57, 18}, ""},
     {"Label5", ControlKind::autosize_label, {208, 256, 73, 17}, "高さ(biHeight)"},
-    {"Text5", ControlKind::text_box, {304, 256, 57, 18}, ""},
+    {"Text5", ControlKind::field_box, {304, 256, 57, 18}, ""},
     {"Label3", ControlKind::autosize_label, {208, 280, 57, 17}, "(biPlanes)"},
-    {"Text12", ControlKind::text_box, {304, 280, 57, 18}, ""},
+    {"Text12", ControlKind::field_box, {304, 280, 57, 18}, ""},
     {"Label6", ControlKind::autosize_label, {208, 304, 89, 17}, "色数(biBitCount)"},
-    {"Text6", ControlKind::text_box, {304, 304, 57, 18}, ""},
+    {"Text6", ControlKind::field_box, {304, 304, 57, 18}, ""},
     {"Label14", ControlKind::autosize_label, {208, 328, 89, 17}, "(biCompression)"},
-    {"Text13", ControlKind::text_box, {304, 328, 57, 18}, ""},
+    {"Text13", ControlKind::field_box, {304, 328, 57, 18}, ""},
     {"Label13", ControlKind::autosize_label, {368, 232, 73, 17}, "(biSizeImage)"},
-    {"Text14", ControlKind::text_box, {464, 232, 57, 18}, ""},
+    {"Text14", ControlKind::field_box, {464, 232, 57, 18}, ""},
     {"Label16", ControlKind::autosize_label, {368, 256, 97, 17}, "(biXPelsPerMeter)"},
-    {"Text16", ControlKind::text_box, {464, 256, 57, 18}, ""},
+    {"Text16", ControlKind::field_box, {464, 256, 57, 18}, ""},
     {"Label15", ControlKind::autosize_label, {368, 280, 97, 17}, "(biYPelsPerMeter)"},
-    {"Text15", ControlKind::text_box, {464, 280, 57, 18}, ""},
+    {"Text15", ControlKind::field_box, {464, 280, 57, 18}, ""},
     {"Label17", ControlKind::autosize_label, {368, 304, 65, 17}, "(biClrUsed)"},
-    {"Text17", ControlKind::text_box, {464, 304, 57, 18}, ""},
+    {"Text17", ControlKind::field_box, {464, 304, 57, 18}, ""},
     {"Label18", ControlKind::autosize_label, {368, 328, 81, 17}, "(biClrImportant)"},
-    {"Text18", ControlKind::text_box, {464, 328, 57, 18}, ""},
-    {"Label9", ControlKind::progress_label, {50, 4, 19, 12}, ""},
+    {"Text18", ControlKind::field_box, {464, 328, 57, 18}, ""},
+    {"Label9", ControlKind::progress_caption, {50, 4, 19, 12}, ""},
     {"Image1", ControlKind::preview, {8, 24, 240, 180}, ""},
     {"Text7", ControlKind::listing, {256, 24, 265, 180}, ""},
     {"Text11", ControlKind::caption_box, {8, 328, 129, 25}, "ｲﾝﾌｫﾒｰｼｮﾝﾍｯﾀﾞの大きさ(biSize)\r\n"},
 };
 
-void Form1LayoutTest::controls_stand_where_the_layout_places_them() {
+void MainWindowLayoutTest::controls_stand_where_the_layout_places_them() {
     WindowFixture f;
     f.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
@@ -156,7 +158,7 @@ void Form1LayoutTest::controls_stand_where_the_layout_places_them() {
         QCOMPARE(caption_of(widget), pelscan::ui::to_display_text(control.caption));
         const QRect actual = widget->geometry();
         if (control.kind == ControlKind::autosize_label ||
-            control.kind == ControlKind::progress_label) {
+            control.kind == ControlKind::progress_caption) {
             // Grows to the right only, to fit its caption.
             QCOMPARE(actual.topLeft(), control.place.topLeft());
             QCOMPARE(actual.height(), control.place.height());
@@ -171,7 +173,7 @@ void Form1LayoutTest::controls_stand_where_the_layout_places_them() {
     QCOMPARE(made, expected_names);
 }
 
-void Form1LayoutTest::field_values_stand_beside_their_captions() {
+void MainWindowLayoutTest::field_values_stand_beside_their_captions() {
     // Every header field has its own value here, so a value shown in the box
     // of another field is seen. The caption of a box is the label or caption
     // box nearest to its left on the same row; it ends in "(field name)".
@@ -211,7 +213,7 @@ void Form1LayoutTest::field_values_stand_beside_their_captions() {
     QCOMPARE(seen.size(), expected.size());
 }
 
-void Form1LayoutTest::menu_data() {
+void MainWindowLayoutTest::menu_data() {
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QString>("caption");
     QTest::newRow("mnu_file_open") << "mnu_file"
@@ -230,13 +232,17 @@ void Form1LayoutTest::menu_data() {
                                     << "構造の表示(&S)...";
     QTest::newRow("mnu_chk_export") << "mnu_chk"
                                     << "パレットの書き出し(&E)...";
+    QTest::newRow("mnu_chk_repair") << "mnu_chk"
+                                    << "修復して保存(&R)...";
+    QTest::newRow("mnu_chk_diff") << "mnu_chk"
+                                  << "ファイルと比較(&D)...";
     QTest::newRow("mnu_help_help") << "mnu_help"
                                    << "ヘルプ";
     QTest::newRow("mnu_help_about") << "mnu_help"
                                     << "pelscanについて";
 }
 
-void Form1LayoutTest::menu() {
+void MainWindowLayoutTest::menu() {
     QFETCH(QString, menu);
     QFETCH(QString, caption);
     WindowFixture f;
@@ -248,7 +254,7 @@ void Form1LayoutTest::menu() {
     QVERIFY(owner->actions().contains(entry));
 }
 
-void Form1LayoutTest::menu_order() {
+void MainWindowLayoutTest::menu_order() {
     WindowFixture f;
     QStringList captions;
     QStringList names;
@@ -260,7 +266,7 @@ void Form1LayoutTest::menu_order() {
     QCOMPARE(names, (QStringList{"mnu_file", "mnu_trn", "mnu_chk", "mnu_help"}));
 }
 
-void Form1LayoutTest::client_area_and_frame() {
+void MainWindowLayoutTest::client_area_and_frame() {
     WindowFixture f;
     f.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
@@ -277,9 +283,11 @@ void Form1LayoutTest::client_area_and_frame() {
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QCOMPARE(f.window->windowTitle(), QStringLiteral("pelscan"));
+    QCOMPARE(f.window->objectName(), QStringLiteral("Form1"));
+    QCOMPARE(client->objectName(), QStringLiteral("Form1Client"));
 }
 
-void Form1LayoutTest::separator_lines() {
+void MainWindowLayoutTest::separator_lines() {
     WindowFixture f;
     auto* line1 = f.control<QWidget>("Line1");
     auto* line2 = f.control<QWidget>("Line2");
@@ -296,7 +304,7 @@ void Form1LayoutTest::separator_lines() {
     }
 }
 
-void Form1LayoutTest::caption_box_text11() {
+void MainWindowLayoutTest::caption_box() {
     WindowFixture f;
     auto* box = f.control<QPlainTextEdit>("Text11");
     QCOMPARE(box->frameShape(), QFrame::NoFrame);
@@ -310,7 +318,7 @@ void Form1LayoutTest::caption_box_text11() {
     QVERIFY(2 * metrics.lineSpacing() <= box->height());
 }
 
-void Form1LayoutTest::listing_box_text7() {
+void MainWindowLayoutTest::listing_box() {
     WindowFixture f;
     auto* box = f.control<QPlainTextEdit>("Text7");
     QVERIFY(!box->isReadOnly());
@@ -335,7 +343,7 @@ void Form1LayoutTest::listing_box_text7() {
     QCOMPARE(metrics.horizontalAdvance(QString::fromUtf8("256色 1234")), 10 * half);
 }
 
-void Form1LayoutTest::caption_fonts_fit_labels() {
+void MainWindowLayoutTest::caption_fonts_fit_labels() {
     // Every caption is wholly visible: its text fits its label and one line
     // of 12 pixels, and does not run into the box beside it.
     WindowFixture f;
@@ -356,7 +364,7 @@ void Form1LayoutTest::caption_fonts_fit_labels() {
     for (const QChar c : QString::fromUtf8("パレット画像ｲﾝﾌｫ")) QVERIFY(metrics.inFont(c));
 }
 
-void Form1LayoutTest::icon_sizes() {
+void MainWindowLayoutTest::icon_sizes() {
     WindowFixture f;
     const QIcon icon = f.window->windowIcon();
     const QList<QSize> sizes = icon.availableSizes();
@@ -370,7 +378,7 @@ void Form1LayoutTest::icon_sizes() {
     QCOMPARE(big.pixelColor(16, 20), QColor(Qt::white));
 }
 
-void Form1LayoutTest::opens_centred_on_screen() {
+void MainWindowLayoutTest::opens_centred_on_screen() {
     WindowFixture f;
     f.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
@@ -380,7 +388,7 @@ void Form1LayoutTest::opens_centred_on_screen() {
     QCOMPARE(outer.top() - screen.top(), (screen.height() - outer.height()) / 2);
 }
 
-void Form1LayoutTest::starts_empty() {
+void MainWindowLayoutTest::starts_empty() {
     WindowFixture f;
     for (QLineEdit* box : f.window->centralWidget()->findChildren<QLineEdit*>()) {
         QCOMPARE(box->text(), box->objectName() == "text_ang" ? QString("0") : QString());
@@ -394,6 +402,6 @@ void Form1LayoutTest::starts_empty() {
 
 }  // namespace
 
-QTEST_MAIN(Form1LayoutTest)
+QTEST_MAIN(MainWindowLayoutTest)
 
-#include "form1_layout_test.moc"
+#include "main_window_layout_test.moc"

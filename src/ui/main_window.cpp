@@ -1,4 +1,4 @@
-#include "ui/form1.hpp"
+#include "ui/main_window.hpp"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -24,7 +24,7 @@
 #include "reports/index_frequency.hpp"
 #include "texts/messages.hpp"
 #include "ui/file_drop_filter.hpp"
-#include "ui/form1_layout.hpp"
+#include "ui/main_window_layout.hpp"
 #include "ui/preview_box.hpp"
 #include "ui/preview_decoder.hpp"
 #include "ui/qt_text.hpp"
@@ -38,17 +38,16 @@ namespace pelscan::ui {
 namespace {
 
 constexpr QColor kDialogGrey{192, 192, 192};
-constexpr QRect kLabel9Place = place_of("Label9");
-constexpr QRect kImage1Place = place_of("Image1");
+constexpr QRect kProgressCaptionPlace = place_of(ControlKind::progress_caption);
+constexpr QRect kPreviewPlace = place_of(ControlKind::preview);
 
 QString qs(std::string_view text) {
     return to_qstring(text);
 }
 
-bool writes_working_files(void (ViewerController::*command)()) {
-    return command == &ViewerController::grey_command ||
-           command == &ViewerController::rotate_command ||
-           command == &ViewerController::list_index_frequency_command;
+bool writes_working_files(Command command) {
+    return command == &ViewerController::convert_to_grey || command == &ViewerController::rotate ||
+           command == &ViewerController::list_index_frequency;
 }
 
 QLabel* make_label(QWidget* parent, std::string_view caption) {
@@ -90,12 +89,13 @@ QFrame* make_line(QWidget* parent, QColor colour) {
 
 }  // namespace
 
-Form1::Form1(std::unique_ptr<DialogProvider> dialogs, std::string working_dir, QWidget* parent)
+MainWindow::MainWindow(std::unique_ptr<DialogProvider> dialogs, std::string working_dir,
+                       QWidget* parent)
     : QMainWindow(parent),
       dialogs_(std::move(dialogs)),
       working_dir_(working_dir),
       controller_(*this, std::move(working_dir)) {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(qs(kMainWindowName));
     setWindowTitle(qs(messages::kProgramTitle));
     setWindowIcon(window_icon());
     // A fixed dialog frame: a close button, no minimise or maximise button.
@@ -110,75 +110,36 @@ Form1::Form1(std::unique_ptr<DialogProvider> dialogs, std::string working_dir, Q
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-Form1::~Form1() = default;
+MainWindow::~MainWindow() = default;
 
-void Form1::build_menus() {
-    struct Entry {
-        const char* name;
-        std::string_view caption;
-        void (ViewerController::*command)();
-    };
-    struct Menu {
-        const char* name;
-        std::string_view caption;
-        std::array<Entry, 5> entries;
-    };
-    const std::array<Menu, 4> menus{{
-        {"mnu_file",
-         "ファイル(&F)",
-         {{{"mnu_file_open", "開く(&O)", &ViewerController::open_file},
-           {"mnu_file_save", "名前をつけて保存(&A)", &ViewerController::save_as},
-           {"mnu_file_end", "終了(&X)", &ViewerController::exit_program}}}},
-        {"mnu_trn",
-         "変換(&T)",
-         {{{"mnu_trn_mono", "モノクロ(&M)", &ViewerController::grey_command},
-           {"mnu_trn_rot", "回転(&R)", &ViewerController::rotate_command},
-           {nullptr, {}, nullptr}}}},
-        {"mnu_chk",
-         messages::kMenuCheck,
-         {{{"mnu_chk_check", messages::kMenuCheckFile, &ViewerController::check_file_command},
-           {"mnu_chk_struct", messages::kMenuShowStructure,
-            &ViewerController::show_structure_command},
-           {"mnu_chk_export", messages::kMenuExportPalette,
-            &ViewerController::export_palette_command},
-           {"mnu_chk_repair", messages::kMenuRepairAndSave,
-            &ViewerController::repair_and_save_command},
-           {"mnu_chk_diff", messages::kMenuCompareWithFile,
-            &ViewerController::compare_with_file_command}}}},
-        {"mnu_help",
-         "ヘルプ(&H)",
-         {{{"mnu_help_help", "ヘルプ", &ViewerController::show_help},
-           {"mnu_help_about", "pelscanについて", &ViewerController::show_about},
-           {nullptr, {}, nullptr}}}},
-    }};
+void MainWindow::build_menus() {
     menuBar()->setFont(menu_font());
-    for (const Menu& m : menus) {
-        QMenu* menu = menuBar()->addMenu(qs(m.caption));
-        menu->setObjectName(QString::fromLatin1(m.name));
+    for (const MenuPlace& place : kMainWindowMenus) {
+        QMenu* menu = menuBar()->addMenu(qs(place.caption));
+        menu->setObjectName(qs(place.name));
         menu->setFont(menu_font());
-        for (const Entry& e : m.entries) {
-            if (e.name == nullptr) continue;
-            QAction* action = menu->addAction(qs(e.caption));
-            action->setObjectName(QString::fromLatin1(e.name));
+        for (const MenuEntryPlace& entry : place.entries) {
+            QAction* action = menu->addAction(qs(entry.caption));
+            action->setObjectName(qs(entry.name));
             connect(action, &QAction::triggered, this,
-                    [this, command = e.command] { run(command); });
+                    [this, command = entry.command] { run(command); });
         }
     }
 }
 
-void Form1::build_controls() {
+void MainWindow::build_controls() {
     client_ = new QWidget(this);
-    client_->setObjectName(QStringLiteral("Form1Client"));
+    client_->setObjectName(qs(kClientAreaName));
     client_->setFixedSize(kClientWidth, kClientHeight);
     setCentralWidget(client_);
-    // The light grey of a classic dialog, which the caption box Text11 and
-    // the separator lines are drawn for.
+    // The light grey of a classic dialog, which the caption box and the
+    // separator lines are drawn for.
     QPalette face = palette();
     face.setColor(QPalette::Window, kDialogGrey);
     face.setColor(QPalette::Button, kDialogGrey);
     setPalette(face);
 
-    for (const ControlPlace& control : kForm1Layout) {
+    for (const ControlPlace& control : kMainWindowLayout) {
         QWidget* widget = make_control(control);
         widget->setObjectName(qs(control.name));
         widget->setGeometry(control.place);
@@ -192,31 +153,34 @@ void Form1::build_controls() {
     accept_file_drops();
 }
 
-QWidget* Form1::make_control(const ControlPlace& control) {
+QWidget* MainWindow::make_control(const ControlPlace& control) {
     switch (control.kind) {
         case ControlKind::label:
         case ControlKind::autosize_label:
             return make_label(client_, control.caption);
-        case ControlKind::progress_label:
-            label9_ = make_label(client_, control.caption);
-            return label9_;
-        case ControlKind::text_box: {
+        case ControlKind::progress_caption:
+            progress_caption_ = make_label(client_, control.caption);
+            return progress_caption_;
+        case ControlKind::field_box: {
             auto* box = new QLineEdit(qs(control.caption), client_);
-            if (control.name == "text_ang") {
-                text_ang_ = box;
-            } else {
-                field_boxes_.emplace(std::string(control.name), box);
-            }
+            field_boxes_[static_cast<std::size_t>(control.field)] = box;
             return box;
         }
-        case ControlKind::button:
-            return new QPushButton(qs(control.caption), client_);
+        case ControlKind::angle_box:
+            angle_box_ = new QLineEdit(qs(control.caption), client_);
+            return angle_box_;
+        case ControlKind::colour_table_button:
+            colour_table_button_ = new QPushButton(qs(control.caption), client_);
+            return colour_table_button_;
+        case ControlKind::frequency_button:
+            frequency_button_ = new QPushButton(qs(control.caption), client_);
+            return frequency_button_;
         case ControlKind::preview:
-            image1_ = new PreviewBox(client_);
-            return image1_;
+            preview_ = new PreviewBox(client_);
+            return preview_;
         case ControlKind::listing:
-            text7_ = make_listing_box(client_);
-            return text7_;
+            listing_ = make_listing_box(client_);
+            return listing_;
         case ControlKind::caption_box:
             return make_caption_box(client_, control.caption);
         case ControlKind::dark_line:
@@ -227,15 +191,15 @@ QWidget* Form1::make_control(const ControlPlace& control) {
     return nullptr;
 }
 
-void Form1::connect_controls() {
-    connect(image1_, &PreviewBox::clicked, this, [this] { run(&ViewerController::open_file); });
-    connect(findChild<QPushButton*>(QStringLiteral("cmd_disp_pal")), &QPushButton::clicked, this,
-            [this] { run(&ViewerController::list_colour_table_command); });
-    connect(findChild<QPushButton*>(QStringLiteral("cmd_hindo")), &QPushButton::clicked, this,
-            [this] { run(&ViewerController::list_index_frequency_command); });
+void MainWindow::connect_controls() {
+    connect(preview_, &PreviewBox::clicked, this, [this] { run(&ViewerController::open_file); });
+    connect(colour_table_button_, &QPushButton::clicked, this,
+            [this] { run(&ViewerController::list_colour_table); });
+    connect(frequency_button_, &QPushButton::clicked, this,
+            [this] { run(&ViewerController::list_index_frequency); });
 }
 
-void Form1::accept_file_drops() {
+void MainWindow::accept_file_drops() {
     auto* filter =
         new FileDropFilter([this](const QString& file) { open_path(file.toStdString()); }, this);
     setAcceptDrops(true);
@@ -247,13 +211,13 @@ void Form1::accept_file_drops() {
     }
 }
 
-void Form1::open_path(const std::string& path) {
+void MainWindow::open_path(const std::string& path) {
     repaint();
     controller_.open_path(path);
     if (progress_unpainted_) paint_progress();
 }
 
-void Form1::run(void (ViewerController::*command)()) {
+void MainWindow::run(Command command) {
     // The menu that started the command has closed, but what it covered (and
     // a button just released) is drawn again only by the event loop, which
     // waits for the command: a piece of the menu would stay on screen
@@ -266,7 +230,7 @@ void Form1::run(void (ViewerController::*command)()) {
     if (progress_unpainted_) paint_progress();
 }
 
-void Form1::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (placed_) return;
     placed_ = true;
@@ -289,7 +253,7 @@ void Form1::showEvent(QShowEvent* event) {
     wait->start();
 }
 
-void Form1::centre_on_screen() {
+void MainWindow::centre_on_screen() {
     const QScreen* screen = this->screen();
     if (screen == nullptr) return;
     const QRect area = screen->geometry();
@@ -298,7 +262,7 @@ void Form1::centre_on_screen() {
          area.y() + (area.height() - outer.height()) / 2);
 }
 
-void Form1::changeEvent(QEvent* event) {
+void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     // The window has no minimise button and no task-bar entry: a window
     // manager that minimises it anyway would leave the user no way back.
@@ -310,34 +274,34 @@ void Form1::changeEvent(QEvent* event) {
     }
 }
 
-void Form1::take_focus_back() {
+void MainWindow::take_focus_back() {
     // When a dialog closes, window managers that keep windows without a
     // task-bar entry out of their focus order (openbox) focus nothing.
     activateWindow();
 }
 
-void Form1::show_message(const std::string& text, bool critical) {
+void MainWindow::show_message(const std::string& text, bool critical) {
     dialogs_->show_message(this, to_display_text(text), critical);
     take_focus_back();
 }
 
-void Form1::beep() {
+void MainWindow::beep() {
     dialogs_->beep();
 }
 
-std::string Form1::ask_open_path() {
+std::string MainWindow::ask_open_path() {
     const QString path = dialogs_->ask_open_path(this);
     take_focus_back();
     return to_utf8(path);
 }
 
-std::string Form1::ask_save_path() {
+std::string MainWindow::ask_save_path() {
     const QString path = dialogs_->ask_save_path(this);
     take_focus_back();
     return to_utf8(path);
 }
 
-void Form1::show_structure(const StructureModel& model) {
+void MainWindow::show_structure(const StructureModel& model) {
     if (structure_window_ == nullptr) structure_window_ = new StructureWindow(this);
     structure_window_->show_model(model);
     if (diff_image_ != nullptr && diff_image_ == model.image) {
@@ -348,7 +312,7 @@ void Form1::show_structure(const StructureModel& model) {
     structure_window_->activateWindow();
 }
 
-void Form1::show_file_diff(const FileDiffResult& result) {
+void MainWindow::show_file_diff(const FileDiffResult& result) {
     const auto name = [](const std::string& path) {
         return std::filesystem::path(path).filename().string();
     };
@@ -359,16 +323,16 @@ void Form1::show_file_diff(const FileDiffResult& result) {
     if (structure_window_ != nullptr) structure_window_->set_difference_mask(diff_mask_);
 }
 
-void Form1::refresh_structure(const StructureModel& model) {
+void MainWindow::refresh_structure(const StructureModel& model) {
     // Open only changes what the window shows: the main window keeps the focus.
     if (structure_window_ != nullptr) structure_window_->show_model(model);
 }
 
-bool Form1::structure_shown() {
+bool MainWindow::structure_shown() {
     return structure_window_ != nullptr && structure_window_->isVisible();
 }
 
-ViewerView::PaletteExportChoice Form1::ask_palette_export_path() {
+ViewerView::PaletteExportChoice MainWindow::ask_palette_export_path() {
     // One filter per format; the chosen filter names the format.
     struct Filter {
         std::string_view text;
@@ -394,45 +358,45 @@ ViewerView::PaletteExportChoice Form1::ask_palette_export_path() {
     return choice;
 }
 
-void Form1::show_header(const BitmapHeaderInfo& header) {
-    for (const FieldBox& place : kFieldBoxes) {
-        const auto found = field_boxes_.find(place.box);
-        if (found == field_boxes_.end()) continue;
-        const auto index = static_cast<std::size_t>(place.field);
-        found->second->setText(to_display_text(header_field_text(header, index)));
-        found->second->setCursorPosition(0);  // show the start of a long text
+void MainWindow::show_header(const BitmapHeaderInfo& header) {
+    for (std::size_t field = 0; field < field_boxes_.size(); ++field) {
+        QLineEdit* box = field_boxes_[field];
+        if (box == nullptr) continue;
+        box->setText(to_display_text(header_field_text(header, field)));
+        box->setCursorPosition(0);  // show the start of a long text
     }
 }
 
-void Form1::show_listing(const std::string& text) {
-    text7_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    text7_->setPlainText(to_display_text(text));
+void MainWindow::show_listing(const std::string& text) {
+    listing_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    listing_->setPlainText(to_display_text(text));
 }
 
-void Form1::clear_listing() {
+void MainWindow::clear_listing() {
     show_listing("");
-    text7_->repaint();
+    listing_->repaint();
 }
 
-void Form1::show_colour_table(const ListedColourTable& table) {
+void MainWindow::show_colour_table(const ListedColourTable& table) {
     show_listing(colour_table_listing(table));
 }
 
-void Form1::show_index_frequency(const IndexCounts& counts) {
+void MainWindow::show_index_frequency(const IndexCounts& counts) {
     show_listing(format_frequency_listing(counts));
 }
 
-void Form1::show_check_report(const CheckReport& report) {
+void MainWindow::show_check_report(const CheckReport& report) {
     // The lines are laid out for the box's width; the box must not break them
     // again (it would split a code at its hyphens).
-    const qreal text_width = text7_->viewport()->width() - 2 * text7_->document()->documentMargin();
-    const qreal half = QFontMetricsF(text7_->font()).horizontalAdvance(QLatin1Char('0'));
+    const qreal text_width =
+        listing_->viewport()->width() - 2 * listing_->document()->documentMargin();
+    const qreal half = QFontMetricsF(listing_->font()).horizontalAdvance(QLatin1Char('0'));
     const int columns = half > 0 ? static_cast<int>(text_width / half) : 16;
     show_listing(check_listing_text(report.findings, columns));
-    text7_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    listing_->setLineWrapMode(QPlainTextEdit::NoWrap);
 }
 
-void Form1::set_progress_text(const std::string& text) {
+void MainWindow::set_progress_text(const std::string& text) {
     // Captions come once per row; the label changes at most once per frame,
     // and the newest caption waits for the next frame or the command's end.
     progress_text_ = text;
@@ -447,49 +411,51 @@ void Form1::set_progress_text(const std::string& text) {
     }
 }
 
-void Form1::paint_progress() {
+void MainWindow::paint_progress() {
     progress_unpainted_ = false;
-    label9_->setText(to_qstring(progress_text_));
+    progress_caption_->setText(to_qstring(progress_text_));
     // Like an autosize label: as wide as its caption, never narrower than placed.
-    const int width = std::max(kLabel9Place.width(), label9_->sizeHint().width());
-    if (width != label9_->width()) label9_->resize(width, kLabel9Place.height());
-    label9_->repaint();
+    const int width =
+        std::max(kProgressCaptionPlace.width(), progress_caption_->sizeHint().width());
+    if (width != progress_caption_->width())
+        progress_caption_->resize(width, kProgressCaptionPlace.height());
+    progress_caption_->repaint();
 }
 
-void Form1::set_caption(const std::string& text) {
+void MainWindow::set_caption(const std::string& text) {
     // Qt reads "[*]" in a title as the modified-mark placeholder; "[*][*]" shows "[*]".
     setWindowTitle(to_qstring(text).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
 }
 
-void Form1::set_preview_size(double width, double height) {
+void MainWindow::set_preview_size(double width, double height) {
     // The box is whole pixels; a picture thinner than a pixel still gets one.
     const auto pixels = [](double value) {
         if (!std::isfinite(value)) return 1;
         return static_cast<int>(std::clamp(std::lround(value), 1L, 16384L));
     };
-    image1_->setGeometry(kImage1Place.x(), kImage1Place.y(), pixels(width), pixels(height));
+    preview_->setGeometry(kPreviewPlace.x(), kPreviewPlace.y(), pixels(width), pixels(height));
 }
 
-void Form1::show_preview(const PreviewPicture& picture) {
+void MainWindow::show_preview(const PreviewPicture& picture) {
     if (picture.empty()) {
-        image1_->show_nothing();
+        preview_->show_nothing();
         return;
     }
     // Reduced to the box while it is decoded: a large picture never exists whole.
-    const QSize box = image1_->contentsRect().size().expandedTo(QSize(1, 1));
+    const QSize box = preview_->contentsRect().size().expandedTo(QSize(1, 1));
     const QImage image = decode_preview(picture.bytes, box);
     if (image.isNull()) {
-        image1_->show_text(to_qstring(messages::kCannotShowPreview));
+        preview_->show_text(to_qstring(messages::kCannotShowPreview));
         return;
     }
-    image1_->show_picture(image);
+    preview_->show_picture(image);
 }
 
-std::string Form1::angle_text() {
-    return to_utf8(text_ang_->text());
+std::string MainWindow::angle_text() {
+    return to_utf8(angle_box_->text());
 }
 
-void Form1::quit() {
+void MainWindow::quit() {
     close();
     QCoreApplication::quit();
 }

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QMainWindow>
-#include <map>
+#include <array>
 #include <memory>
 #include <string>
 
+#include "bitmap/bitmap_header_info.hpp"
 #include "controller/viewer_controller.hpp"
 #include "controller/viewer_view.hpp"
 #include "ui/dialog_provider.hpp"
@@ -13,6 +14,7 @@
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace pelscan::ui {
 
@@ -20,10 +22,10 @@ class PreviewBox;
 class StructureWindow;
 struct ControlPlace;
 
-// The program's only window: the preview, the listing box, the header fields
+// The program's main window: the preview, the listing box, the header fields
 // and the menus. It shows what the controller tells it and hands every menu
 // entry and button to one controller command.
-class Form1 : public QMainWindow, public ViewerView {
+class MainWindow : public QMainWindow, public ViewerView {
     Q_OBJECT
   public:
     static constexpr int kClientWidth = 525;
@@ -31,9 +33,9 @@ class Form1 : public QMainWindow, public ViewerView {
 
     // `working_dir` is where the working copies go (no trailing separator);
     // it is made, when missing, by the first command that writes there.
-    Form1(std::unique_ptr<DialogProvider> dialogs, std::string working_dir,
-          QWidget* parent = nullptr);
-    ~Form1() override;
+    MainWindow(std::unique_ptr<DialogProvider> dialogs, std::string working_dir,
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     ViewerController& controller() { return controller_; }
     StructureWindow* structure_window() const { return structure_window_; }
@@ -70,6 +72,7 @@ class Form1 : public QMainWindow, public ViewerView {
     void changeEvent(QEvent* event) override;
 
   private:
+    // Makes the menu bar and every menu and entry of the menu table.
     void build_menus();
     // Makes the client area and every control of the layout table in it.
     void build_controls();
@@ -93,11 +96,14 @@ class Form1 : public QMainWindow, public ViewerView {
     QWidget* client_ = nullptr;
     // Made when first shown; lives with the main window.
     StructureWindow* structure_window_ = nullptr;
-    PreviewBox* image1_ = nullptr;
-    QLabel* label9_ = nullptr;
-    QPlainTextEdit* text7_ = nullptr;
-    QLineEdit* text_ang_ = nullptr;
-    std::map<std::string, QLineEdit*, std::less<>> field_boxes_;
+    PreviewBox* preview_ = nullptr;
+    QLabel* progress_caption_ = nullptr;
+    QPlainTextEdit* listing_ = nullptr;
+    QLineEdit* angle_box_ = nullptr;
+    QPushButton* colour_table_button_ = nullptr;
+    QPushButton* frequency_button_ = nullptr;
+    // The box of each header field, by its HeaderFieldId.
+    std::array<QLineEdit*, kHeaderFields.size()> field_boxes_{};
     FrameThrottle progress_throttle_;
     std::string progress_text_;
     // The last comparison's differing pixels, and the picture they belong to:

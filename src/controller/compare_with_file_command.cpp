@@ -7,7 +7,7 @@ namespace pelscan {
 // Compares the opened file, as on disk, with the file the user picks. Both
 // are streamed row by row; the differing pixels are kept one bit each over
 // the opened file's picture, for the structure window to mark.
-void ViewerController::compare_with_file_command() {
+void ViewerController::compare_with_file() {
     run_command([this] {
         if (current_path_.empty()) return refuse(Refusal::no_file);
         const std::string other = view_.ask_open_path();

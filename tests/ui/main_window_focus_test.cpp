@@ -23,7 +23,7 @@ class PaintCounter : public QObject {
     }
 };
 
-class Form1FocusTest : public QObject {
+class MainWindowFocusTest : public QObject {
     Q_OBJECT
 
   private slots:
@@ -32,7 +32,7 @@ class Form1FocusTest : public QObject {
     void menu_is_drawn_over_before_the_command_starts();
 };
 
-void Form1FocusTest::focus_comes_back_after_each_dialog() {
+void MainWindowFocusTest::focus_comes_back_after_each_dialog() {
     // Each dialog is a real window that takes the focus and then closes, as
     // the toolkit's do; then, like openbox, the window manager gives the
     // focus to nobody.
@@ -62,7 +62,7 @@ void Form1FocusTest::focus_comes_back_after_each_dialog() {
     }
 }
 
-void Form1FocusTest::minimising_does_not_hide_the_window() {
+void MainWindowFocusTest::minimising_does_not_hide_the_window() {
     WindowFixture f;
     f.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
@@ -72,7 +72,7 @@ void Form1FocusTest::minimising_does_not_hide_the_window() {
     QTRY_VERIFY(f.window->isActiveWindow());
 }
 
-void Form1FocusTest::menu_is_drawn_over_before_the_command_starts() {
+void MainWindowFocusTest::menu_is_drawn_over_before_the_command_starts() {
     // ヘルプ(&H) → ヘルプ from the keyboard. When the command shows its message,
     // the menu has closed and the window has been drawn again.
     WindowFixture f;
@@ -104,6 +104,6 @@ void Form1FocusTest::menu_is_drawn_over_before_the_command_starts() {
 
 }  // namespace
 
-QTEST_MAIN(Form1FocusTest)
+QTEST_MAIN(MainWindowFocusTest)
 
-#include "form1_focus_test.moc"
+#include "main_window_focus_test.moc"

@@ -5,7 +5,7 @@
 
 namespace pelscan {
 
-void ViewerController::grey_command() {
+void ViewerController::convert_to_grey() {
     run_command([this] {
         if (!require_picture()) return;
         PreviewPicture grey{copy_to_large_buffer(preview().bytes)};

@@ -4,7 +4,7 @@
 
 namespace pelscan {
 
-void ViewerController::list_colour_table_command() {
+void ViewerController::list_colour_table() {
     run_command([this] {
         if (current_path().empty()) return refuse(Refusal::no_file);
         // Read first, so a file that has gone away leaves the listing box as it was.

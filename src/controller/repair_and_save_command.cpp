@@ -60,7 +60,7 @@ bool same_file(const std::string& a, const std::string& b) {
 
 // The opened file is read again, as on disk, and never written: the repaired
 // copy goes to the file the user names, and only when no error is left in it.
-void ViewerController::repair_and_save_command() {
+void ViewerController::repair_and_save() {
     run_command([this] {
         if (current_path_.empty()) return refuse(Refusal::no_file);
         const std::string out = view_.ask_save_path();

@@ -46,7 +46,7 @@ QString field(WindowFixture& f, const char* box) {
     return f.control<QLineEdit>(box)->text();
 }
 
-class Form1CommandsTest : public QObject {
+class MainWindowCommandsTest : public QObject {
     Q_OBJECT
 
   private slots:
@@ -60,7 +60,7 @@ class Form1CommandsTest : public QObject {
     void caption_shows_every_character_of_the_path();
 };
 
-void Form1CommandsTest::each_event_reaches_its_command() {
+void MainWindowCommandsTest::each_event_reaches_its_command() {
     struct Case {
         const char* event;
         bool open_first;
@@ -147,7 +147,7 @@ void Form1CommandsTest::each_event_reaches_its_command() {
     }
 }
 
-void Form1CommandsTest::open_fills_fields_and_sizes_preview() {
+void MainWindowCommandsTest::open_fills_fields_and_sizes_preview() {
     WindowFixture f;
     f.window->show();
     const QString path = f.user_file(picture(100, 50));
@@ -169,7 +169,7 @@ void Form1CommandsTest::open_fills_fields_and_sizes_preview() {
     QCOMPARE(preview->pixmap().size(), preview->contentsRect().size());
 }
 
-void Form1CommandsTest::preview_box_takes_fractional_sizes() {
+void MainWindowCommandsTest::preview_box_takes_fractional_sizes() {
     WindowFixture f;
     auto* preview = f.control<pelscan::ui::PreviewBox>("Image1");
     const struct {
@@ -191,7 +191,7 @@ void Form1CommandsTest::preview_box_takes_fractional_sizes() {
     QCOMPARE(preview->geometry(), QRect(8, 24, 240, 103));
 }
 
-void Form1CommandsTest::cancelled_open_blanks_preview_and_keeps_fields() {
+void MainWindowCommandsTest::cancelled_open_blanks_preview_and_keeps_fields() {
     WindowFixture f;
     f.dialogs->open_answers.push_back(f.user_file(picture(100, 50)));
     trigger(f, "mnu_file_open");
@@ -206,7 +206,7 @@ void Form1CommandsTest::cancelled_open_blanks_preview_and_keeps_fields() {
     QCOMPARE(f.window->windowTitle(), title);
 }
 
-void Form1CommandsTest::commands_without_a_file_answer_through_the_window() {
+void MainWindowCommandsTest::commands_without_a_file_answer_through_the_window() {
     WindowFixture f;
     trigger(f, "cmd_disp_pal");
     QCOMPARE(f.dialogs->messages.size(), std::size_t{1});
@@ -218,7 +218,7 @@ void Form1CommandsTest::commands_without_a_file_answer_through_the_window() {
     QCOMPARE(f.dialogs->save_asked, 0);
 }
 
-void Form1CommandsTest::unreadable_file_shows_critical_message() {
+void MainWindowCommandsTest::unreadable_file_shows_critical_message() {
     WindowFixture f;
     const QString missing = QString::fromStdString(f.files.file("missing.bmp"));
     f.dialogs->open_answers.push_back(missing);
@@ -228,9 +228,9 @@ void Form1CommandsTest::unreadable_file_shows_critical_message() {
     QVERIFY(f.dialogs->messages[0].critical);
 }
 
-void Form1CommandsTest::rotation_reads_the_angle_box() {
+void MainWindowCommandsTest::rotation_reads_the_angle_box() {
     // A 90-degree turn of a 2 x 2 picture moves every index: the angle typed
-    // into text_ang is the one used.
+    // into the angle box is the one used.
     WindowFixture f;
     f.dialogs->open_answers.push_back(
         f.user_file(pelscan::testing::make_8bit_bmp(2, 2, Bytes{1, 2, 3, 4})));
@@ -248,7 +248,7 @@ void Form1CommandsTest::rotation_reads_the_angle_box() {
     QCOMPARE(angle->text(), QString("90"));  // the box keeps what was typed
 }
 
-void Form1CommandsTest::caption_shows_every_character_of_the_path() {
+void MainWindowCommandsTest::caption_shows_every_character_of_the_path() {
     WindowFixture f;
     f.window->show();
     const QString path = f.user_file(picture(4, 3), "a[*]b.bmp");
@@ -260,6 +260,6 @@ void Form1CommandsTest::caption_shows_every_character_of_the_path() {
 
 }  // namespace
 
-QTEST_MAIN(Form1CommandsTest)
+QTEST_MAIN(MainWindowCommandsTest)
 
-#include "form1_commands_test.moc"
+#include "main_window_commands_test.moc"
