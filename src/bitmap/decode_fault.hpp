@@ -22,6 +22,7 @@ enum class DecodeFaultKind {
     huffman_end_missing,   // the Huffman 1D stream ends before the last row (no offset)
 };
 
+// How many kinds there are: counted from the last.
 inline constexpr std::size_t kDecodeFaultKinds =
     static_cast<std::size_t>(DecodeFaultKind::huffman_end_missing) + 1;
 
