@@ -79,17 +79,18 @@ void check_picture(const DecodedImage& image, std::size_t size) {
     require(undefined == image.undefined_pixels, "undefined pixels counted");
     require(image.out_of_range_pixels <= static_cast<std::int64_t>(pixels) - undefined,
             "out-of-range pixels are defined pixels");
-    require(image.first_out_of_range_offset < static_cast<std::int64_t>(size),
-            "out-of-range offset inside the input");
-    require((image.out_of_range_pixels > 0) == (image.first_out_of_range_offset >= 0),
+    require((image.out_of_range_pixels > 0) ==
+                (image.faults.offset(DecodeFaultKind::index_past_table) >= 0),
             "an out-of-range count has its first offset");
-    require(image.rle_overrun_offset < static_cast<std::int64_t>(size), "overrun inside the input");
-    require(image.first_bits_outside_masks_offset < static_cast<std::int64_t>(size),
-            "stray bits inside the input");
-    require(image.rle_padding_run_offset < static_cast<std::int64_t>(size),
-            "padding run inside the input");
-    require(image.first_unused_byte_set_offset < static_cast<std::int64_t>(size),
-            "unused byte inside the input");
+    for (const DecodeFault& fault : image.faults) {
+        // A cut and codes that leave pixels undefined point where pixels
+        // were to be; every other fault at a byte that was read.
+        if (fault.kind == DecodeFaultKind::pixels_cut ||
+            fault.kind == DecodeFaultKind::rle_pixels_undefined) {
+            continue;
+        }
+        require(fault.offset < static_cast<std::int64_t>(size), "fault inside the input");
+    }
 }
 
 // A sample of the pixels, at most about 4096 of them.
@@ -211,8 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(decode_outcome_text(report) == decode_outcome_text(image) &&
                 report.undefined_pixels == image.undefined_pixels &&
                 report.out_of_range_pixels == image.out_of_range_pixels &&
-                report.rle_overrun_offset == image.rle_overrun_offset &&
-                report.rle_end_missing == image.rle_end_missing,
+                report.faults == image.faults,
             "rows and whole picture report alike");
 
     // From a file read 61 bytes at a time: the same rows and report.
@@ -232,7 +232,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     "rows from the file and from memory agree");
         });
     require(file_rows == rows && decode_outcome_text(from_file) == decode_outcome_text(image) &&
-                from_file.rle_overrun_offset == image.rle_overrun_offset &&
+                from_file.faults == image.faults &&
                 from_file.embedded_length == image.embedded_length,
             "file and memory report alike");
 

@@ -10,6 +10,7 @@
 
 #include "bitmap/bmp_layout.hpp"
 #include "bitmap/byte_source.hpp"
+#include "bitmap/decode_fault.hpp"
 #include "bitmap/large_array.hpp"
 #include "bitmap/os2_bitmap_array.hpp"
 
@@ -85,22 +86,8 @@ struct DecodeReport {
     // The size the stream's own header gives; 0 where it could not be read.
     std::int64_t embedded_width = 0;
     std::int64_t embedded_height = 0;
-    // Faults met on the way, for the check report; -1 where there was none.
-    std::int64_t rle_overrun_offset =
-        -1;  // first code that writes past a row's stride or the last row
-    std::int64_t rle_padding_run_offset =
-        -1;                        // first code that writes into a row's padding columns
-    bool rle_end_missing = false;  // the stream ends without an end-of-bitmap code
-    // Huffman 1D: the first bits that are no code (the picture ends there),
-    // the first run past its row's end, and a stream that ends before the last row.
-    std::int64_t huffman_bad_code_offset = -1;
-    std::int64_t huffman_overrun_offset = -1;
-    bool huffman_end_missing = false;
-    std::int64_t pixels_cut_at = -1;  // the pixels stop at the end of the file here (file size)
-    std::int64_t first_out_of_range_offset = -1;  // byte of the first index past the colour table
-    std::int64_t first_bits_outside_masks_offset = -1;  // 16/32-bit pixel with bits no mask covers
-    // Uncompressed 32-bit pixels: the first fourth byte (unused, often alpha) that is not 0.
-    std::int64_t first_unused_byte_set_offset = -1;
+    // Faults met in the pixels, for the check report: the first of each kind.
+    DecodeFaults faults;
 };
 
 // The decoded picture of a BMP file, kept as small as it can be: an indexed

@@ -167,7 +167,7 @@ void skip_ends_of_line(BitStream& bits) {
 
 // The codes of one row from x = 0; false when the picture ends here.
 bool decode_row(BitStream& bits, std::int64_t width, const EncodedRow& row, std::int64_t& x,
-                HuffmanFaults& faults) {
+                DecodeFaults& faults) {
     int colour = 0;
     while (x < width) {
         const std::int64_t code_at = bits.position();
@@ -176,17 +176,17 @@ bool decode_row(BitStream& bits, std::int64_t width, const EncodedRow& row, std:
             const int r = read_code(bits, colour == 0 ? white_codes() : black_codes());
             if (r == kEndOfLine) return true;  // a short row: its last pixels stay undefined
             if (r == kCut) {
-                faults.end_missing = true;
+                faults.note(DecodeFaultKind::huffman_end_missing);
                 return false;
             }
             if (r == kBad) {
-                faults.bad_code_offset = bits.position() / 8;
+                faults.note(DecodeFaultKind::huffman_bad_code, bits.position() / 8);
                 return false;
             }
             run += r;
             if (r < 64) break;
         }
-        if (run > width - x && faults.overrun_offset < 0) faults.overrun_offset = code_at / 8;
+        if (run > width - x) faults.note(DecodeFaultKind::huffman_overrun, code_at / 8);
         const std::int64_t end = x + std::min(run, width - x);
         for (; x < end; ++x) {
             const auto i = static_cast<std::size_t>(x);
@@ -201,18 +201,17 @@ bool decode_row(BitStream& bits, std::int64_t width, const EncodedRow& row, std:
 
 }  // namespace
 
-HuffmanFaults walk_huffman(ByteSource& source, std::int64_t start, std::int64_t end,
-                           std::int64_t width, std::int64_t rows, const EncodedRow& row,
-                           EncodedRowSink& sink) {
+void walk_huffman(ByteSource& source, std::int64_t start, std::int64_t end, std::int64_t width,
+                  std::int64_t rows, const EncodedRow& row, EncodedRowSink& sink,
+                  DecodeFaults& faults) {
     BitStream bits(source, start, end);
-    HuffmanFaults faults;
     bool going = true;
     for (std::int64_t r = 0; r < rows; ++r) {
         std::int64_t defined = 0;
         if (going) {
             skip_ends_of_line(bits);
             if (bits.at_end()) {
-                faults.end_missing = true;
+                faults.note(DecodeFaultKind::huffman_end_missing);
                 going = false;
             } else {
                 going = decode_row(bits, width, row, defined, faults);
@@ -220,7 +219,6 @@ HuffmanFaults walk_huffman(ByteSource& source, std::int64_t start, std::int64_t 
         }
         sink.row_done(r, defined);
     }
-    return faults;
 }
 
 }  // namespace pelscan

@@ -3,17 +3,10 @@
 #include <cstdint>
 
 #include "bitmap/byte_source.hpp"
+#include "bitmap/decode_fault.hpp"
 #include "bitmap/encoded_rows.hpp"
 
 namespace pelscan {
-
-// What was wrong with a Huffman 1D stream; -1 / false where nothing was.
-struct HuffmanFaults {
-    std::int64_t bad_code_offset =
-        -1;  // byte of the first bits that are no code: the picture ends there
-    std::int64_t overrun_offset = -1;  // first code whose run goes past the end of its row
-    bool end_missing = false;          // the stream ran out before the last row
-};
 
 // Walks the OS/2 Huffman 1D codes (the modified Huffman runs of fax group 3)
 // from byte `start` to `end` of the file, for a 1-bit picture of `width` x
@@ -24,9 +17,12 @@ struct HuffmanFaults {
 // the bit position (file offset x 8 + bit from the top) of the code that
 // started its run. A code that is none of the table's ends the picture with
 // the rest undefined; every code read moves on, so the work is bounded by
-// the stream's bits and the picture's pixels.
-HuffmanFaults walk_huffman(ByteSource& source, std::int64_t start, std::int64_t end,
-                           std::int64_t width, std::int64_t rows, const EncodedRow& row,
-                           EncodedRowSink& sink);
+// the stream's bits and the picture's pixels. Notes in `faults` the byte of
+// the first bits that are no code (huffman_bad_code), the first code whose
+// run goes past the end of its row (huffman_overrun), and a stream that runs
+// out before the last row (huffman_end_missing).
+void walk_huffman(ByteSource& source, std::int64_t start, std::int64_t end, std::int64_t width,
+                  std::int64_t rows, const EncodedRow& row, EncodedRowSink& sink,
+                  DecodeFaults& faults);
 
 }  // namespace pelscan

@@ -22,16 +22,17 @@ constexpr std::int64_t kWindow = 64 * 1024;
 class Walker {
   public:
     Walker(ByteSource& source, bool four_bit, std::int64_t width, std::int64_t rows,
-           const EncodedRow& row, EncodedRowSink& sink)
+           const EncodedRow& row, EncodedRowSink& sink, DecodeFaults& faults)
         : source_(source),
           four_bit_(four_bit),
           width_(width),
           rows_(rows),
           padded_width_(bmp::row_stride(width, four_bit ? 4 : 8) * (four_bit ? 2 : 1)),
           row_(row),
-          sink_(sink) {}
+          sink_(sink),
+          faults_(faults) {}
 
-    RleFaults walk(std::int64_t start) {
+    void walk(std::int64_t start) {
         std::int64_t p = start;
         while (true) {
             // Where the bytes in hand end: past any code that starts at p,
@@ -39,7 +40,7 @@ class Walker {
             const std::int64_t end = window_from(p);
             // A code needs two bytes.
             if (p < 0 || p > end - 2) {
-                faults_.end_missing = true;
+                faults_.note(DecodeFaultKind::rle_end_missing);
                 break;
             }
             const std::uint8_t count = at(p);
@@ -58,7 +59,7 @@ class Walker {
             } else if (value == kDelta) {
                 // The two steps need two more bytes.
                 if (p > end - 4) {
-                    faults_.end_missing = true;
+                    faults_.note(DecodeFaultKind::rle_end_missing);
                     break;
                 }
                 const std::uint8_t dx = at(p + 2);
@@ -74,7 +75,7 @@ class Walker {
                     std::min<std::int64_t>(value, four_bit_ ? 2 * there : there);
                 literal(p, pixels);
                 if (pixels < value) {
-                    faults_.end_missing = true;
+                    faults_.note(DecodeFaultKind::rle_end_missing);
                     break;
                 }
                 p += 2 + (bytes + 1) / 2 * 2;
@@ -82,7 +83,6 @@ class Walker {
         }
         // The row the codes stopped in, and every row after it.
         next_rows(rows_ - y_);
-        return faults_;
     }
 
   private:
@@ -114,8 +114,9 @@ class Walker {
     // padding columns: a lesser fault than writing past the stride or the rows.
     void note_past_width(std::int64_t code_at, std::int64_t n) {
         const bool in_padding = y_ < rows_ && x_ + n <= padded_width_;
-        std::int64_t& first = in_padding ? faults_.padding_offset : faults_.overrun_offset;
-        if (first < 0) first = code_at;
+        faults_.note(
+            in_padding ? DecodeFaultKind::rle_run_into_padding : DecodeFaultKind::rle_overrun,
+            code_at);
     }
 
     void run(std::int64_t code_at, std::int64_t n, std::uint8_t value) {
@@ -176,15 +177,16 @@ class Walker {
     std::int64_t x_ = 0;
     std::int64_t y_ = 0;
     std::int64_t defined_ = 0;
-    RleFaults faults_;
+    DecodeFaults& faults_;
 };
 
 }  // namespace
 
-RleFaults walk_rle(ByteSource& source, std::int64_t start, bool four_bit, std::int64_t width,
-                   std::int64_t rows, const EncodedRow& row, EncodedRowSink& sink) {
-    Walker walker(source, four_bit, width, rows, row, sink);
-    return walker.walk(start);
+void walk_rle(ByteSource& source, std::int64_t start, bool four_bit, std::int64_t width,
+              std::int64_t rows, const EncodedRow& row, EncodedRowSink& sink,
+              DecodeFaults& faults) {
+    Walker walker(source, four_bit, width, rows, row, sink, faults);
+    walker.walk(start);
 }
 
 }  // namespace pelscan

@@ -4,24 +4,22 @@
 #include <span>
 
 #include "bitmap/byte_source.hpp"
+#include "bitmap/decode_fault.hpp"
 #include "bitmap/encoded_rows.hpp"
 
 namespace pelscan {
-
-// What was wrong with the codes; -1 / false where nothing was.
-struct RleFaults {
-    std::int64_t overrun_offset = -1;  // first code that writes past a row's stride or the last row
-    std::int64_t padding_offset = -1;  // first code that writes into a row's padding columns only
-    bool end_missing = false;          // the stream ran out before an end-of-bitmap code
-};
 
 // Walks the RLE8 (or, with `four_bit`, RLE4) codes that start at `start` in
 // the file `source` reads, for a picture of `width` x `rows`. Every row from 0 to rows - 1 is
 // handed to `sink` once, in order, whatever the codes do: rows they skip or
 // never reach come out with no pixel defined. Pixels the codes put past the
 // end of a row or past the last row are dropped. Reads the codes in order,
-// a window at a time, and never outside the file.
-RleFaults walk_rle(ByteSource& source, std::int64_t start, bool four_bit, std::int64_t width,
-                   std::int64_t rows, const EncodedRow& row, EncodedRowSink& sink);
+// a window at a time, and never outside the file. Notes in `faults` the
+// first code that writes past a row's stride or the last row (rle_overrun),
+// the first that writes into a row's padding columns only
+// (rle_run_into_padding), and a stream that runs out before an
+// end-of-bitmap code (rle_end_missing).
+void walk_rle(ByteSource& source, std::int64_t start, bool four_bit, std::int64_t width,
+              std::int64_t rows, const EncodedRow& row, EncodedRowSink& sink, DecodeFaults& faults);
 
 }  // namespace pelscan

@@ -216,7 +216,7 @@ void add_missing_pixels(std::span<const std::uint8_t> bytes, const BmpLayout& la
         end_code_missing = !rle_stream_extent(bytes, layout.pixel_offset, rle4).has_end_code;
     }
     if (pixels != nullptr && pixels->image().form == PixelForm::huffman1d) {
-        end_code_missing = pixels->image().huffman_end_missing;
+        end_code_missing = pixels->image().faults.has(DecodeFaultKind::huffman_end_missing);
     }
     if (end_code_missing) {
         ByteAnnotation a;

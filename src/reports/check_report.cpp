@@ -1,6 +1,8 @@
 #include "reports/check_report.hpp"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 
 #include "bitmap/bmp_decoder.hpp"
 #include "bitmap/bmp_layout.hpp"
@@ -37,6 +39,44 @@ constexpr std::int64_t kMaxPixelBytes = 0xFFFFFFFF;
 // the file: run-length codes can announce huge pictures in a few bytes.
 constexpr std::int64_t kMinPixelsChecked = std::int64_t{1} << 24;
 constexpr std::int64_t kPixelsCheckedPerByte = 256;
+
+// The finding each fault of the decoder gives, at the fault's offset;
+// severity and text come with the code.
+struct FaultFinding {
+    DecodeFaultKind fault;
+    FindingCode code;
+    // A fault that explains this one away: a stream cut short leaves its
+    // last pixels undefined and its rows short.
+    std::optional<DecodeFaultKind> unless;
+};
+
+using Fault = DecodeFaultKind;
+constexpr FaultFinding kFaultFindings[] = {
+    {Fault::rle_overrun, FindingCode::rle_overrun, {}},
+    {Fault::rle_run_into_padding, FindingCode::rle_run_into_padding, {}},
+    {Fault::rle_end_missing, FindingCode::rle_missing_end, {}},
+    {Fault::pixels_cut, FindingCode::pixels_past_end, Fault::rle_end_missing},
+    {Fault::index_past_table, FindingCode::index_past_table, {}},
+    {Fault::bits_outside_masks, FindingCode::bits_outside_masks, {}},
+    {Fault::unused_byte_set, FindingCode::unused_byte_set, {}},
+    {Fault::rle_pixels_undefined, FindingCode::rle_undefined_pixels, Fault::rle_end_missing},
+    {Fault::huffman_bad_code, FindingCode::huffman_bad_code, {}},
+    {Fault::huffman_overrun, FindingCode::huffman_overrun, {}},
+    {Fault::huffman_end_missing, FindingCode::huffman_missing_end, {}},
+};
+
+constexpr bool every_fault_in_order() {
+    if (std::size(kFaultFindings) != kDecodeFaultKinds) return false;
+    for (std::size_t i = 0; i < kDecodeFaultKinds; ++i) {
+        if (kFaultFindings[i].fault != static_cast<DecodeFaultKind>(i)) return false;
+    }
+    return true;
+}
+static_assert(every_fault_in_order(), "one row per fault kind, in the order of DecodeFaultKind");
+
+const FaultFinding& fault_finding(DecodeFaultKind kind) {
+    return kFaultFindings[static_cast<std::size_t>(kind)];
+}
 
 class Checker {
   public:
@@ -475,33 +515,11 @@ void Checker::check_decoded(const DecodeReport& decoded) {
         add(FindingCode::pixels_not_decoded, field(ih::biCompression));
         return;
     }
-    if (decoded.rle_overrun_offset >= 0) add(FindingCode::rle_overrun, decoded.rle_overrun_offset);
-    if (decoded.rle_padding_run_offset >= 0) {
-        add(FindingCode::rle_run_into_padding, decoded.rle_padding_run_offset);
+    for (const DecodeFault& fault : decoded.faults) {
+        const FaultFinding& finding = fault_finding(fault.kind);
+        if (finding.unless && decoded.faults.has(*finding.unless)) continue;
+        add(finding.code, fault.offset);
     }
-    if (decoded.rle_end_missing) add(FindingCode::rle_missing_end);
-    if (decoded.pixels_cut_at >= 0 && !decoded.rle_end_missing) {
-        add(FindingCode::pixels_past_end, decoded.pixels_cut_at);
-    }
-    if (decoded.first_out_of_range_offset >= 0) {
-        add(FindingCode::index_past_table, decoded.first_out_of_range_offset);
-    }
-    if (decoded.first_bits_outside_masks_offset >= 0) {
-        add(FindingCode::bits_outside_masks, decoded.first_bits_outside_masks_offset);
-    }
-    if (decoded.first_unused_byte_set_offset >= 0) {
-        add(FindingCode::unused_byte_set, decoded.first_unused_byte_set_offset);
-    }
-    if (layout_.is_rle() && decoded.undefined_pixels > 0 && !decoded.rle_end_missing) {
-        add(FindingCode::rle_undefined_pixels, layout_.pixel_offset);
-    }
-    if (decoded.huffman_bad_code_offset >= 0) {
-        add(FindingCode::huffman_bad_code, decoded.huffman_bad_code_offset);
-    }
-    if (decoded.huffman_overrun_offset >= 0) {
-        add(FindingCode::huffman_overrun, decoded.huffman_overrun_offset);
-    }
-    if (decoded.huffman_end_missing) add(FindingCode::huffman_missing_end);
 }
 
 // The checks of every bitmap of an OS/2 bitmap array after its first.

@@ -98,7 +98,7 @@ TEST(BmpDecoder, IndexedPicturesOfEveryBitCount) {
         EXPECT_EQ(rgba_at(image, 0, 1), sample_colour(index));
         EXPECT_EQ(image.undefined_pixels, 0);
         EXPECT_EQ(image.out_of_range_pixels, 0);
-        EXPECT_EQ(image.pixels_cut_at, -1);
+        EXPECT_EQ(image.faults.offset(DecodeFaultKind::pixels_cut), -1);
     }
 }
 
@@ -125,7 +125,7 @@ TEST(BmpDecoder, Os2HeadersWithTheirOwnLayouts) {
     // The table ends where the pixels start: index 2 lies past it.
     EXPECT_EQ(rgba_at(image, 2, 0), (Rgba{0, 0, 0, 255}));
     EXPECT_EQ(image.out_of_range_pixels, 1);
-    EXPECT_EQ(image.first_out_of_range_offset, 14 + 12 + 6 + 2);
+    EXPECT_EQ(image.faults.offset(DecodeFaultKind::index_past_table), 14 + 12 + 6 + 2);
     EXPECT_EQ(decode_outcome_text(image), "8-bit palette, 1 pixel past the colour table");
 
     // A 16-byte OS/2 2.x header stops after the bit count: no compression, 4-byte entries.
@@ -199,7 +199,7 @@ TEST(BmpDecoder, BitMasksOfAnyWidthScaleToEightBits) {
     EXPECT_EQ(rgba_at(image, 1, 0), (Rgba{255, 128, 132, 255}));
     EXPECT_EQ(rgba_at(image, 2, 0), (Rgba{0, 0, 0, 255}));
     EXPECT_EQ(decode_outcome_text(image), "16-bit bit fields");
-    EXPECT_EQ(image.first_bits_outside_masks_offset, -1);
+    EXPECT_EQ(image.faults.offset(DecodeFaultKind::bits_outside_masks), -1);
 
     // 10-10-10-2 with the alpha mask of a 56-byte header.
     BmpFields ten = direct(32, 2, words_32({(1u << 30) | (1023u << 20) | 341u, 0xC0000000}));
@@ -263,9 +263,9 @@ TEST(BmpDecoder, AlphaOnlyFromAnAlphaMask) {
         EXPECT_EQ(rgba_at(image, 1, 0), c.expected);
         EXPECT_EQ(image.has_alpha, c.expected[3] != 255);
         const std::int64_t pixel = image.layout.pixel_offset + 4;
-        EXPECT_EQ(image.first_bits_outside_masks_offset,
+        EXPECT_EQ(image.faults.offset(DecodeFaultKind::bits_outside_masks),
                   c.stray == Stray::outside_masks ? pixel : -1);
-        EXPECT_EQ(image.first_unused_byte_set_offset,
+        EXPECT_EQ(image.faults.offset(DecodeFaultKind::unused_byte_set),
                   c.stray == Stray::unused_byte ? pixel + 3 : -1);
     }
 }
@@ -277,7 +277,8 @@ TEST(BmpDecoder, SixteenBitDefaultsAreFiveBitsEach) {
     EXPECT_EQ(rgba_at(image, 0, 0), (Rgba{255, 255, 255, 255}));
     EXPECT_EQ(rgba_at(image, 1, 0), (Rgba{132, 132, 132, 255}));  // 16 of 31
     EXPECT_EQ(rgba_at(image, 2, 0), (Rgba{0, 0, 0, 255}));
-    EXPECT_EQ(image.first_bits_outside_masks_offset, image.layout.pixel_offset + 4);
+    EXPECT_EQ(image.faults.offset(DecodeFaultKind::bits_outside_masks),
+              image.layout.pixel_offset + 4);
     EXPECT_EQ(decode_outcome_text(image), "16-bit RGB");
 }
 
@@ -327,7 +328,7 @@ TEST(BmpDecoder, IndicesPastTheTableAreBlackAndCounted) {
         ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
         EXPECT_EQ(index_picture(image), c.picture);
         EXPECT_EQ(image.out_of_range_pixels, c.out_of_range);
-        EXPECT_EQ(image.first_out_of_range_offset,
+        EXPECT_EQ(image.faults.offset(DecodeFaultKind::index_past_table),
                   c.first_at < 0 ? -1 : image.layout.pixel_offset + c.first_at);
         for (int x = 0; x < 4; ++x) {
             const int index = image.indices[static_cast<std::size_t>(x)];
@@ -348,7 +349,7 @@ TEST(BmpDecoder, PixelOffsetAnywhereInTheFile) {
     EXPECT_EQ((std::vector<int>(image.indices.begin(), image.indices.end())),
               (std::vector<int>{10, 245, 5, 0}));
     EXPECT_EQ(image.out_of_range_pixels, 2);
-    EXPECT_EQ(image.first_out_of_range_offset, 54 + 40);
+    EXPECT_EQ(image.faults.offset(DecodeFaultKind::index_past_table), 54 + 40);
     EXPECT_EQ(rgba_at(image, 2, 0), sample_colour(5));
 
     // Past the end: every pixel undefined.
@@ -357,7 +358,8 @@ TEST(BmpDecoder, PixelOffsetAnywhereInTheFile) {
     image = decode_bmp(bytes);
     ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
     EXPECT_EQ(image.undefined_pixels, 8);
-    EXPECT_EQ(image.pixels_cut_at, static_cast<std::int64_t>(bytes.size()));
+    EXPECT_EQ(image.faults.offset(DecodeFaultKind::pixels_cut),
+              static_cast<std::int64_t>(bytes.size()));
     expect_undefined_pixels_blank(image);
 }
 
@@ -369,7 +371,8 @@ TEST(BmpDecoder, PixelsPastTheEndOfAShortFileAreUndefined) {
     ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
     EXPECT_EQ(index_picture(image), "....|56..|1234");
     EXPECT_EQ(image.undefined_pixels, 6);
-    EXPECT_EQ(image.pixels_cut_at, static_cast<std::int64_t>(bytes.size()));
+    EXPECT_EQ(image.faults.offset(DecodeFaultKind::pixels_cut),
+              static_cast<std::int64_t>(bytes.size()));
     EXPECT_EQ(decode_outcome_text(image), "8-bit palette, 6 pixels undefined");
     expect_undefined_pixels_blank(image);
 
@@ -387,7 +390,8 @@ TEST(BmpDecoder, PixelsPastTheEndOfAShortFileAreUndefined) {
     padded.pop_back();
     image = decode_bmp(padded);
     EXPECT_EQ(image.undefined_pixels, 0);
-    EXPECT_EQ(image.pixels_cut_at, static_cast<std::int64_t>(padded.size()));
+    EXPECT_EQ(image.faults.offset(DecodeFaultKind::pixels_cut),
+              static_cast<std::int64_t>(padded.size()));
 }
 
 Bytes rle_bmp(std::int32_t width, std::int32_t height, int bits, const Bytes& codes,
@@ -440,8 +444,9 @@ TEST(BmpDecoder, RunLengthCodes) {
         ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
         EXPECT_EQ(index_picture(image), c.picture);
         const std::int64_t start = image.layout.pixel_offset;
-        EXPECT_EQ(image.rle_overrun_offset, c.overrun_at < 0 ? -1 : start + c.overrun_at);
-        EXPECT_EQ(image.rle_end_missing, c.end_missing);
+        EXPECT_EQ(image.faults.offset(DecodeFaultKind::rle_overrun),
+                  c.overrun_at < 0 ? -1 : start + c.overrun_at);
+        EXPECT_EQ(image.faults.has(DecodeFaultKind::rle_end_missing), c.end_missing);
         const auto undefined = std::count(c.picture.begin(), c.picture.end(), '.');
         EXPECT_EQ(image.undefined_pixels, undefined);
         expect_undefined_pixels_blank(image);
@@ -475,8 +480,10 @@ TEST(BmpDecoder, RunsIntoThePaddingColumns) {
         ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
         EXPECT_EQ(index_picture(image), c.picture);
         const std::int64_t start = image.layout.pixel_offset;
-        EXPECT_EQ(image.rle_padding_run_offset, c.padding_at < 0 ? -1 : start + c.padding_at);
-        EXPECT_EQ(image.rle_overrun_offset, c.overrun_at < 0 ? -1 : start + c.overrun_at);
+        EXPECT_EQ(image.faults.offset(DecodeFaultKind::rle_run_into_padding),
+                  c.padding_at < 0 ? -1 : start + c.padding_at);
+        EXPECT_EQ(image.faults.offset(DecodeFaultKind::rle_overrun),
+                  c.overrun_at < 0 ? -1 : start + c.overrun_at);
     }
 }
 
@@ -496,7 +503,7 @@ TEST(BmpDecoder, RunLengthIndicesPastTheTable) {
     const DecodedImage image = decode_bmp(rle_bmp(5, 1, 8, {2, 9, 0, 3, 2, 7, 1, 0, 0, 1}, 4));
     ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
     EXPECT_EQ(image.out_of_range_pixels, 3);
-    EXPECT_EQ(image.first_out_of_range_offset, image.layout.pixel_offset);
+    EXPECT_EQ(image.faults.offset(DecodeFaultKind::index_past_table), image.layout.pixel_offset);
     EXPECT_EQ(rgba_at(image, 0, 0), (Rgba{0, 0, 0, 255}));
     EXPECT_EQ(rgba_at(image, 2, 0), sample_colour(2));
 }
@@ -725,7 +732,7 @@ TEST(BmpDecoder, HuffmanStreamThatNeverEndsARowStops) {
     const DecodedImage image = decode_bmp(huffman_bmp(1000, 1000, bits));
     ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
     EXPECT_EQ(image.undefined_pixels, 1000 * 1000);
-    EXPECT_TRUE(image.huffman_end_missing);
+    EXPECT_TRUE(image.faults.has(DecodeFaultKind::huffman_end_missing));
 }
 
 TEST(BmpDecoder, FilesItCannotDecodeSaySo) {
@@ -879,27 +886,32 @@ namespace pelscan {
 namespace {
 
 // What a check takes from the report.
-std::vector<std::int64_t> findings_of(const DecodeReport& r) {
-    return {r.decoded,
-            static_cast<std::int64_t>(r.outcome),
-            r.undefined_pixels,
-            r.out_of_range_pixels,
-            r.rle_overrun_offset,
-            r.rle_padding_run_offset,
-            r.rle_end_missing,
-            r.huffman_bad_code_offset,
-            r.huffman_overrun_offset,
-            r.huffman_end_missing,
-            r.pixels_cut_at,
-            r.first_out_of_range_offset,
-            r.first_bits_outside_masks_offset,
-            r.first_unused_byte_set_offset};
+std::tuple<bool, DecodeOutcome, std::int64_t, std::int64_t, DecodeFaults> findings_of(
+    const DecodeReport& r) {
+    return {r.decoded, r.outcome, r.undefined_pixels, r.out_of_range_pixels, r.faults};
 }
 
 DecodeReport report_with(const testing::Bytes& bytes, RowColours colours) {
     SpanSource source(bytes);
     return decode_bmp_rows(
         source, [](const DecodeReport&) {}, [](const DecodedRow&) {}, colours);
+}
+
+// The check turns faults into findings in the order of their kinds, the
+// first of each kind: whatever order the decoder meets them in.
+TEST(BmpDecoder, FaultsKeepTheFirstOfEachKindInKindOrder) {
+    DecodeFaults faults;
+    faults.note(DecodeFaultKind::huffman_overrun, 30);
+    faults.note(DecodeFaultKind::index_past_table, 20);
+    faults.note(DecodeFaultKind::huffman_overrun, 10);
+    faults.note(DecodeFaultKind::rle_end_missing);
+    const std::vector<DecodeFault> expected = {{DecodeFaultKind::rle_end_missing, -1},
+                                               {DecodeFaultKind::index_past_table, 20},
+                                               {DecodeFaultKind::huffman_overrun, 30}};
+    EXPECT_EQ(std::vector<DecodeFault>(faults.begin(), faults.end()), expected);
+    EXPECT_EQ(faults.offset(DecodeFaultKind::huffman_overrun), 30);
+    EXPECT_EQ(faults.offset(DecodeFaultKind::rle_overrun), -1);
+    EXPECT_FALSE(faults.has(DecodeFaultKind::rle_overrun));
 }
 
 // The check decodes without colours: it must find what a full decode finds.

@@ -109,9 +109,7 @@ void expect_same_from_the_file(const std::string& path, const Bytes& bytes) {
         const DecodeReport report = decode_bmp_rows(
             source, [](const DecodeReport&) {}, keep(rows));
         EXPECT_EQ(decode_outcome_text(report), decode_outcome_text(expected));
-        EXPECT_EQ(report.rle_overrun_offset, expected.rle_overrun_offset);
-        EXPECT_EQ(report.rle_end_missing, expected.rle_end_missing);
-        EXPECT_EQ(report.first_out_of_range_offset, expected.first_out_of_range_offset);
+        EXPECT_TRUE(report.faults == expected.faults);
         EXPECT_EQ(report.embedded_length, expected.embedded_length);
         EXPECT_TRUE(rows == rows_from_memory);
     }
@@ -160,8 +158,8 @@ TEST(DecoderOnEverySuiteFile, BadFilesAndTheirFaults) {
         const DecodedImage image =
             decode_bmp(read_bytes(std::string(PELSCAN_BMPSUITE_DIR) + "/" + c.file));
         EXPECT_EQ(image.decoded, c.decoded) << decode_outcome_text(image);
-        EXPECT_EQ(image.rle_overrun_offset >= 0, c.overrun);
-        EXPECT_EQ(image.pixels_cut_at >= 0, c.cut);
+        EXPECT_EQ(image.faults.offset(DecodeFaultKind::rle_overrun) >= 0, c.overrun);
+        EXPECT_EQ(image.faults.offset(DecodeFaultKind::pixels_cut) >= 0, c.cut);
         EXPECT_EQ(image.out_of_range_pixels > 0, c.out_of_range);
     }
 }

@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <set>
 
+#include "bitmap/bmp_decoder.hpp"
+#include "reports/byte_map.hpp"
 #include "support/bmp_writer.hpp"
 #include "support/embedded_streams.hpp"
 #include "support/report_fixtures.hpp"
@@ -606,6 +609,47 @@ TEST(CheckReport, NothingBeyondTheHeadersIsJudgedWhenTheyAreCut) {
         EXPECT_EQ(codes, expected) << size << ": " << findings_text(report);
         expect_inside(report, bytes);
     }
+}
+
+// The decoder's faults reach the report through one table: every kind must
+// give its own finding, and a missing end code hides what it explains.
+TEST(CheckReport, EveryDecodeFaultGivesItsFinding) {
+    using Fault = DecodeFaultKind;
+    const std::map<Fault, std::string> finding = {
+        {Fault::rle_overrun, "rle-overrun@72"},
+        {Fault::rle_run_into_padding, "rle-run-into-padding@72"},
+        {Fault::rle_end_missing, "rle-missing-end@-1"},
+        {Fault::pixels_cut, "pixels-past-end@72"},
+        {Fault::index_past_table, "index-past-table@72"},
+        {Fault::bits_outside_masks, "bits-outside-masks@72"},
+        {Fault::unused_byte_set, "unused-byte-set@72"},
+        {Fault::rle_pixels_undefined, "rle-undefined-pixels@72"},
+        {Fault::huffman_bad_code, "huffman-bad-code@72"},
+        {Fault::huffman_overrun, "huffman-overrun@72"},
+        {Fault::huffman_end_missing, "huffman-missing-end@-1"},
+    };
+    const Bytes bytes = make_bmp(testing::rle8_picture());
+    const DecodedImage sound = decode_bmp(bytes);
+    ASSERT_TRUE(sound.decoded && sound.faults.empty());
+    const ByteMap map = map_bytes(bytes, sound.layout);
+    const auto findings_with = [&](std::initializer_list<Fault> faults) {
+        DecodeReport decoded = sound;
+        for (const Fault fault : faults) {
+            const bool placed =
+                fault != Fault::rle_end_missing && fault != Fault::huffman_end_missing;
+            decoded.faults.note(fault, placed ? kPixels8 + 2 : kNone);
+        }
+        return finding_set(check_bmp(bytes, decoded, map));
+    };
+    for (std::size_t i = 0; i < kDecodeFaultKinds; ++i) {
+        const auto fault = static_cast<Fault>(i);
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(finding.count(fault));
+        EXPECT_EQ(findings_with({fault}), std::multiset<std::string>{finding.at(fault)});
+    }
+    EXPECT_EQ(
+        findings_with({Fault::rle_pixels_undefined, Fault::pixels_cut, Fault::rle_end_missing}),
+        std::multiset<std::string>{"rle-missing-end@-1"});
 }
 
 }  // namespace
