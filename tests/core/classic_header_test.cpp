@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bitmap/byte_glyph.hpp"
 #include "bitmap/classic_header.hpp"
 #include "support/bmp_writer.hpp"
 
