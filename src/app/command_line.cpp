@@ -1,5 +1,6 @@
 #include "app/command_line.hpp"
 
+#include "bitmap/text_format.hpp"
 #include "texts/messages.hpp"
 
 namespace pelscan::app {
@@ -34,7 +35,8 @@ CommandLine read_command_line(const std::vector<std::string>& args) {
         }
     }
     if (files.size() > 1)
-        return usage_error("one FILE at most, not " + std::to_string(files.size()));
+        return usage_error("one FILE at most, not " +
+                           decimal_text(static_cast<std::int64_t>(files.size())));
     if (!files.empty()) line.file = files.front();
     return line;
 }

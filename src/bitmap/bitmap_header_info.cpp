@@ -5,34 +5,6 @@
 
 namespace pelscan {
 
-namespace {
-
-// U+FFFD: control characters and bytes without a single-byte meaning stay visible.
-constexpr std::string_view kPlaceholder = "\xEF\xBF\xBD";
-
-std::string utf8_of(char32_t cp) {
-    std::string out;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return out;
-}
-
-}  // namespace
-
-std::string magic_byte_text(std::uint8_t byte) {
-    if (byte >= 0x20 && byte <= 0x7E) return std::string(1, static_cast<char>(byte));
-    if (byte >= 0xA1 && byte <= 0xDF) return utf8_of(0xFF61 + (byte - 0xA1));
-    return std::string(kPlaceholder);
-}
-
 BitmapHeaderInfo read_bitmap_header(const BmpLayout& layout) {
     // The 16 fields all lie in the first 54 bytes, which the model keeps.
     const std::span<const std::uint8_t> bytes = layout.head_bytes();

@@ -95,8 +95,4 @@ BitmapHeaderInfo read_bitmap_header(const BmpLayout& layout);
 // decimal, nothing for a field the file does not reach (UTF-8).
 std::string header_field_text(const BitmapHeaderInfo& header, std::size_t index);
 
-// One magic byte as text: printable ASCII as itself, 0xA1-0xDF as the half-width
-// katakana it encodes in Shift_JIS, anything else as a visible placeholder.
-std::string magic_byte_text(std::uint8_t byte);
-
 }  // namespace pelscan

@@ -4,6 +4,8 @@
 #include <bit>
 #include <iterator>
 
+#include "bitmap/text_format.hpp"
+
 namespace pelscan {
 
 namespace {
@@ -18,30 +20,26 @@ constexpr BitCountSet kEmbeddedBitCounts = kUsualBitCounts | bit_counts({0});
 constexpr BitCountSet kMaskedBitCounts = bit_counts({16, 32});
 
 constexpr CompressionRule kWindowsRules[] = {
-    {code_of(Compression::rgb), "BI_RGB", "uncompressed", "非圧縮", kUsualBitCounts},
-    {code_of(Compression::rle8), "BI_RLE8", "RLE8", "RLE8 (8 ビットのランレングス)",
-     bit_counts({8})},
-    {code_of(Compression::rle4), "BI_RLE4", "RLE4", "RLE4 (4 ビットのランレングス)",
-     bit_counts({4})},
-    {code_of(Compression::bitfields), "BI_BITFIELDS", "BITFIELDS", "ビットフィールド",
-     kMaskedBitCounts},
-    {code_of(Compression::jpeg), "BI_JPEG", "JPEG", "JPEG の埋め込み", kEmbeddedBitCounts, true},
-    {code_of(Compression::png), "BI_PNG", "PNG", "PNG の埋め込み", kEmbeddedBitCounts, true},
+    {code_of(Compression::rgb), "BI_RGB", "uncompressed", kUsualBitCounts},
+    {code_of(Compression::rle8), "BI_RLE8", "RLE8", bit_counts({8})},
+    {code_of(Compression::rle4), "BI_RLE4", "RLE4", bit_counts({4})},
+    {code_of(Compression::bitfields), "BI_BITFIELDS", "BITFIELDS", kMaskedBitCounts},
+    {code_of(Compression::jpeg), "BI_JPEG", "JPEG", kEmbeddedBitCounts, true},
+    {code_of(Compression::png), "BI_PNG", "PNG", kEmbeddedBitCounts, true},
     {code_of(Compression::alpha_bitfields), "BI_ALPHABITFIELDS", "ALPHABITFIELDS",
-     "アルファ付きビットフィールド", kMaskedBitCounts},
-    {code_of(Compression::cmyk), "BI_CMYK", "CMYK", "CMYK (非圧縮)", kUsualBitCounts},
-    {code_of(Compression::cmyk_rle8), "BI_CMYKRLE8", "CMYK RLE8", "CMYK の RLE8", bit_counts({8})},
-    {code_of(Compression::cmyk_rle4), "BI_CMYKRLE4", "CMYK RLE4", "CMYK の RLE4", bit_counts({4})},
+     kMaskedBitCounts},
+    {code_of(Compression::cmyk), "BI_CMYK", "CMYK", kUsualBitCounts},
+    {code_of(Compression::cmyk_rle8), "BI_CMYKRLE8", "CMYK RLE8", bit_counts({8})},
+    {code_of(Compression::cmyk_rle4), "BI_CMYKRLE4", "CMYK RLE4", bit_counts({4})},
 };
 
 // OS/2 2.x: the first three as Windows has them, then its own two; nothing after.
 constexpr CompressionRule kOs2Rules[] = {
-    {code_of(Compression::rgb), "none", "uncompressed", "非圧縮", kUsualBitCounts},
-    {code_of(Compression::rle8), "RLE8", "RLE8", "RLE8 (8 ビットのランレングス)", bit_counts({8})},
-    {code_of(Compression::rle4), "RLE4", "RLE4", "RLE4 (4 ビットのランレングス)", bit_counts({4})},
-    {bmp::kOs2Huffman1D, "Huffman 1D", "OS/2 Huffman 1D", "OS/2 ハフマン 1D", bit_counts({1})},
-    {bmp::kOs2Rle24, "RLE24", "OS/2 RLE24", "OS/2 RLE24 (24 ビットのランレングス)",
-     bit_counts({24})},
+    {code_of(Compression::rgb), "none", "uncompressed", kUsualBitCounts},
+    {code_of(Compression::rle8), "RLE8", "RLE8", bit_counts({8})},
+    {code_of(Compression::rle4), "RLE4", "RLE4", bit_counts({4})},
+    {bmp::kOs2Huffman1D, "Huffman 1D", "OS/2 Huffman 1D", bit_counts({1})},
+    {bmp::kOs2Rle24, "RLE24", "OS/2 RLE24", bit_counts({24})},
 };
 
 const CompressionRule* find_rule(std::span<const CompressionRule> rules, std::uint32_t code) {
@@ -121,7 +119,7 @@ std::string_view compression_constant(std::uint32_t code, HeaderKind kind) {
 
 std::string compression_text(std::uint32_t code) {
     const CompressionRule* rule = find_rule(kWindowsRules, code);
-    return rule != nullptr ? std::string(rule->english) : "compression " + std::to_string(code);
+    return rule != nullptr ? std::string(rule->english) : "compression " + decimal_text(code);
 }
 
 bool bit_count_is_valid(const CompressionRule& rule, std::int64_t bits) {

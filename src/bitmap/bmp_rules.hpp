@@ -58,12 +58,12 @@ constexpr bool allows(BitCountSet set, std::int64_t bits) {
     return bits >= 0 && bits < 64 && ((set >> bits) & 1) != 0;
 }
 
-// What a compression code stands for under one kind of header.
+// What a compression code stands for under one kind of header (the methods'
+// Japanese names are in texts/compression_names.hpp).
 struct CompressionRule {
     std::uint32_t code;
     std::string_view constant;  // "BI_RGB", ...; OS/2's own: "none", "RLE8", ..., "Huffman 1D"
     std::string_view english;   // "uncompressed", "RLE8", ..., "OS/2 Huffman 1D"
-    std::string_view japanese;  // for the window
     BitCountSet bits;           // the bit counts that go with it
     bool embedded = false;      // the pixels are a stream of another format (JPEG, PNG)
 };

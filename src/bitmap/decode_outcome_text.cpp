@@ -1,17 +1,18 @@
 #include "bitmap/decode_outcome_text.hpp"
 
 #include "bitmap/bmp_rules.hpp"
+#include "bitmap/text_format.hpp"
 
 namespace pelscan {
 
 namespace {
 
 std::string count_text(std::int64_t n, const char* what) {
-    return std::to_string(n) + (n == 1 ? " pixel " : " pixels ") + what;
+    return decimal_text(n) + (n == 1 ? " pixel " : " pixels ") + what;
 }
 
 std::string bits_text(const BmpLayout& layout) {
-    return std::to_string(layout.bit_count) + "-bit pixels";
+    return decimal_text(layout.bit_count) + "-bit pixels";
 }
 
 // OS/2's own two codes by their OS/2 names, every other code as Windows reads it.
@@ -27,14 +28,14 @@ std::string embedded_name(const DecodeReport& report) {
 }
 
 std::string size_text(std::int64_t width, std::int64_t height) {
-    return std::to_string(width) + " x " + std::to_string(height);
+    return decimal_text(width) + " x " + decimal_text(height);
 }
 
 std::string form_text(const DecodeReport& report) {
     if (report.form == PixelForm::embedded) {
         return embedded_name(report) + ", " + size_text(report.width, report.height);
     }
-    std::string text = std::to_string(report.layout.bit_count) + "-bit ";
+    std::string text = decimal_text(report.layout.bit_count) + "-bit ";
     switch (report.form) {
         case PixelForm::none:
         case PixelForm::indexed:
@@ -74,15 +75,15 @@ std::string decoded_text(const DecodeReport& report) {
 }
 
 std::string array_element_text(const DecodeReport& report) {
-    const std::string count = std::to_string(report.array_elements);
+    const std::string count = decimal_text(report.array_elements);
     if (!starts_os2_bitmap_array(report.layout.signature)) {
-        return "no element " + std::to_string(report.array_element) +
+        return "no element " + decimal_text(report.array_element) +
                ": the file is no OS/2 bitmap array and holds one picture, element 0";
     }
     if (report.array_element < 0) {
         return "OS/2 bitmap array of " + count + " elements without a bitmap";
     }
-    return "no element " + std::to_string(report.array_element) + " in the OS/2 bitmap array of " +
+    return "no element " + decimal_text(report.array_element) + " in the OS/2 bitmap array of " +
            count + " elements";
 }
 
@@ -98,8 +99,7 @@ std::string decode_outcome_text(const DecodeReport& report) {
         case DecodeOutcome::no_headers:
             return "no BMP headers";
         case DecodeOutcome::unknown_header_size:
-            return "information header of " + std::to_string(layout.header_size) +
-                   " bytes not known";
+            return "information header of " + decimal_text(layout.header_size) + " bytes not known";
         case DecodeOutcome::header_cut_short:
             return std::string(header_kind_name(layout.kind)) + " cut short";
         case DecodeOutcome::embedded_stream:
@@ -109,8 +109,8 @@ std::string decode_outcome_text(const DecodeReport& report) {
                    size_text(report.embedded_width, report.embedded_height) +
                    " pixels larger than its stream can hold";
         case DecodeOutcome::no_pixels:
-            return "no pixels: width " + std::to_string(layout.width) + ", height " +
-                   std::to_string(layout.height);
+            return "no pixels: width " + decimal_text(layout.width) + ", height " +
+                   decimal_text(layout.height);
         case DecodeOutcome::bit_count_not_decoded:
             return bits_text(layout) + " not decoded";
         case DecodeOutcome::bit_count_mismatch:
@@ -122,12 +122,12 @@ std::string decode_outcome_text(const DecodeReport& report) {
         case DecodeOutcome::compression_not_decoded:
             return compression_words(layout) + " not decoded";
         case DecodeOutcome::larger_than_file:
-            return "picture of " + std::to_string(layout.width) + " x " +
-                   std::to_string(layout.rows) + " pixels larger than the file can hold";
+            return "picture of " + decimal_text(layout.width) + " x " + decimal_text(layout.rows) +
+                   " pixels larger than the file can hold";
         case DecodeOutcome::no_such_array_element:
             return array_element_text(report);
         case DecodeOutcome::array_element_not_bitmap:
-            return "element " + std::to_string(report.array_element) +
+            return "element " + decimal_text(report.array_element) +
                    " of the OS/2 bitmap array is no bitmap and not decoded";
     }
     return {};

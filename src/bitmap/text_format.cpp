@@ -5,7 +5,15 @@
 namespace pelscan {
 
 std::string decimal_text(std::int64_t value) {
-    return std::to_string(value);
+    std::string text;
+    append_decimal(text, value);
+    return text;
+}
+
+void append_decimal(std::string& out, std::int64_t value) {
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, result.ptr);
 }
 
 std::string spaced_decimal_text(std::int64_t value) {
@@ -14,36 +22,23 @@ std::string spaced_decimal_text(std::int64_t value) {
     return text;
 }
 
-namespace {
-
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-}  // namespace
-
-std::string colour_hex_text(std::uint32_t rgb) {
-    std::string text = "#";
-    for (int shift = 20; shift >= 0; shift -= 4) text += kHexDigits[(rgb >> shift) & 0xF];
-    return text;
-}
-
-std::string colour_hex_text(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-    return colour_hex_text(std::uint32_t{red} << 16 | std::uint32_t{green} << 8 | blue);
-}
-
-std::string hex_offset_text(std::int64_t offset) {
-    auto bits = static_cast<std::uint64_t>(offset);
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), kHexDigits[bits & 0xF]);
-        bits >>= 4;
-    } while (bits != 0);
-    return "0x" + digits;
+std::string fixed_text(double value, int digits) {
+    char text[400];  // room for DBL_MAX in full
+    const auto result =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, digits);
+    return std::string(text, result.ptr);
 }
 
 std::string right_aligned(std::string_view text, std::size_t n) {
     std::string out;
     if (text.size() < n) out.assign(n - text.size(), ' ');
     out.append(text);
+    return out;
+}
+
+std::string left_aligned(std::string_view text, std::size_t n) {
+    std::string out(text);
+    if (out.size() < n) out.append(n - out.size(), ' ');
     return out;
 }
 

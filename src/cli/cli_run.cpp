@@ -131,10 +131,11 @@ Subcommand rotate_command(CLI::App& app) {
     return {sub, [sub](const Terminal& terminal) {
                 const std::vector<std::string> operands = sub->remaining();
                 if (operands.size() != 3) {
-                    return usage_error(terminal, "rotate",
-                                       std::string(messages::kCliRotateOperands) +
-                                           std::to_string(operands.size()) +
-                                           std::string(messages::kCliOperands));
+                    return usage_error(
+                        terminal, "rotate",
+                        std::string(messages::kCliRotateOperands) +
+                            decimal_text(static_cast<std::int64_t>(operands.size())) +
+                            std::string(messages::kCliOperands));
                 }
                 WindowCall call;
                 call.command = WindowCommand::rotate;

@@ -2,36 +2,19 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstring>
 #include <variant>
 
+#include "bitmap/byte_glyph.hpp"
+#include "bitmap/hex_text.hpp"
+#include "bitmap/text_format.hpp"
 #include "cli/json_line.hpp"
 
 namespace pelscan::cli {
 
 namespace {
 
-constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 constexpr std::string_view kIndent = "          ";
-
-void append_number(std::string& out, std::int64_t value) {
-    char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, result.ptr);
-}
-
-// The offset as at least 8 upper-case hex digits.
-void append_offset(std::string& out, std::int64_t offset) {
-    char digits[16];
-    int n = 16;
-    auto value = static_cast<std::uint64_t>(offset);
-    do {
-        digits[--n] = kHexDigits[value & 0xF];
-        value >>= 4;
-    } while (value != 0 || n > 8);
-    out.append(digits + n, digits + 16);
-}
 
 // Each byte's two hex digits and how the text column shows it.
 struct ByteTexts {
@@ -43,7 +26,7 @@ constexpr ByteTexts byte_texts() {
     ByteTexts texts;
     for (std::size_t byte = 0; byte < 256; ++byte) {
         texts.hex[byte] = {kHexDigits[byte >> 4], kHexDigits[byte & 0xF]};
-        texts.shown[byte] = byte >= 0x20 && byte < 0x7F ? static_cast<char>(byte) : '.';
+        texts.shown[byte] = byte_glyph(static_cast<std::uint8_t>(byte));
     }
     return texts;
 }
@@ -51,7 +34,8 @@ constexpr ByteTexts byte_texts() {
 // "OFFSET  XX XX ... XX  XX ... XX  text": fixed columns, spaces where the
 // row is short; written in place, as this runs for every row of a large file.
 void append_bytes_line(std::string& out, std::int64_t offset, std::span<const std::uint8_t> bytes) {
-    append_offset(out, offset);
+    // The offset in at least 8 digits.
+    append_hex_digits(out, static_cast<std::uint64_t>(offset), 8);
     constexpr std::size_t kText = 2 + 3 * kDumpRowBytes + 2;
     const std::size_t at = out.size();
     out.append(kText + bytes.size() + 1, ' ');
@@ -89,7 +73,7 @@ void append_key(std::string& out, std::string_view key, std::int64_t value) {
     out += ",\"";
     out += key;
     out += "\":";
-    append_number(out, value);
+    append_decimal(out, value);
 }
 
 void append_region_name(std::string& out, RegionKind kind) {
@@ -175,10 +159,7 @@ void append_json_row(std::string& out, std::string_view prefix, std::int64_t off
     out += prefix;
     append_key(out, "offset", offset);
     out += ",\"bytes\":\"";
-    for (const std::uint8_t byte : bytes) {
-        out += kHexDigits[byte >> 4];
-        out += kHexDigits[byte & 0xF];
-    }
+    append_hex_bytes(out, bytes, "");
     out += "\",\"annotations\":[";
     for (std::size_t i = 0; i < annotations.size(); ++i) {
         if (i > 0) out += ',';

@@ -23,11 +23,6 @@ Json value_json(const HeaderFieldEntry& field) {
     return nullptr;
 }
 
-std::string left_aligned(std::string text, std::size_t n) {
-    if (text.size() < n) text.append(n - text.size(), ' ');
-    return text;
-}
-
 // The line that opens an element of an OS/2 bitmap array.
 std::string element_heading(const HeaderFieldList& list, std::int64_t element) {
     const ArrayElement& e = list.array[static_cast<std::size_t>(element)];

@@ -1,8 +1,7 @@
 #include "cli/stats_command.hpp"
 
-#include <cstdio>
-
 #include "bitmap/byte_source.hpp"
+#include "bitmap/colour_text.hpp"
 #include "bitmap/decode_outcome_text.hpp"
 #include "bitmap/text_format.hpp"
 #include "cli/console_view.hpp"
@@ -63,10 +62,8 @@ std::string stats_text(const PictureStatistics& stats) {
                                        messages::kStatsBlue, messages::kStatsAlpha};
     for (int c = 0; c < channel_count(stats); ++c) {
         const ChannelSummary& channel = direct.channels[static_cast<std::size_t>(c)];
-        char mean[32];
-        std::snprintf(mean, sizeof mean, "%.2f", channel.mean);
         text += std::string(names[c]) + '\t' + decimal_text(channel.min) + '\t' +
-                decimal_text(channel.max) + '\t' + mean + '\n';
+                decimal_text(channel.max) + '\t' + fixed_text(channel.mean, 2) + '\n';
     }
     return text;
 }

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
+#include "bitmap/colour_text.hpp"
+#include "bitmap/hex_text.hpp"
 #include "bitmap/text_format.hpp"
 #include "controller/structure_texts.hpp"
 #include "texts/messages.hpp"
@@ -13,12 +14,6 @@ namespace pelscan {
 namespace {
 
 constexpr std::size_t kPixelsNamed = 4;  // more are counted, not listed
-
-std::string hex_digits(std::uint64_t value, int digits) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%0*llX", digits, static_cast<unsigned long long>(value));
-    return text;
-}
 
 // Little-endian from `offset`, `size` bytes, when they lie in the file.
 std::optional<std::uint32_t> little_endian(std::span<const std::uint8_t> bytes, std::int64_t offset,
@@ -64,11 +59,7 @@ std::string pixels_text(const PixelByteMap& map, std::int64_t offset) {
 
 std::string row_offset_text(std::int64_t offset, std::int64_t file_size) {
     const int digits = file_size > (std::int64_t{1} << 32) ? 10 : 8;
-    return hex_digits(static_cast<std::uint64_t>(offset), digits);
-}
-
-char byte_glyph(std::uint8_t byte) {
-    return byte >= 0x20 && byte < 0x7F ? static_cast<char>(byte) : '.';
+    return hex_digits_text(static_cast<std::uint64_t>(offset), digits);
 }
 
 std::optional<std::int64_t> parse_offset_text(std::string_view text) {
@@ -105,8 +96,8 @@ const StructureField* field_of_byte(const StructureModel& model, std::int64_t of
 }
 
 std::string byte_place_text(const StructureModel& model, std::int64_t offset) {
-    std::string text = std::string(messages::kProbeOffset) + " " + decimal_text(offset) + " (" +
-                       hex_offset_text(offset) + ")";
+    std::string text =
+        std::string(messages::kProbeOffset) + " " + offset_in_both_bases_text(offset);
     const int region = region_of_byte(model.regions, offset);
     if (region >= 0) {
         text += "  ";
@@ -130,7 +121,7 @@ std::string byte_data_text(const StructureModel& model, const PixelByteMap* map,
     if (offset < 0 || offset >= static_cast<std::int64_t>(bytes.size())) return {};
     const std::uint8_t byte = bytes[static_cast<std::size_t>(offset)];
     std::string text =
-        std::string(messages::kByteLabel) + " 0x" + hex_digits(byte, 2) + " " + decimal_text(byte);
+        std::string(messages::kByteLabel) + " 0x" + hex_byte_text(byte) + " " + decimal_text(byte);
     if (const auto u16 = little_endian(bytes, offset, 2)) text += "  u16 " + decimal_text(*u16);
     if (const auto u32 = little_endian(bytes, offset, 4)) {
         text += "  u32 " + decimal_text(*u32);

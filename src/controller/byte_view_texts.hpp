@@ -18,9 +18,6 @@ namespace pelscan {
 // The offset column: eight hex digits, more for a file past 4 GiB.
 std::string row_offset_text(std::int64_t offset, std::int64_t file_size);
 
-// A byte in the text column: printable ASCII as it is, anything else ".".
-char byte_glyph(std::uint8_t byte);
-
 // An offset typed in the 移動 box: decimal, or hex after 0x; spaces around are
 // allowed. Nothing for anything else, a negative number or one past 2^62.
 std::optional<std::int64_t> parse_offset_text(std::string_view text);

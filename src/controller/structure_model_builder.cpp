@@ -1,9 +1,10 @@
 #include "controller/structure_model_builder.hpp"
 
-#include <cstdio>
 #include <variant>
 
 #include "bitmap/bmp_layout.hpp"
+#include "bitmap/colour_text.hpp"
+#include "bitmap/hex_text.hpp"
 #include "bitmap/text_format.hpp"
 #include "controller/structure_texts.hpp"
 #include "reports/header_fields.hpp"
@@ -12,12 +13,6 @@
 namespace pelscan {
 
 namespace {
-
-std::string hex_byte(std::uint8_t b) {
-    char text[4];
-    std::snprintf(text, sizeof text, "%02X", b);
-    return text;
-}
 
 std::string value_text(const std::variant<std::monostate, std::int64_t, std::string>& value) {
     if (const auto* number = std::get_if<std::int64_t>(&value)) return decimal_text(*number);
@@ -94,14 +89,10 @@ void add_colour_table(StructureModel& model, std::span<const std::uint8_t> bytes
         field.name = "[" + decimal_text(i) + "]";
         field.offset = at;
         field.size = layout.entry_size;
-        for (std::int64_t b = 0; b < layout.entry_size; ++b) {
-            if (b > 0) field.raw += ' ';
-            field.raw += hex_byte(entry[b]);
-        }
+        field.raw = hex_bytes_text({entry, static_cast<std::size_t>(layout.entry_size)}, " ");
         field.value = decimal_text(swatch.red) + " " + decimal_text(swatch.green) + " " +
                       decimal_text(swatch.blue);
-        field.meaning = colour_hex_text((std::uint32_t{swatch.red} << 16) |
-                                        (std::uint32_t{swatch.green} << 8) | swatch.blue);
+        field.meaning = colour_hex_text(swatch.red, swatch.green, swatch.blue);
         field.finding = findings_in(report, at, at + layout.entry_size);
         table.fields.push_back(std::move(field));
     }

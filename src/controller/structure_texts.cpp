@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "bitmap/colour_text.hpp"
+#include "bitmap/hex_text.hpp"
 #include "bitmap/text_format.hpp"
 #include "texts/messages.hpp"
 
@@ -68,7 +70,7 @@ std::string pixel_probe_text(const DecodedImage& image, std::int64_t x, std::int
     if (origin.offset >= 0) {
         text += "  ";
         text += messages::kProbeOffset;
-        text += " " + decimal_text(origin.offset) + " (" + hex_offset_text(origin.offset) + ")";
+        text += " " + offset_in_both_bases_text(origin.offset);
         if (origin.bits > 0 && origin.bits < 8) {
             text += " ";
             text += messages::kProbeBit;

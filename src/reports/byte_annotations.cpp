@@ -1,9 +1,9 @@
 #include "reports/byte_annotations.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <variant>
 
+#include "bitmap/text_format.hpp"
 #include "reports/pixel_data_extent.hpp"
 
 namespace pelscan {
@@ -314,18 +314,12 @@ std::string_view region_text_name(RegionKind kind) {
 
 namespace {
 
-void append_number(std::string& out, std::int64_t value) {
-    char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, result.ptr);
-}
-
 // "12..15", or "12" for one.
 void append_span(std::string& out, std::int64_t first, std::int64_t last) {
-    append_number(out, first);
+    append_decimal(out, first);
     if (last == first) return;
     out += "..";
-    append_number(out, last);
+    append_decimal(out, last);
 }
 
 // "@54..69 (16 bytes)"
@@ -333,17 +327,17 @@ void append_bytes(std::string& out, std::int64_t start, std::int64_t end) {
     out += '@';
     append_span(out, start, end - 1);
     out += " (";
-    append_number(out, end - start);
+    append_decimal(out, end - start);
     out += end - start == 1 ? " byte)" : " bytes)";
 }
 
 void append_field(std::string& out, const HeaderFieldEntry& field) {
     out += field.name;
     out += " @";
-    append_number(out, field.offset);
+    append_decimal(out, field.offset);
     out += " = ";
     if (const auto* number = std::get_if<std::int64_t>(&field.value)) {
-        append_number(out, *number);
+        append_decimal(out, *number);
     } else if (const auto* text = std::get_if<std::string>(&field.value)) {
         out += *text;
     }
@@ -353,7 +347,7 @@ void append_field(std::string& out, const HeaderFieldEntry& field) {
 // "pixels row 63 x 0..15"
 void append_pixels(std::string& out, const ByteAnnotation& a) {
     out += "pixels row ";
-    append_number(out, a.row);
+    append_decimal(out, a.row);
     out += " x ";
     append_span(out, a.first, a.last);
 }
@@ -412,7 +406,7 @@ void append_annotation_text(std::string& out, const ByteAnnotation& a, std::int6
             break;
     }
     out += "note: the range is cut at the end of the file (";
-    append_number(out, file_size);
+    append_decimal(out, file_size);
     out += file_size == 1 ? " byte)" : " bytes)";
 }
 

@@ -1,7 +1,7 @@
 #include "reports/diff_text.hpp"
 
-#include <cstdio>
-
+#include "bitmap/colour_text.hpp"
+#include "bitmap/hex_text.hpp"
 #include "bitmap/text_format.hpp"
 #include "texts/messages.hpp"
 
@@ -11,16 +11,6 @@ namespace {
 
 std::string number(std::int64_t value) {
     return decimal_text(value);
-}
-
-std::string hex_bytes(std::initializer_list<std::uint8_t> bytes) {
-    std::string text = "#";
-    char pair[3];
-    for (std::uint8_t byte : bytes) {
-        std::snprintf(pair, sizeof pair, "%02X", byte);
-        text += pair;
-    }
-    return text;
 }
 
 std::string value_text(const FieldValue& value, const DiffWords& words) {
@@ -118,12 +108,13 @@ DiffWords japanese_diff_words() {
 }
 
 std::string rgba_text(const std::array<std::uint8_t, 4>& c) {
-    return c[3] == 0xFF ? hex_bytes({c[0], c[1], c[2]}) : hex_bytes({c[0], c[1], c[2], c[3]});
+    return c[3] == 0xFF ? colour_hex_text(c[0], c[1], c[2])
+                        : colour_hex_text(c[0], c[1], c[2], c[3]);
 }
 
 std::string entry_text(const ColourTableEntry& e) {
-    std::string text = hex_bytes({e.red, e.green, e.blue});
-    if (e.reserved != 0) text += "/" + hex_bytes({e.reserved}).substr(1);
+    std::string text = colour_hex_text(e.red, e.green, e.blue);
+    if (e.reserved != 0) text += "/" + hex_byte_text(e.reserved);
     return text;
 }
 

@@ -1,10 +1,12 @@
 #include "reports/header_fields.hpp"
 
-#include <charconv>
 #include <string_view>
 
 #include "bitmap/bmp_format.hpp"
 #include "bitmap/bmp_rules.hpp"
+#include "bitmap/byte_glyph.hpp"
+#include "bitmap/hex_text.hpp"
+#include "bitmap/text_format.hpp"
 
 namespace pelscan {
 
@@ -132,44 +134,6 @@ constexpr FieldLayout kStoredMasks[] = {
     {"AlphaMask", {12, 4}, T::unsigned_int, M::mask},
 };
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-std::string hex_bytes(std::span<const std::uint8_t> bytes) {
-    std::string text;
-    for (const std::uint8_t byte : bytes) {
-        if (!text.empty()) text += ' ';
-        text += kHexDigits[byte >> 4];
-        text += kHexDigits[byte & 0xF];
-    }
-    return text;
-}
-
-// Printable ASCII as itself, any other byte as \xNN.
-std::string signature_text(std::span<const std::uint8_t> bytes) {
-    std::string text;
-    for (const std::uint8_t byte : bytes) {
-        if (byte >= 0x20 && byte < 0x7F) {
-            text += static_cast<char>(byte);
-        } else {
-            text += "\\x";
-            text += kHexDigits[byte >> 4];
-            text += kHexDigits[byte & 0xF];
-        }
-    }
-    return text;
-}
-
-std::string decimal(double value, int digits) {
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, digits);
-    return std::string(buffer, result.ptr);
-}
-
-std::string integer(std::int64_t value) {
-    return std::to_string(value);
-}
-
 std::string_view colour_space_name(std::int64_t code) {
     switch (code) {
         case bmp::kCsCalibratedRgb:
@@ -212,8 +176,8 @@ std::string mask_meaning(std::uint32_t mask) {
     int count = 0;
     for (std::uint32_t m = mask; m != 0; m &= m - 1) ++count;
     const int high = low + count - 1;
-    if (!mask_is_contiguous(mask)) return integer(count) + " bits, not contiguous";
-    return "bits " + integer(low) + "-" + integer(high) + " (" + integer(count) +
+    if (!mask_is_contiguous(mask)) return decimal_text(count) + " bits, not contiguous";
+    return "bits " + decimal_text(low) + "-" + decimal_text(high) + " (" + decimal_text(count) +
            (count == 1 ? " bit)" : " bits)");
 }
 
@@ -242,7 +206,7 @@ std::optional<std::string> meaning_of(Meaning meaning, std::int64_t value, std::
                 compression_constant(static_cast<std::uint32_t>(value), HeaderKind::os2));
         case M::resolution:
             // 0.0254 metres to the inch.
-            return decimal(static_cast<double>(value) * 0.0254, 1) + " dpi";
+            return fixed_text(static_cast<double>(value) * 0.0254, 1) + " dpi";
         case M::mask:
             return mask_meaning(static_cast<std::uint32_t>(value));
         case M::colour_space:
@@ -250,7 +214,7 @@ std::optional<std::string> meaning_of(Meaning meaning, std::int64_t value, std::
         case M::intent:
             return std::string(intent_name(value));
         case M::profile_data:
-            return "file offset " + integer(bmp::kFileHeaderSize + value);
+            return "file offset " + decimal_text(bmp::kFileHeaderSize + value);
         case M::units:
             return value == 0 ? "pixels per metre" : "unknown";
         case M::recording:
@@ -285,9 +249,9 @@ HeaderFieldEntry read_field(std::span<const std::uint8_t> bytes, const FieldLayo
     if (entry.missing) return entry;
     const auto field =
         bytes.subspan(static_cast<std::size_t>(entry.offset), static_cast<std::size_t>(entry.size));
-    entry.raw = hex_bytes(field);
+    entry.raw = hex_bytes_text(field, " ");
     if (layout.type == T::text) {
-        const std::string text = signature_text(field);
+        const std::string text = escaped_bytes_text(field);
         entry.meaning = meaning_of(layout.meaning, 0, text);
         entry.value = text;
         return entry;
@@ -302,9 +266,9 @@ HeaderFieldEntry read_field(std::span<const std::uint8_t> bytes, const FieldLayo
     }
     entry.value = value;
     if (layout.type == T::fixed_2_30) {
-        entry.meaning = decimal(static_cast<double>(value) / (1 << 30), 6);
+        entry.meaning = fixed_text(static_cast<double>(value) / (1 << 30), 6);
     } else if (layout.type == T::fixed_16_16) {
-        entry.meaning = decimal(static_cast<double>(value) / (1 << 16), 6);
+        entry.meaning = fixed_text(static_cast<double>(value) / (1 << 16), 6);
     } else {
         entry.meaning = meaning_of(layout.meaning, value, {});
     }

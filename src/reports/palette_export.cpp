@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bitmap/colour_text.hpp"
 #include "bitmap/text_format.hpp"
 
 namespace pelscan {
@@ -138,7 +139,7 @@ std::string share_text(std::int64_t count, std::int64_t total) {
     auto hundredths = static_cast<std::uint64_t>(scaled / divisor);
     const Wide twice_rest = 2 * (scaled % divisor);
     if (twice_rest > divisor || (twice_rest == divisor && hundredths % 2 == 1)) ++hundredths;
-    std::string text = std::to_string(hundredths / 100);
+    std::string text = decimal_text(static_cast<std::int64_t>(hundredths / 100));
     text += '.';
     text += static_cast<char>('0' + hundredths / 10 % 10);
     text += static_cast<char>('0' + hundredths % 10);

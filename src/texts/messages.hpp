@@ -5,9 +5,22 @@
 
 namespace pelscan::messages {
 
-// Every text the program shows to its users, in one place (UTF-8), but for
-// the menu captions (menu_captions.hpp) and the captions of the main window's
-// controls, which its layout table holds.
+// The program's Japanese texts (UTF-8): the window's messages, titles and
+// words, the findings' Japanese messages, pelscan-cli's usage and its
+// Japanese reports (stats), and the window program's command line.
+//
+// The other texts the users see live elsewhere:
+//   texts/compression_names.hpp  the compression methods in Japanese;
+//   texts/cli_usage_texts.hpp    pelscan-cli's usage errors and subcommand help;
+//   the English words of the reports next to the code that writes them:
+//     reports/finding_catalogue.cpp (the findings), reports/diff_text.hpp,
+//     reports/header_fields.cpp, reports/byte_annotations.cpp,
+//     bitmap/bmp_rules.cpp and bitmap/decode_outcome_text.cpp;
+//   texts/menu_captions.hpp      the menu captions;
+//   ui/main_window_layout.hpp    the captions of the main window's controls,
+//     which stay as the window was first drawn.
+// How numbers, hex, bytes and colours are written is in bitmap/text_format.hpp,
+// bitmap/hex_text.hpp, bitmap/byte_glyph.hpp and bitmap/colour_text.hpp.
 
 inline constexpr std::string_view kProgramTitle = "pelscan";
 

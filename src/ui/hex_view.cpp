@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "bitmap/byte_glyph.hpp"
+#include "bitmap/hex_text.hpp"
 #include "controller/byte_view_texts.hpp"
 #include "texts/messages.hpp"
 #include "ui/byte_map_bar.hpp"
@@ -134,9 +136,7 @@ QString HexView::row_text(std::int64_t row) const {
             continue;
         }
         const std::uint8_t b = bytes_[static_cast<std::size_t>(start + c)];
-        static constexpr char kDigits[] = "0123456789ABCDEF";
-        hex += kDigits[b >> 4];
-        hex += kDigits[b & 15];
+        append_hex_byte(hex, b);
         hex += ' ';
         text += byte_glyph(b);
     }

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include "bitmap/text_format.hpp"
 #include "controller/structure_texts.hpp"
 #include "ui/qt_text.hpp"
 
@@ -59,7 +60,8 @@ void PaletteGrid::paintEvent(QPaintEvent*) {
         painter.setPen(s.unused ? palette().mid().color() : palette().text().color());
         const QRect index_line(cell.left(), swatch.bottom() + 1, cell.width(), 13);
         const QRect count_line(cell.left(), index_line.bottom() + 1, cell.width(), 13);
-        painter.drawText(index_line, Qt::AlignHCenter | Qt::AlignTop, QString::number(s.index));
+        painter.drawText(index_line, Qt::AlignHCenter | Qt::AlignTop,
+                         to_qstring(decimal_text(s.index)));
         painter.drawText(count_line, Qt::AlignHCenter | Qt::AlignTop,
                          to_qstring(compact_count_text(s.count)));
     }

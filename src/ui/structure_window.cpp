@@ -16,6 +16,7 @@
 #include <cstdio>
 
 #include "bitmap/bmp_format.hpp"
+#include "bitmap/hex_text.hpp"
 #include "bitmap/text_format.hpp"
 #include "controller/byte_view_texts.hpp"
 #include "controller/structure_texts.hpp"
@@ -34,7 +35,7 @@ enum FieldColumn { kName, kOffset, kSize, kRaw, kValue, kMeaning, kFieldColumns 
 enum RegionColumn { kKind, kStart, kEnd, kBytes, kRegionColumns };
 
 QString offset_text(std::int64_t offset) {
-    return to_qstring(decimal_text(offset) + " (" + hex_offset_text(offset) + ")");
+    return to_qstring(offset_in_both_bases_text(offset));
 }
 
 QString qs(std::string_view text) {
@@ -185,7 +186,7 @@ void StructureWindow::link_tabs() {
     });
     connect(palette_, &PaletteGrid::swatch_clicked, this, [this](int index) {
         if (!model_.swatches_from_table) return;
-        const std::string name = "[" + std::to_string(index) + "]";
+        const std::string name = "[" + decimal_text(index) + "]";
         for (const StructureGroup& group : model_.groups) {
             for (const StructureField& f : group.fields) {
                 if (f.name == name && f.offset >= bmp::kFileHeaderSize)
@@ -250,9 +251,10 @@ void StructureWindow::pixel_chosen(int x, int y) {
     show_bytes(origin.offset, 1);
     if (origin.bits > 0 && origin.bits < 8) {
         // The pixel is part of its byte: say which bits.
-        byte_status_->setText(
-            byte_status_->text() + QStringLiteral("  ") + qs(messages::kProbeBit) +
-            QStringLiteral(" %1-%2").arg(origin.bit).arg(origin.bit + origin.bits - 1));
+        byte_status_->setText(byte_status_->text() + QStringLiteral("  ") +
+                              qs(messages::kProbeBit) +
+                              to_qstring(" " + decimal_text(origin.bit) + "-" +
+                                         decimal_text(origin.bit + origin.bits - 1)));
     }
 }
 

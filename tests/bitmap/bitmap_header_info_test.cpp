@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "bitmap/bitmap_header_info.hpp"
+#include "bitmap/byte_glyph.hpp"
 #include "support/bmp_writer.hpp"
 #include "support/distinct_header.hpp"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "bitmap/byte_glyph.hpp"
 #include "bitmap/pixel_byte_map.hpp"
 #include "controller/byte_view_texts.hpp"
 #include "controller/structure_model_builder.hpp"

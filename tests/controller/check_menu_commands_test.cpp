@@ -12,6 +12,7 @@
 #include "support/bmp_writer.hpp"
 #include "support/controller_fixture.hpp"
 #include "support/report_fixtures.hpp"
+#include "texts/compression_names.hpp"
 
 namespace pelscan {
 namespace {
@@ -64,6 +65,21 @@ TEST(StructureTexts, MeaningsInTheWindowsWords) {
     };
     for (const auto& c : cases) EXPECT_EQ(meaning_in_japanese(c.english), c.japanese) << c.english;
     EXPECT_EQ(region_kind_text(RegionKind::colour_table), "カラーテーブル");
+}
+
+// Every compression method the rules know has a Japanese name, read the way
+// the header's kind reads the code; a code that names no method has none.
+TEST(CompressionNames, OneForEachMethodOfEachHeaderKind) {
+    for (const HeaderKind kind : {HeaderKind::info, HeaderKind::v5, HeaderKind::os2}) {
+        for (std::uint32_t code = 0; code < 64; ++code) {
+            EXPECT_EQ(compression_rule(code, kind) != nullptr,
+                      !messages::compression_name(code, kind).empty())
+                << code << " " << header_kind_name(kind);
+        }
+    }
+    EXPECT_EQ(messages::compression_name(3, HeaderKind::info), "ビットフィールド");
+    EXPECT_EQ(messages::compression_name(3, HeaderKind::os2), "OS/2 ハフマン 1D");
+    EXPECT_EQ(messages::compression_name(0xFFFFFFFF, HeaderKind::info), "");
 }
 
 // Every kind of region has a name of its own: in the window, in pelscan-cli
