@@ -1,5 +1,6 @@
 #include "bitmap/bitmap_header_info.hpp"
 
+#include "bitmap/byte_glyph.hpp"
 #include "bitmap/byte_order.hpp"
 #include "bitmap/text_format.hpp"
 
