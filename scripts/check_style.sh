@@ -3,22 +3,25 @@
 # C++ file, then clang-tidy (the checks in .clang-tidy) over src/*.cpp with the
 # build's compile_commands.json.
 #
-#   scripts/check_style.sh [--all] [--build DIR]
+#   scripts/check_style.sh [--all] [--build DIR] [src/FILE.cpp ...]
 #
-# clang-tidy reads only the files of src/ changed since the merge base with
-# main (with the .cpp files that include a changed header), unless CI=true or
-# --all is given, or the base cannot be found: then it reads all of src/.
+# clang-tidy reads the files named, or else only the files of src/ changed
+# since the merge base with main (with the .cpp files that include a changed
+# header), unless CI=true or --all is given, or the base cannot be found, or
+# .clang-tidy or this script changed: then it reads all of src/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build
 all=false
+named=()
 [ "${CI:-}" = true ] && all=true
 while [ $# -gt 0 ]; do
   case "$1" in
     --all) all=true ;;
     --build) build="$2"; shift ;;
-    *) echo "usage: scripts/check_style.sh [--all] [--build DIR]" >&2; exit 2 ;;
+    -*) echo "usage: scripts/check_style.sh [--all] [--build DIR] [src/FILE.cpp ...]" >&2; exit 2 ;;
+    *) named+=("$1") ;;
   esac
   shift
 done
@@ -51,7 +54,10 @@ changed_files() {
     git ls-files --others --exclude-standard -- src
   } | sort -u
 }
-if ! $all; then
+if [ ${#named[@]} -gt 0 ]; then
+  changed=$(printf '%s\n' "${named[@]}")
+  all=false
+elif ! $all; then
   if ! changed=$(changed_files); then
     echo "pelscan: no merge base with main; clang-tidy reads all of src/"
     all=true
