@@ -128,7 +128,7 @@ tidy_failed=0
 [ -f "$tidy_dir/failed" ] && tidy_failed=$(wc -l <"$tidy_dir/failed")
 
 counts="clang-format: $format_fails of ${#cxx_files[@]} files need formatting;"
-counts+=" clang-tidy: $tidy_findings findings in ${#in_db[@]} files read (${tidy_seconds}s)"
+counts+=" clang-tidy: $tidy_findings finding(s) in ${#in_db[@]} files read (${tidy_seconds}s)"
 if [ "$format_fails" -ne 0 ] || [ "$tidy_findings" -ne 0 ] || [ "$tidy_failed" -ne 0 ]; then
   echo "pelscan: style check failed: $counts" >&2
   exit 1
