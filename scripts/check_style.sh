@@ -129,6 +129,7 @@ tidy_failed=0
 
 counts="clang-format: $format_fails of ${#cxx_files[@]} files need formatting;"
 counts+=" clang-tidy: $tidy_findings finding(s) in ${#in_db[@]} files read (${tidy_seconds}s)"
+[ "$tidy_failed" -ne 0 ] && counts+=", and it failed on $tidy_failed of them"
 if [ "$format_fails" -ne 0 ] || [ "$tidy_findings" -ne 0 ] || [ "$tidy_failed" -ne 0 ]; then
   echo "pelscan: style check failed: $counts" >&2
   exit 1
