@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds and runs every test: once as built for use (build/), once under
-# AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/).
+# Checks the style, then builds and runs every test: once as built for use
+# (build/), once under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/ensure_packages.sh $(cat scripts/build_packages.txt scripts/test_packages.txt)
+# The style first (clang-format, then clang-tidy after configuring build/):
+# a finding fails the run before the long builds.
+bash scripts/check_style.sh
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 

@@ -118,13 +118,13 @@ struct BmpLayout {
 // Never reads outside `bytes`; never fails: what is missing stays 0.
 BmpLayout read_bmp_layout(std::span<const std::uint8_t> bytes);
 
-// The same from the first bytes of a file of `file_size` bytes: `head` holds
+// The same from the first bytes of a file of `file_size` bytes: `bytes` holds
 // at least its first kLayoutHeadSize bytes, or all of it.
-BmpLayout read_bmp_layout(std::span<const std::uint8_t> head, std::int64_t file_size);
+BmpLayout read_bmp_layout(std::span<const std::uint8_t> bytes, std::int64_t file_size);
 
 // The same for headers that start at `base` (an element of an OS/2 bitmap
-// array): `head` holds the bytes from `base` on.
-BmpLayout read_bmp_layout(std::span<const std::uint8_t> head, std::int64_t file_size,
+// array): `bytes` holds the bytes from `base` on.
+BmpLayout read_bmp_layout(std::span<const std::uint8_t> bytes, std::int64_t file_size,
                           std::int64_t base);
 
 }  // namespace pelscan

@@ -110,7 +110,8 @@ class Reducer {
             return;
         }
         for (std::size_t x = 0; x < row.indices.size(); ++x, out += 4) {
-            if (row.defined[x]) std::memcpy(out, row.palette.data() + 4 * row.indices[x], 4);
+            if (row.defined[x])
+                std::memcpy(out, row.palette.data() + 4 * std::size_t{row.indices[x]}, 4);
         }
     }
 
@@ -181,7 +182,7 @@ class Reducer {
             for (std::int64_t x = bin_start_[static_cast<std::size_t>(b)];
                  x < bin_start_[static_cast<std::size_t>(b + 1)]; ++x) {
                 const std::uint8_t* p = px + 4 * x;
-                const std::uint32_t a = p[3];
+                const std::uint64_t a = p[3];
                 s[0] += p[0] * a;
                 s[1] += p[1] * a;
                 s[2] += p[2] * a;

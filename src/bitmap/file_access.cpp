@@ -147,9 +147,8 @@ int copy_bytes(int from, int to, std::uint64_t length) {
 // file is removed and `path` is left as it was.
 template <class Fill>
 void replace_through_temporary(const std::string& path, Durability durability, Fill fill) {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    fs::path folder = target.parent_path();
+    const std::filesystem::path target(path);
+    std::filesystem::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
     // A fixed short name: the target's own name may already be as long as the system allows.
     std::string temp = (folder / ".pelscan-XXXXXX").string();

@@ -102,7 +102,7 @@ int run_check_command(const CheckCall& call, const Terminal& terminal,
     run_in_order<std::string, CheckedFile>(
         [&] { return source.next(); },
         [&](const std::string& path) { return check_one(path, call); },
-        [&](CheckedFile checked) {
+        [&](const CheckedFile& checked) {
             any_error = any_error || checked.error;
             if (!checked.printed.empty()) {
                 // The report takes the progress line's place; the progress line comes back below

@@ -327,7 +327,7 @@ std::string stray_word(std::string_view word, std::string_view not_an_option) {
 
 // CLI11's words for a mistake with an option, said plainly where they are not.
 std::string option_mistake(const CLI::ParseError& error) {
-    const std::string what = error.what();
+    std::string what = error.what();
     const std::size_t colon = what.find(": ");
     // An option without its value, or given twice: CLI11 names it before a colon.
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr &&

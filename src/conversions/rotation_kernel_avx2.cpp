@@ -1,6 +1,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cstddef>
 
 #include "conversions/rotation_kernel.hpp"
 
@@ -70,7 +71,7 @@ __attribute__((target("avx2"))) inline void fetch_eight(const std::uint8_t* src,
                                                         std::uint8_t* out) {
     alignas(32) std::uint64_t pairs[4];
     _mm256_store_si256(reinterpret_cast<__m256i*>(pairs), offsets);
-    for (int j = 0; j < 4; ++j) {
+    for (std::size_t j = 0; j < 4; ++j) {
         out[2 * j] = src[static_cast<std::uint32_t>(pairs[j])];
         out[2 * j + 1] = src[pairs[j] >> 32];
     }
@@ -116,7 +117,7 @@ __attribute__((target("avx2"))) std::int64_t turn_whole_rows(const RotationTable
     const std::int64_t x_end = tile.x_end;
     const std::int64_t pitch = tile.out_pitch;
     EightColumns k[Groups];
-    for (int g = 0; g < Groups; ++g) {
+    for (std::ptrdiff_t g = 0; g < Groups; ++g) {
         k[g] = eight_columns(t.uc.data() + x_begin + 8 * g, t.us.data() + x_begin + 8 * g);
     }
     NarrowRow row = narrow_row(t);
@@ -124,7 +125,7 @@ __attribute__((target("avx2"))) std::int64_t turn_whole_rows(const RotationTable
     for (; i < rows && span_begin[i] <= x_begin && span_end[i] >= x_end; ++i, out += pitch) {
         row.vs = _mm256_set1_pd(vs[i]);
         row.vc = _mm256_set1_pd(vc[i]);
-        for (int g = 0; g < Groups; ++g) {
+        for (std::ptrdiff_t g = 0; g < Groups; ++g) {
             fetch_eight(src, narrow_offsets(k[g], row), out + 8 * g);
         }
     }

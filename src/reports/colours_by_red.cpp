@@ -5,7 +5,8 @@
 namespace pelscan {
 
 ColoursByRed::ColoursByRed(std::size_t colours)
-    : blocks_(std::max<std::size_t>((colours + kBlockColours - 1) / kBlockColours, 1) + 2 * kReds),
+    : blocks_(std::max<std::size_t>((colours + kBlockColours - 1) / kBlockColours, 1) +
+              std::size_t{2} * kReds),
       pool_(blocks_ * kBlockColours),
       chain_(blocks_) {
     clear();

@@ -24,7 +24,7 @@ class ColoursByRed {
     explicit ColoursByRed(std::size_t colours);
 
     // How many colours fit after a clear.
-    std::size_t capacity() const { return (blocks_ - 2 * kReds) * kBlockColours; }
+    std::size_t capacity() const { return (blocks_ - std::size_t{2} * kReds) * kBlockColours; }
 
     // False when `colours` more might not fit: count those held and clear first.
     // Adding them fills at most the block each red has begun, and then whole new ones.

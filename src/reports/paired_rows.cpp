@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace pelscan {
@@ -53,7 +54,7 @@ class RowQueue {
         std::lock_guard lock(mutex_);
         if (!started_) report_ = report;
         final_ = report;
-        error_ = error;
+        error_ = std::move(error);
         done_ = true;
         changed_.notify_all();
     }

@@ -36,12 +36,12 @@ std::string jasc_palette(std::span<const ColourTableEntry> entries);
 
 // A RIFF "PAL " form with one "data" chunk: version 0x0300, the entry count,
 // then red, green, blue and flags 0 per entry, little-endian. At most 256 entries.
-std::vector<std::uint8_t> riff_palette(std::span<const ColourTableEntry> entries);
+std::vector<std::uint8_t> riff_palette(std::span<const ColourTableEntry> all);
 
 // 256 entries of red, green, blue (missing ones zero); when there are fewer than
 // 256, then the big-endian entry count and 0xFFFF (no transparent entry). At
 // most 256 entries.
-std::vector<std::uint8_t> act_palette(std::span<const ColourTableEntry> entries);
+std::vector<std::uint8_t> act_palette(std::span<const ColourTableEntry> all);
 
 // RFC 4180, CR LF after every record: "index,red,green,blue,hex,count,share",
 // then per entry its pixel count (counts[index], 0 past the end of `counts`)

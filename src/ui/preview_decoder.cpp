@@ -1,5 +1,6 @@
 #include "ui/preview_decoder.hpp"
 
+#include <QByteArrayView>
 #include <QImageReader>
 #include <cstring>
 #include <limits>
@@ -21,14 +22,17 @@ QImage embedded_picture(std::span<const std::uint8_t> bytes, const DecodeReport&
         return {};
     }
     const char* format = report.embedded == EmbeddedKind::jpeg ? "JPEG" : "PNG";
-    return QImage::fromData(stream.data(), static_cast<qsizetype>(stream.size()), format);
+    // A view: the (pointer, int) overload would wrap the size of a stream of 2 GiB or more.
+    return QImage::fromData(QByteArrayView(stream.data(), static_cast<qsizetype>(stream.size())),
+                            format);
 }
 
 }  // namespace
 
 void allow_large_previews() {
     // Megabytes: 16384 x 16384 at one byte per pixel, and a little more.
-    QImageReader::setAllocationLimit(static_cast<int>(kMaxPreviewPixelBytes / (1024 * 1024) + 1));
+    QImageReader::setAllocationLimit(
+        static_cast<int>(kMaxPreviewPixelBytes / (std::uint64_t{1024} * 1024) + 1));
 }
 
 QImage decode_preview(std::span<const std::uint8_t> bytes, QSize box) {

@@ -11,7 +11,7 @@ namespace pelscan::ui {
 std::string choose_working_folder(std::string_view program_folder, std::string_view xdg_data_home,
                                   std::string_view home,
                                   const std::function<bool(const std::string&)>& can_write) {
-    const std::string program(program_folder);
+    std::string program(program_folder);
     if (can_write(program)) return program;
     // A relative XDG_DATA_HOME is invalid and is ignored.
     std::string data_home = xdg_data_home.starts_with('/') ? std::string(xdg_data_home)
