@@ -12,7 +12,9 @@ BitmapHeaderInfo read_bitmap_header(const BmpLayout& layout) {
     BitmapHeaderInfo header;
     for (std::size_t i = 0; i < kHeaderFields.size(); ++i) {
         const bmp::FieldSpot spot = kHeaderFields[i].spot;
-        if (static_cast<std::size_t>(spot.offset + spot.size) > bytes.size()) continue;
+        if (static_cast<std::size_t>(spot.offset) + static_cast<std::size_t>(spot.size) >
+            bytes.size())
+            continue;
         const auto offset = static_cast<std::size_t>(spot.offset);
         header.values[i] = spot.size == 2 ? read_i16_le(bytes, offset) : read_i32_le(bytes, offset);
     }

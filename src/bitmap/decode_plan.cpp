@@ -15,17 +15,17 @@ using bmp::Compression;
 // A picture decoded from a file of N pixel bytes may hold at most twice as
 // many stored bytes as are there plus this much: a file cut short still
 // shows, a small file with a huge header does not make a huge picture.
-constexpr std::int64_t kUncompressedSlackBytes = 64 * 1024;
+constexpr std::int64_t kUncompressedSlackBytes = std::int64_t{64} * 1024;
 // A run-length code pair makes at most 255 pixels; a picture may hold this
 // many more than its codes could make (a small picture ended early still shows).
-constexpr std::int64_t kRleSlackPixels = 16 * 1024;
+constexpr std::int64_t kRleSlackPixels = std::int64_t{16} * 1024;
 constexpr std::int64_t kPixelsPerRlePair = 255;
 // Deflate packs at most about 1032 bytes into one, and a 1-bit PNG holds 8
 // pixels a byte: an embedded stream may claim at most this many pixels a
 // byte (plus the run-length slack) before it is taken for a lie.
-constexpr std::int64_t kEmbeddedPixelsPerByte = 8 * 1032;
+constexpr std::int64_t kEmbeddedPixelsPerByte = std::int64_t{8} * 1032;
 // The most pixels a Huffman 1D code makes: 2560 from 12 bits.
-constexpr std::int64_t kHuffmanPixelsPerByte = 2560 * 8 / 12 + 1;
+constexpr std::int64_t kHuffmanPixelsPerByte = std::int64_t{2560} * 8 / 12 + 1;
 
 void fill_palette(ByteSource& source, const BmpLayout& layout, DecodePlan& plan) {
     const std::int64_t usable = std::int64_t{1} << plan.bits;

@@ -9,7 +9,7 @@ namespace {
 std::uint32_t little(std::span<const std::uint8_t> bytes, int at, int size) {
     std::uint32_t value = 0;
     for (int i = size - 1; i >= 0; --i)
-        value = (value << 8) | bytes[static_cast<std::size_t>(at + i)];
+        value = (value << 8) | bytes[static_cast<std::size_t>(at) + static_cast<std::size_t>(i)];
     return value;
 }
 

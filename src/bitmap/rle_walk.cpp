@@ -17,7 +17,7 @@ constexpr std::uint8_t kDelta = 2;  // followed by a right and an up (forward) s
 // The longest code: a literal run of 255 bytes after its two, padded to even.
 constexpr std::int64_t kLongestCode = 2 + 255 + 1;
 // The codes are read this many bytes at a time.
-constexpr std::int64_t kWindow = 64 * 1024;
+constexpr std::int64_t kWindow = std::int64_t{64} * 1024;
 
 class Walker {
   public:
