@@ -21,8 +21,8 @@ enum class EmbeddedKind { none, jpeg, png };
 
 // Where a pixel came from in the file.
 struct PixelOrigin {
-    std::int64_t offset =
-        -1;        // the byte holding the pixel, or the run-length code that made it; -1: none
+    // The byte holding the pixel, or the run-length code that made it; -1: none.
+    std::int64_t offset = -1;
     int bit = 0;   // first bit of the pixel inside that byte, counted from the top bit (1/2/4-bit)
     int bits = 0;  // bits of the pixel (0 for a run-length code or no origin)
 };
@@ -36,16 +36,16 @@ enum class DecodeOutcome {
     no_headers,           // the file is too short for any header
     unknown_header_size,  // biSize names no header
     header_cut_short,     // the file ends inside the information header
-    embedded_stream,  // the pixels are a JPEG or PNG stream (see embedded) whose header cannot be
-                      // read
-    embedded_too_large,        // the embedded stream claims more pixels than its length could make
-    no_pixels,                 // width 0 or negative, or height 0
-    bit_count_not_decoded,     // uncompressed pixels of a bit count no picture has
-    bit_count_mismatch,        // a compression whose bit count does not go with it
-    masks_cut_short,           // bit masks stored after the header run past the end
-    masks_missing,             // 16 or 32 bits with no masks to read them by
-    compression_not_decoded,   // a compression this program does not decode (CMYK, OS/2 Huffman 1D,
-                               // ...)
+    // The pixels are a JPEG or PNG stream (see embedded) whose header cannot be read.
+    embedded_stream,
+    embedded_too_large,     // the embedded stream claims more pixels than its length could make
+    no_pixels,              // width 0 or negative, or height 0
+    bit_count_not_decoded,  // uncompressed pixels of a bit count no picture has
+    bit_count_mismatch,     // a compression whose bit count does not go with it
+    masks_cut_short,        // bit masks stored after the header run past the end
+    masks_missing,          // 16 or 32 bits with no masks to read them by
+    // A compression this program does not decode (CMYK, OS/2 Huffman 1D, ...).
+    compression_not_decoded,
     larger_than_file,          // more pixels than the file could hold
     no_such_array_element,     // an OS/2 bitmap array without the element asked for (or any bitmap)
     array_element_not_bitmap,  // the element asked for is an icon or pointer, described only
