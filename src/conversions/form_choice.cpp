@@ -74,9 +74,18 @@ FormMistake compression_mistake(const BmpForm& f) {
 // The forms that agree with every option given, best first: fewer bits,
 // then uncompressed before bit fields, the 40-byte header before the longer.
 std::vector<BmpForm> candidate_forms(const FormRequest& r) {
+    // What is not given follows from what is: the bits from the masks or the
+    // compression, the OS/2 header from Huffman 1D.
     std::vector<int> bit_counts = {1, 4, 8, 16, 24, 32};
+    if (r.compression == FormCompression::rle) bit_counts = {4, 8};
+    if (r.compression == FormCompression::huffman) bit_counts = {1};
+    if (r.compression == FormCompression::bitfields ||
+        r.compression == FormCompression::alphabitfields) {
+        bit_counts = {16, 32};
+    }
     if (r.masks) bit_counts = {r.masks->total() <= 16 ? 16 : 32};
     if (r.bits) bit_counts = {*r.bits};
+    const bool os2_implied = r.compression == FormCompression::huffman;
     constexpr std::array<FormCompression, 5> kCompressions = {
         FormCompression::none, FormCompression::bitfields, FormCompression::alphabitfields,
         FormCompression::rle, FormCompression::huffman};
@@ -97,7 +106,11 @@ std::vector<BmpForm> candidate_forms(const FormRequest& r) {
             }
             for (const ChannelBits& m : masks) {
                 for (const FormHeader header : kHeaders) {
-                    if (r.header ? header != *r.header : os2_or_core(header)) continue;
+                    if (r.header ? header != *r.header
+                                 : os2_or_core(header) &&
+                                       !(os2_implied && header == FormHeader::os2)) {
+                        continue;
+                    }
                     BmpForm form;
                     form.header = header;
                     form.bits = bits;
