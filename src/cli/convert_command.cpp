@@ -45,9 +45,10 @@ std::string loss_text(const FormLoss& loss, const BmpForm& form) {
             return "the picture has " + plural(loss.count, "colour", "colours") + "; " + bits +
                    " holds " + grouped(loss.capacity);
         case LossKind::alpha:
-            return "the picture has " + plural(loss.count, "pixel", "pixels") +
-                   " that are not opaque, and the form has no alpha (--drop-alpha makes them "
-                   "opaque)";
+            return "the picture has " +
+                   plural(loss.count, "pixel that is not opaque", "pixels that are not opaque") +
+                   ", and the form has no alpha (--drop-alpha makes " +
+                   (loss.count == 1 ? "it" : "them") + " opaque)";
         case LossKind::channel_levels:
             return "the " + std::string(messages::kCliChannelNames[static_cast<std::size_t>(
                                 loss.channel)]) +
