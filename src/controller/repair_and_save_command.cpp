@@ -1,6 +1,4 @@
-#include <filesystem>
-#include <system_error>
-
+#include "bitmap/file_access.hpp"
 #include "bitmap/text_format.hpp"
 #include "controller/viewer_controller.hpp"
 #include "reports/check_report.hpp"
@@ -49,11 +47,6 @@ std::string repair_message(const RepairPlan& plan, bool saved) {
         }
     }
     return text;
-}
-
-bool same_file(const std::string& a, const std::string& b) {
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error) && !error;
 }
 
 }  // namespace

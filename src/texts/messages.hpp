@@ -181,6 +181,44 @@ inline constexpr std::string_view kRepairInventedRows = "、作った行 ";
 inline constexpr std::string_view kRepairOverOpenedFile =
     "開いているファイルには保存できません。別の名前を選んでください。";
 
+// 変換して保存: the dialog, and the message after it.
+inline constexpr std::string_view kConvertTitle = "変換して保存";
+inline constexpr std::string_view kConvertSaveTitle = "変換した画像を保存";
+inline constexpr std::string_view kConvertHeader = "ヘッダー:";
+inline constexpr std::string_view kConvertBits = "ビット数:";
+inline constexpr std::string_view kConvertCompression = "圧縮:";
+inline constexpr std::string_view kConvertTopDown = "上の行から並べる";
+inline constexpr std::string_view kConvertCompatible = "互換性重視";
+inline constexpr std::string_view kConvertAuto = "自動";
+inline constexpr std::string_view kConvertHeaderNames[] = {
+    "12 バイト (OS/2 1.x)", "64 バイト (OS/2 2.x)", "40 バイト (Windows 3.x)",
+    "108 バイト (V4)", "124 バイト (V5)"};
+inline constexpr std::string_view kConvertCompressionNames[] = {
+    "なし", "RLE", "ハフマン 1D (OS/2)", "ビットフィールド", "アルファ付きビットフィールド"};
+inline constexpr std::string_view kConvertLossless = "損失なし: ";
+inline constexpr std::string_view kConvertLossy = "この形では保存できません: ";
+inline constexpr std::string_view kConvertNotAForm = "この組み合わせの形はありません。";
+inline constexpr std::string_view kConvertLossColours1 = "画像には ";
+inline constexpr std::string_view kConvertLossColours2 = " 色あり、";
+inline constexpr std::string_view kConvertLossColours3 = " 色までです。";
+inline constexpr std::string_view kConvertLossAlpha1 = "不透明でない画素が ";
+inline constexpr std::string_view kConvertLossAlpha2 = " 個あり、この形にはアルファがありません。";
+inline constexpr std::string_view kConvertLossLevels1 = "の値が ";
+inline constexpr std::string_view kConvertLossLevels2 = " 段階あり、そのうち ";
+inline constexpr std::string_view kConvertLossLevels3 = " 段階はマスクで表せません。";
+inline constexpr std::string_view kConvertLossSize1 = "画像の辺が ";
+inline constexpr std::string_view kConvertLossSize2 = " 画素あり、このヘッダーでは ";
+inline constexpr std::string_view kConvertLossSize3 = " までです。";
+inline constexpr std::string_view kConvertChannelNames[] = {"赤", "緑", "青", "アルファ"};
+inline constexpr std::string_view kConvertBitsUnit = " ビット";
+inline constexpr std::string_view kConvertBytesUnit = " バイト";
+inline constexpr std::string_view kConvertSaved = "変換して保存しました: ";
+inline constexpr std::string_view kConvertUnreadable = "画像を読めないため、変換できません。";
+inline constexpr std::string_view kConvertTooLarge =
+    "4 GiB を超えるため、BMP ファイルにできません。保存しませんでした。";
+inline constexpr std::string_view kConvertNotProven =
+    "変換した画像が元の画像と一致しないため、保存しませんでした（pelscan の誤りです）。";
+
 // ファイルと比較: the words of the report in the listing box.
 inline constexpr std::string_view kDiffSame = "同じ";
 inline constexpr std::string_view kDiffDifferent = "違いあり";

@@ -301,6 +301,18 @@ std::string MainWindow::ask_save_path() {
     return to_utf8(path);
 }
 
+std::optional<FormRequest> MainWindow::ask_conversion_form(const FormEvaluator& evaluate) {
+    std::optional<FormRequest> request = dialogs_->ask_conversion_form(this, evaluate);
+    take_focus_back();
+    return request;
+}
+
+std::string MainWindow::ask_conversion_path(const std::string& suggested) {
+    const QString path = dialogs_->ask_conversion_path(this, to_qstring(suggested));
+    take_focus_back();
+    return to_utf8(path);
+}
+
 void MainWindow::show_structure(const StructureModel& model) {
     if (structure_window_ == nullptr) structure_window_ = new StructureWindow(this);
     structure_window_->show_model(model);

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 
 #include "texts/messages.hpp"
+#include "ui/convert_dialog.hpp"
 #include "ui/japanese_file_details.hpp"
 #include "ui/qt_text.hpp"
 
@@ -69,6 +70,26 @@ void QtDialogProvider::show_message(QWidget* parent, const QString& text, bool c
 
 void QtDialogProvider::beep() {
     QApplication::beep();
+}
+
+std::optional<FormRequest> QtDialogProvider::ask_conversion_form(
+    QWidget* parent, const ViewerView::FormEvaluator& evaluate) {
+    ConvertDialog dialog(parent, evaluate);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.request();
+}
+
+// Starts at NAME-converted.bmp beside the opened file, showing BMP files.
+QString QtDialogProvider::ask_conversion_path(QWidget* parent, const QString& suggested) {
+    QFileDialog dialog(parent, to_qstring(messages::kConvertSaveTitle));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setProxyModel(new JapaneseFileDetails(&dialog));
+    dialog.setDefaultSuffix(QStringLiteral("bmp"));
+    dialog.selectFile(suggested);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.selectedFiles().value(0);
 }
 
 }  // namespace pelscan::ui
