@@ -98,7 +98,7 @@ std::string_view stored_compression_name(const BmpForm& form) {
         case FormCompression::none:
             return "none";
         case FormCompression::rle:
-            return form.bits == 4 ? "rle4" : form.bits == 8 ? "rle8" : "rle24";
+            return form.bits == 4 ? "rle4" : "rle8";
         case FormCompression::huffman:
             return "huffman";
         case FormCompression::bitfields:
@@ -115,7 +115,6 @@ std::uint32_t stored_compression_code(const BmpForm& form) {
         case FormCompression::none:
             return static_cast<std::uint32_t>(Compression::rgb);
         case FormCompression::rle:
-            if (form.bits == 24) return bmp::kOs2Rle24;
             return static_cast<std::uint32_t>(form.bits == 4 ? Compression::rle4
                                                              : Compression::rle8);
         case FormCompression::huffman:

@@ -19,7 +19,7 @@ enum class FormHeader {
 // How its pixels are stored.
 enum class FormCompression {
     none,            // BI_RGB
-    rle,             // RLE8 or RLE4 by the bit count; OS/2 RLE24 for 24 bits
+    rle,             // RLE8 or RLE4 by the bit count
     huffman,         // OS/2 Huffman 1D, 1 bit
     bitfields,       // BI_BITFIELDS, 16 and 32 bits
     alphabitfields,  // BI_ALPHABITFIELDS, 16 and 32 bits after a 40-byte header

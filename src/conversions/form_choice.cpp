@@ -52,7 +52,7 @@ FormMistake compression_mistake(const BmpForm& f) {
             if (direct && !(f.masks == fixed_masks(f.bits))) return FormMistake::masks_need_bitfields;
             break;
         case FormCompression::rle:
-            // OS/2 RLE24 is read but not written: the decoder cannot prove it.
+            // Not OS/2 RLE24: the decoder does not read it, so no such file could be proven.
             if (f.bits != 4 && f.bits != 8) return FormMistake::rle_bits;
             break;
         case FormCompression::huffman:

@@ -182,5 +182,32 @@ TEST_F(ConvertCliTest, APngMadeByRenderComesBackAsTheSamePicture) {
     EXPECT_EQ(colour_word(back, 1), rgba_word(255, 0, 0, 128));
 }
 
+// Every bad file of the collection: a file written is one the check passes,
+// and a refusal or usage error leaves no file behind.
+TEST_F(ConvertCliTest, BadFilesGiveAProvenFileOrNone) {
+    const std::filesystem::path bad = std::filesystem::path(PELSCAN_BMPSUITE_DIR) / "b";
+    ASSERT_TRUE(std::filesystem::is_directory(bad)) << bad;
+    for (const auto& entry : std::filesystem::directory_iterator(bad)) {
+        for (const std::vector<std::string>& form :
+             {std::vector<std::string>{}, {"--compression", "rle"}, {"--bits", "3"}}) {
+            const std::string out = files.file("out.bmp");
+            std::vector<std::string> args = {"convert", entry.path().string(), out};
+            args.insert(args.end(), form.begin(), form.end());
+            const ProgramResult result = run(args);
+            SCOPED_TRACE(entry.path().filename().string() + " " + result.err);
+            if (result.status == 0) {
+                const std::string report = run({"check", out}).out;
+                EXPECT_TRUE(report.find(": no findings") != std::string::npos ||
+                            report.find(": 0 errors, 0 warnings") != std::string::npos)
+                    << report;
+                std::filesystem::remove(out);
+            } else {
+                EXPECT_TRUE(result.status == 1 || result.status == 2);
+                EXPECT_FALSE(std::filesystem::exists(out));
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace pelscan::testing
