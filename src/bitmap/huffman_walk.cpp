@@ -12,7 +12,6 @@ namespace {
 
 using namespace huffman_codes;
 
-
 constexpr int kLongestCode = 13;
 constexpr int kEndOfLineZeros = 11;
 

@@ -307,7 +307,8 @@ Subcommand dump_subcommand(CLI::App& app) {
 
 // A whole number from `least` to `most`, written in decimal digits only.
 std::optional<int> bounded_number(const std::string& text, int least, int most) {
-    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) {
+    if (text.empty() || text.size() > 6 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
         return std::nullopt;
     }
     const int value = std::stoi(text);
@@ -367,9 +368,9 @@ Subcommand convert_subcommand(CLI::App& app) {
         ->check(value_check(is_form_bit_count, messages::kCliNotABitCount, "N"))
         ->multi_option_policy(single);
     sub->add_option("--compression", s->compression)
-        ->check(value_check(
-            [](const std::string& t) { return form_compression_named(t).has_value(); },
-            one_of(messages::kCliCompressions), "C"))
+        ->check(
+            value_check([](const std::string& t) { return form_compression_named(t).has_value(); },
+                        one_of(messages::kCliCompressions), "C"))
         ->multi_option_policy(single);
     sub->add_option("--masks", s->masks)
         ->check(value_check([](const std::string& t) { return channel_bits_named(t).has_value(); },
@@ -377,8 +378,9 @@ Subcommand convert_subcommand(CLI::App& app) {
         ->multi_option_policy(single);
     sub->add_flag("--top-down", s->call.request.top_down);
     sub->add_option("--palette-size", s->palette_size)
-        ->check(value_check([](const std::string& t) { return bounded_number(t, 1, 256).has_value(); },
-                            messages::kCliNotATableSize, "N"))
+        ->check(
+            value_check([](const std::string& t) { return bounded_number(t, 1, 256).has_value(); },
+                        messages::kCliNotATableSize, "N"))
         ->multi_option_policy(single);
     sub->add_option("--resolution", s->resolution)
         ->check(value_check(

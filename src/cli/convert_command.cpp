@@ -50,8 +50,8 @@ std::string loss_text(const FormLoss& loss, const BmpForm& form) {
                    ", and the form has no alpha (--drop-alpha makes " +
                    (loss.count == 1 ? "it" : "them") + " opaque)";
         case LossKind::channel_levels:
-            return "the " + std::string(messages::kCliChannelNames[static_cast<std::size_t>(
-                                loss.channel)]) +
+            return "the " +
+                   std::string(messages::kCliChannelNames[static_cast<std::size_t>(loss.channel)]) +
                    " channel has " + plural(loss.count, "level", "levels") + ", " +
                    grouped(loss.off_level) + " of them off the " + grouped(loss.capacity) +
                    " levels of a " + std::to_string(loss.bits) +
@@ -82,7 +82,8 @@ std::string refusal_text(const ConvertCall& call, const ConversionResult& result
         case ConversionOutcome::not_proven: {
             why = std::string(messages::kCliNotProven);
             if (result.differing_pixels > 0) {
-                why += " (" + plural(result.differing_pixels, "pixel differs", "pixels differ") + ")";
+                why +=
+                    " (" + plural(result.differing_pixels, "pixel differs", "pixels differ") + ")";
             }
             for (const Finding& f : result.findings) why += " [" + std::string(f.kind().name) + "]";
             break;
@@ -117,8 +118,9 @@ std::string result_text(const ConvertCall& call, const ConversionResult& result)
                        (form.top_down ? "top-down" : "bottom-up");
     if (form.indexed()) text += ", " + plural(form.palette_size, "table entry", "table entries");
     text += ", " + plural(static_cast<std::int64_t>(result.bytes.size()), "byte", "bytes");
-    text += result.lossless() ? ", lossless"
-                              : ", " + plural(result.changed_pixels, "pixel", "pixels") + " changed";
+    text += result.lossless()
+                ? ", lossless"
+                : ", " + plural(result.changed_pixels, "pixel", "pixels") + " changed";
     for (const Finding& f : result.form_warnings) {
         text += ", warning " + std::string(f.kind().name);
     }
@@ -130,7 +132,8 @@ std::string result_text(const ConvertCall& call, const ConversionResult& result)
 int run_convert(const ConvertCall& call, const Terminal& terminal) {
     if (const FormMistake mistake = request_mistake(call.request); mistake != FormMistake::none) {
         terminal.err << usage_error_text(
-                            "convert", messages::kCliFormMistakes[static_cast<std::size_t>(mistake)])
+                            "convert",
+                            messages::kCliFormMistakes[static_cast<std::size_t>(mistake)])
                      << std::flush;
         return kExitUsage;
     }
@@ -140,9 +143,11 @@ int run_convert(const ConvertCall& call, const Terminal& terminal) {
     const std::vector<std::uint8_t> input = read_whole_file(call.in);
     const ConversionResult result = convert_picture(input, call.request, call.element);
     if (result.outcome == ConversionOutcome::mistake) {
-        terminal.err << usage_error_text("convert", messages::kCliFormMistakes[static_cast<std::size_t>(
-                                                        result.choice.mistake)])
-                     << std::flush;
+        terminal.err
+            << usage_error_text(
+                   "convert",
+                   messages::kCliFormMistakes[static_cast<std::size_t>(result.choice.mistake)])
+            << std::flush;
         return kExitUsage;
     }
     if (result.outcome != ConversionOutcome::converted) {

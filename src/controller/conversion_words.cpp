@@ -41,16 +41,16 @@ std::string loss_words(const FormLoss& loss) {
                    std::string(kConvertLossColours2) + n(loss.capacity) +
                    std::string(kConvertLossColours3);
         case LossKind::alpha:
-            return std::string(kConvertLossAlpha1) + n(loss.count) + std::string(kConvertLossAlpha2);
+            return std::string(kConvertLossAlpha1) + n(loss.count) +
+                   std::string(kConvertLossAlpha2);
         case LossKind::channel_levels:
             return std::string(kConvertChannelNames[static_cast<std::size_t>(loss.channel)]) +
                    std::string(kConvertLossLevels1) + n(loss.count) +
                    std::string(kConvertLossLevels2) + n(loss.off_level) +
                    std::string(kConvertLossLevels3);
         case LossKind::too_large:
-            return std::string(kConvertLossSize1) + n(loss.count) +
-                   std::string(kConvertLossSize2) + n(loss.capacity) +
-                   std::string(kConvertLossSize3);
+            return std::string(kConvertLossSize1) + n(loss.count) + std::string(kConvertLossSize2) +
+                   n(loss.capacity) + std::string(kConvertLossSize3);
         case LossKind::none:
             break;
     }

@@ -66,10 +66,11 @@ void ViewerController::convert_and_save() {
             return;
         }
         write_file_replacing(out, result.bytes);
-        view_.show_message(std::string(messages::kConvertSaved) + form_words(result.choice.form) +
-                               "・" + grouped_decimal_text(static_cast<std::int64_t>(result.bytes.size())) +
-                               std::string(messages::kConvertBytesUnit),
-                           false);
+        view_.show_message(
+            std::string(messages::kConvertSaved) + form_words(result.choice.form) + "・" +
+                grouped_decimal_text(static_cast<std::int64_t>(result.bytes.size())) +
+                std::string(messages::kConvertBytesUnit),
+            false);
     });
 }
 

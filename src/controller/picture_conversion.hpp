@@ -23,7 +23,7 @@ enum class ConversionOutcome {
 
 struct ConversionResult {
     ConversionOutcome outcome = ConversionOutcome::unreadable;
-    bool png = false;  // the input is a PNG file
+    bool png = false;      // the input is a PNG file
     DecodeReport decoded;  // what decoding the input found
     FormChoice choice;
     std::vector<std::uint8_t> bytes;  // the new file

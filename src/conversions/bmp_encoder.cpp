@@ -9,6 +9,7 @@
 #include "conversions/converted_rows.hpp"
 #include "conversions/huffman_encoder.hpp"
 #include "conversions/rle_encoder.hpp"
+#include "conversions/source_picture.hpp"
 
 namespace pelscan {
 
@@ -140,8 +141,8 @@ void pack_indices(std::span<const std::uint8_t> indices, int bits, std::uint8_t*
     }
 }
 
-void pack_direct(std::span<const std::uint8_t> rgba, const ConvertedRows& rows,
-                 const BmpForm& form, std::uint8_t* row) {
+void pack_direct(std::span<const std::uint8_t> rgba, const ConvertedRows& rows, const BmpForm& form,
+                 std::uint8_t* row) {
     const std::size_t width = rgba.size() / 4;
     if (form.bits == 24) {
         for (std::size_t x = 0; x < width; ++x) {
@@ -163,17 +164,20 @@ void pack_direct(std::span<const std::uint8_t> rgba, const ConvertedRows& rows,
                              (std::uint64_t{rows.levels(2).stored(p[2])} << blue_shift);
         if (alpha) word |= std::uint64_t{rows.levels(3).stored(p[3])} << alpha_shift;
         const std::size_t bytes = static_cast<std::size_t>(form.bits / 8);
-        for (std::size_t b = 0; b < bytes; ++b) row[bytes * x + b] = static_cast<std::uint8_t>(word >> (8 * b));
+        for (std::size_t b = 0; b < bytes; ++b)
+            row[bytes * x + b] = static_cast<std::uint8_t>(word >> (8 * b));
     }
 }
 
 // The palette index of every pixel of a converted row.
 class IndexRows {
   public:
-    IndexRows(const DecodedImage& source, const FormChoice& choice) : source_(source), choice_(choice) {
+    IndexRows(const DecodedImage& source, const FormChoice& choice)
+        : source_(source), choice_(choice) {
         for (const std::uint32_t colour : choice.palette) map_.add(colour);
     }
-    void row(std::int64_t y, std::span<const std::uint8_t> rgba, std::span<std::uint8_t> out) const {
+    void row(std::int64_t y, std::span<const std::uint8_t> rgba,
+             std::span<std::uint8_t> out) const {
         if (choice_.keep_indices) {
             const std::uint8_t* indices = source_.indices.data() + source_.pixel_index(0, y);
             std::copy(indices, indices + out.size(), out.begin());
@@ -192,6 +196,12 @@ class IndexRows {
     ColourIndexMap map_;
 };
 
+void put_u32_at(std::vector<std::uint8_t>& out, int offset, std::uint32_t v) {
+    for (std::size_t b = 0; b < 4; ++b) {
+        out[static_cast<std::size_t>(offset) + b] = static_cast<std::uint8_t>(v >> (8 * b));
+    }
+}
+
 void put_headers(std::vector<std::uint8_t>& out, const FormChoice& choice, std::int64_t width,
                  std::int64_t height, std::int64_t pixel_offset, std::int64_t pixel_bytes) {
     ByteWriter writer(out);
@@ -206,11 +216,11 @@ void put_headers(std::vector<std::uint8_t>& out, const FormChoice& choice, std::
 // Encodes the rows in stored order, into `pixels` from `at` for uncompressed
 // rows (already sized), appended for coded ones; returns the changed pixels.
 std::int64_t put_rows(const DecodedImage& source, const FormChoice& choice, bool drop_alpha,
-                      std::vector<std::uint8_t>& pixels, std::size_t at) {
+                      bool reduce, std::vector<std::uint8_t>& pixels, std::size_t at) {
     const BmpForm& form = choice.form;
     const std::int64_t height = source.height;
     const auto stride = static_cast<std::size_t>(stride_of(form, source.width));
-    const ConvertedRows rows(source, form, drop_alpha);
+    const ConvertedRows rows(source, form, drop_alpha, reduce);
     const IndexRows index_rows(source, choice);
     const auto w = static_cast<std::size_t>(source.width);
     std::vector<std::uint8_t> rgba(4 * w);
@@ -220,18 +230,27 @@ std::int64_t put_rows(const DecodedImage& source, const FormChoice& choice, bool
     std::int64_t changed = 0;
     for (std::int64_t k = 0; k < height; ++k) {
         const std::int64_t y = form.top_down ? k : height - 1 - k;
-        changed += rows.row(y, rgba, defined);
+        if (choice.keep_indices) {
+            // The source's indices as they are: only the undefined pixels matter.
+            if (!source.undefined.empty()) source_row(source, y, rgba, defined);
+        } else {
+            changed += rows.row(y, rgba, defined);
+        }
         if (form.indexed()) index_rows.row(y, rgba, indices);
         if (form.compression == FormCompression::rle) {
-            encode_rle_row(indices, defined, form.bits == 4, pixels);
+            encode_rle_row(indices, source.undefined.empty() ? std::span<const std::uint8_t>()
+                                                             : std::span<const std::uint8_t>(defined),
+                           form.bits == 4, pixels);
             const bool last = k == height - 1;
             pixels.insert(pixels.end(), {kRleEscape, last ? kRleEndOfBitmap : kRleEndOfLine});
         } else if (form.compression == FormCompression::huffman) {
             huffman.row(indices);
         } else if (form.indexed()) {
-            pack_indices(indices, form.bits, pixels.data() + at + static_cast<std::size_t>(k) * stride);
+            pack_indices(indices, form.bits,
+                         pixels.data() + at + static_cast<std::size_t>(k) * stride);
         } else {
-            pack_direct(rgba, rows, form, pixels.data() + at + static_cast<std::size_t>(k) * stride);
+            pack_direct(rgba, rows, form,
+                        pixels.data() + at + static_cast<std::size_t>(k) * stride);
         }
     }
     if (form.compression == FormCompression::huffman) huffman.finish();
@@ -240,7 +259,8 @@ std::int64_t put_rows(const DecodedImage& source, const FormChoice& choice, bool
 
 }  // namespace
 
-EncodedBmp encode_bmp(const DecodedImage& source, const FormChoice& choice, bool drop_alpha) {
+EncodedBmp encode_bmp(const DecodedImage& source, const FormChoice& choice, bool drop_alpha,
+                      bool reduce) {
     EncodedBmp encoded;
     const BmpForm& form = choice.form;
     const std::int64_t width = source.width;
@@ -261,20 +281,24 @@ EncodedBmp encode_bmp(const DecodedImage& source, const FormChoice& choice, bool
         out.reserve(static_cast<std::size_t>(pixel_offset + pixel_bytes));
         put_headers(out, choice, width, height, pixel_offset, pixel_bytes);
         out.resize(static_cast<std::size_t>(pixel_offset + pixel_bytes));
-        encoded.changed_pixels =
-            put_rows(source, choice, drop_alpha, out, static_cast<std::size_t>(pixel_offset));
+        encoded.changed_pixels = put_rows(source, choice, drop_alpha, reduce, out,
+                                          static_cast<std::size_t>(pixel_offset));
         return encoded;
     }
-    std::vector<std::uint8_t> pixels;
-    encoded.changed_pixels = put_rows(source, choice, drop_alpha, pixels, 0);
-    const auto pixel_bytes = static_cast<std::int64_t>(pixels.size());
-    if (pixel_offset + pixel_bytes > kLargestFile) {
+    // Run-length and Huffman codes go straight after the headers, whose two
+    // sizes are filled in once the codes are known.
+    out.reserve(static_cast<std::size_t>(pixel_offset + stride_of(form, width) * height / 2));
+    put_headers(out, choice, width, height, pixel_offset, 0);
+    encoded.changed_pixels = put_rows(source, choice, drop_alpha, reduce, out, 0);
+    const auto file_size = static_cast<std::int64_t>(out.size());
+    if (file_size > kLargestFile) {
         encoded.too_large = true;
+        out = {};
         return encoded;
     }
-    out.reserve(static_cast<std::size_t>(pixel_offset + pixel_bytes));
-    put_headers(out, choice, width, height, pixel_offset, pixel_bytes);
-    out.insert(out.end(), pixels.begin(), pixels.end());
+    put_u32_at(out, bmp::file_header::bfSize.offset, static_cast<std::uint32_t>(file_size));
+    put_u32_at(out, bmp::in_file(bmp::info_header::biSizeImage).offset,
+               static_cast<std::uint32_t>(file_size - pixel_offset));
     return encoded;
 }
 

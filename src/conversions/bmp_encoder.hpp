@@ -12,11 +12,13 @@ namespace pelscan {
 struct EncodedBmp {
     std::vector<std::uint8_t> bytes;
     std::int64_t changed_pixels = 0;  // pixels whose colour the conversion changed
-    bool too_large = false;  // the file would pass 4 GiB, the most its header can say
+    bool too_large = false;           // the file would pass 4 GiB, the most its header can say
 };
 
 // Writes `source` in the chosen form (choice.lossless() or with the losses
-// the request accepts): headers, colour table or masks, pixel rows.
-EncodedBmp encode_bmp(const DecodedImage& source, const FormChoice& choice, bool drop_alpha);
+// the request accepts, `drop_alpha` and `reduce`): headers, colour table or
+// masks, pixel rows.
+EncodedBmp encode_bmp(const DecodedImage& source, const FormChoice& choice, bool drop_alpha,
+                      bool reduce);
 
 }  // namespace pelscan

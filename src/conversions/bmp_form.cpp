@@ -68,7 +68,8 @@ std::optional<ChannelBits> channel_bits_named(std::string_view text) {
     }
     if (counts.size() != 3 && counts.size() != 4) return std::nullopt;
     ChannelBits bits{counts[0], counts[1], counts[2], counts.size() == 4 ? counts[3] : 0};
-    if (bits.red == 0 || bits.green == 0 || bits.blue == 0 || bits.total() > 32) return std::nullopt;
+    if (bits.red == 0 || bits.green == 0 || bits.blue == 0 || bits.total() > 32)
+        return std::nullopt;
     return bits;
 }
 

@@ -59,9 +59,9 @@ struct BmpForm {
     FormHeader header = FormHeader::info;
     int bits = 24;
     FormCompression compression = FormCompression::none;
-    ChannelBits masks{};     // 16 and 32 bits
+    ChannelBits masks{};  // 16 and 32 bits
     bool top_down = false;
-    int palette_size = 0;    // colour table entries (indexed forms)
+    int palette_size = 0;  // colour table entries (indexed forms)
     std::int32_t x_pels_per_metre = 0;
     std::int32_t y_pels_per_metre = 0;
 

@@ -1,5 +1,6 @@
 #include "conversions/converted_rows.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -7,11 +8,13 @@
 
 namespace pelscan {
 
-ConvertedRows::ConvertedRows(const DecodedImage& source, const BmpForm& form, bool drop_alpha)
+ConvertedRows::ConvertedRows(const DecodedImage& source, const BmpForm& form, bool drop_alpha,
+                             bool reduce)
     : source_(source),
       form_(form),
       drop_alpha_(drop_alpha),
       keeps_skips_(form.compression == FormCompression::rle && !drop_alpha),
+      same_colours_(!drop_alpha && !reduce),
       masked_(form.bits == 16 || form.bits == 32),
       red_(form.masks.red),
       green_(form.masks.green),
@@ -35,6 +38,11 @@ std::int64_t ConvertedRows::row(std::int64_t y, std::span<std::uint8_t> rgba,
                                 std::span<std::uint8_t> defined) const {
     source_row(source_, y, rgba, defined);
     const auto width = static_cast<std::size_t>(source_.width);
+    if (same_colours_) {
+        // Undefined pixels are written as transparent black, as the source reads.
+        if (!keeps_skips_) std::fill(defined.begin(), defined.begin() + source_.width, 1);
+        return 0;
+    }
     const bool form_alpha = form_.has_alpha();
     std::int64_t changed = 0;
     for (std::size_t x = 0; x < width; ++x) {

@@ -16,7 +16,9 @@ namespace pelscan {
 // black (opaque black once alpha is dropped).
 class ConvertedRows {
   public:
-    ConvertedRows(const DecodedImage& source, const BmpForm& form, bool drop_alpha);
+    // Without `drop_alpha` and `reduce` the colours are the source's own (a
+    // form that cannot hold them was refused before).
+    ConvertedRows(const DecodedImage& source, const BmpForm& form, bool drop_alpha, bool reduce);
 
     std::int64_t width() const { return source_.width; }
     std::int64_t height() const { return source_.height; }
@@ -33,6 +35,7 @@ class ConvertedRows {
     BmpForm form_;
     bool drop_alpha_;
     bool keeps_skips_;
+    bool same_colours_;
     bool masked_;
     ChannelLevels red_;
     ChannelLevels green_;

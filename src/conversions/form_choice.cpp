@@ -49,7 +49,8 @@ FormMistake compression_mistake(const BmpForm& f) {
     const bool direct = f.bits == 16 || f.bits == 32;
     switch (f.compression) {
         case FormCompression::none:
-            if (direct && !(f.masks == fixed_masks(f.bits))) return FormMistake::masks_need_bitfields;
+            if (direct && !(f.masks == fixed_masks(f.bits)))
+                return FormMistake::masks_need_bitfields;
             break;
         case FormCompression::rle:
             // Not OS/2 RLE24: the decoder does not read it, so no such file could be proven.
@@ -89,9 +90,8 @@ std::vector<BmpForm> candidate_forms(const FormRequest& r) {
     constexpr std::array<FormCompression, 5> kCompressions = {
         FormCompression::none, FormCompression::bitfields, FormCompression::alphabitfields,
         FormCompression::rle, FormCompression::huffman};
-    constexpr std::array<FormHeader, 5> kHeaders = {FormHeader::info, FormHeader::v4,
-                                                    FormHeader::v5, FormHeader::os2,
-                                                    FormHeader::core};
+    constexpr std::array<FormHeader, 5> kHeaders = {
+        FormHeader::info, FormHeader::v4, FormHeader::v5, FormHeader::os2, FormHeader::core};
     std::vector<BmpForm> forms;
     for (const int bits : bit_counts) {
         std::vector<ChannelBits> masks = {ChannelBits{}};
@@ -106,9 +106,9 @@ std::vector<BmpForm> candidate_forms(const FormRequest& r) {
             }
             for (const ChannelBits& m : masks) {
                 for (const FormHeader header : kHeaders) {
-                    if (r.header ? header != *r.header
-                                 : os2_or_core(header) &&
-                                       !(os2_implied && header == FormHeader::os2)) {
+                    if (r.header
+                            ? header != *r.header
+                            : os2_or_core(header) && !(os2_implied && header == FormHeader::os2)) {
                         continue;
                     }
                     BmpForm form;
@@ -191,10 +191,11 @@ std::vector<std::uint32_t> make_palette(const BmpForm& form, const FormRequest& 
                    source.table_entries > 0 && source.table_entries <= capacity &&
                    (form.palette_size == 0 || form.palette_size >= source.table_entries);
     std::vector<std::uint32_t> palette =
-        keep_indices ? std::vector<std::uint32_t>(
-                           image.palette.begin(),
-                           image.palette.begin() + static_cast<std::ptrdiff_t>(source.table_entries))
-                     : census.first_colours;
+        keep_indices
+            ? std::vector<std::uint32_t>(
+                  image.palette.begin(),
+                  image.palette.begin() + static_cast<std::ptrdiff_t>(source.table_entries))
+            : census.first_colours;
     std::int64_t size = std::max<std::int64_t>(static_cast<std::int64_t>(palette.size()), 1);
     if (full) size = capacity;
     if (form.palette_size > 0) size = form.palette_size;

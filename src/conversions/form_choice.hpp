@@ -28,23 +28,23 @@ struct FormRequest {
 // Which rule of the format a form (or a request) breaks.
 enum class FormMistake {
     none,
-    bits_not_a_bmp_count,     // --bits other than 1, 2, 4, 8, 16, 24, 32
-    core_bits,                // the 12-byte header: 1, 4, 8 or 24 bits
-    os2_bits,                 // the 64-byte header: 1, 4, 8 or 24 bits
-    core_compression,         // the 12-byte header stores no compression
-    rle_bits,                 // RLE: 4 or 8 bits, or 24 with the OS/2 header
-    huffman_form,             // Huffman 1D: 1 bit and the OS/2 header
-    bitfields_form,           // 16 or 32 bits, and an info, V4 or V5 header
-    alphabitfields_form,      // 16 or 32 bits, and the 40-byte header
-    os2_compression,          // the OS/2 header: none, rle or huffman
-    alpha_mask_needs_room,    // an alpha mask after a 40-byte header needs alphabitfields
-    masks_need_bits,          // masks: 16 or 32 bits only
-    masks_too_wide,           // the masks take more bits than the pixel has
-    masks_need_bitfields,     // uncompressed 16/32-bit pixels have fixed masks
-    top_down_form,            // top-down: not with core/os2 headers, nor compressed
-    palette_size_form,        // table size: 1 to 2^bits entries, indexed forms only
-    core_palette_size,        // the 12-byte header's table has 2^bits entries
-    compatible_chooses,       // --for compatible takes no form options
+    bits_not_a_bmp_count,   // --bits other than 1, 2, 4, 8, 16, 24, 32
+    core_bits,              // the 12-byte header: 1, 4, 8 or 24 bits
+    os2_bits,               // the 64-byte header: 1, 4, 8 or 24 bits
+    core_compression,       // the 12-byte header stores no compression
+    rle_bits,               // RLE: 4 or 8 bits, or 24 with the OS/2 header
+    huffman_form,           // Huffman 1D: 1 bit and the OS/2 header
+    bitfields_form,         // 16 or 32 bits, and an info, V4 or V5 header
+    alphabitfields_form,    // 16 or 32 bits, and the 40-byte header
+    os2_compression,        // the OS/2 header: none, rle or huffman
+    alpha_mask_needs_room,  // an alpha mask after a 40-byte header needs alphabitfields
+    masks_need_bits,        // masks: 16 or 32 bits only
+    masks_too_wide,         // the masks take more bits than the pixel has
+    masks_need_bitfields,   // uncompressed 16/32-bit pixels have fixed masks
+    top_down_form,          // top-down: not with core/os2 headers, nor compressed
+    palette_size_form,      // table size: 1 to 2^bits entries, indexed forms only
+    core_palette_size,      // the 12-byte header's table has 2^bits entries
+    compatible_chooses,     // --for compatible takes no form options
     smallest_needs_compatible,
 };
 
@@ -59,11 +59,11 @@ enum class LossKind {
 
 struct FormLoss {
     LossKind kind = LossKind::none;
-    std::int64_t count = 0;     // colours, pixels not opaque, levels of the channel, pixels
-    std::int64_t capacity = 0;  // what the form holds of them
-    int bits = 0;               // the form's bits per pixel, or the channel mask's width
-    int channel = 0;            // channel_levels: 0 red, 1 green, 2 blue, 3 alpha
-    std::int64_t off_level = 0;  // channel_levels: the values no level reads back as
+    std::int64_t count = 0;        // colours, pixels not opaque, levels of the channel, pixels
+    std::int64_t capacity = 0;     // what the form holds of them
+    int bits = 0;                  // the form's bits per pixel, or the channel mask's width
+    int channel = 0;               // channel_levels: 0 red, 1 green, 2 blue, 3 alpha
+    std::int64_t off_level = 0;    // channel_levels: the values no level reads back as
     bool by_palette_size = false;  // colours: the capacity is --palette-size's
 };
 
@@ -71,7 +71,7 @@ struct FormLoss {
 struct FormChoice {
     FormMistake mistake = FormMistake::none;  // the request breaks a rule: usage error
     BmpForm form;
-    FormLoss loss;  // the picture does not fit the form (kind none: it does)
+    FormLoss loss;                       // the picture does not fit the form (kind none: it does)
     std::vector<std::uint32_t> palette;  // indexed forms: RGBA words, palette_size entries
     bool keep_indices = false;  // the source's own indices and table are written as they are
     bool lossless() const { return loss.kind == LossKind::none; }

@@ -33,9 +33,9 @@ void HuffmanEncoder::put_run(std::int64_t run, int colour) {
     while (run >= kMakeUpStep) {
         const std::int64_t step = std::min(run, kLongestMakeUp) / kMakeUpStep * kMakeUpStep;
         const auto k = static_cast<std::size_t>(step / kMakeUpStep - 1);
-        put(step >= kFirstExtended ? kExtendedMakeUp[static_cast<std::size_t>(
-                                         (step - kFirstExtended) / kMakeUpStep)]
-                                   : make_up[k]);
+        put(step >= kFirstExtended
+                ? kExtendedMakeUp[static_cast<std::size_t>((step - kFirstExtended) / kMakeUpStep)]
+                : make_up[k]);
         run -= step;
     }
     put(terminating[static_cast<std::size_t>(run)]);
@@ -56,7 +56,8 @@ void HuffmanEncoder::row(std::span<const std::uint8_t> indices) {
 }
 
 void HuffmanEncoder::finish() {
-    if (pending_bits_ > 0) put(std::string(static_cast<std::size_t>(8 - pending_bits_), '0').c_str());
+    if (pending_bits_ > 0)
+        put(std::string(static_cast<std::size_t>(8 - pending_bits_), '0').c_str());
 }
 
 }  // namespace pelscan

@@ -1,6 +1,7 @@
 #include "conversions/picture_census.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "bitmap/rgba_word.hpp"
@@ -53,9 +54,49 @@ void note_levels(PictureCensus& census, const std::uint8_t* rgba) {
     for (std::size_t c = 0; c < 4; ++c) census.levels[c].set(rgba[c]);
 }
 
+// An indexed picture: which indices are used, in the order they first
+// appear, and then their colours (opaque, as every table entry is).
+PictureCensus indexed_census(const DecodedImage& image, bool drop_alpha) {
+    PictureCensus census;
+    std::array<bool, 256> used{};
+    std::vector<std::uint8_t> order;
+    bool black_for_undefined = false;
+    const std::size_t pixels = image.pixel_count();
+    const std::uint8_t* indices = image.indices.data();
+    for (std::size_t i = 0; i < pixels; ++i) {
+        if (!image.undefined.empty() && !image.defined(i)) {
+            if (drop_alpha) {
+                black_for_undefined = true;
+            } else {
+                ++census.undefined;
+            }
+            continue;
+        }
+        if (!used[indices[i]]) {
+            used[indices[i]] = true;
+            order.push_back(indices[i]);
+        }
+    }
+    ColourCount count;
+    for (const std::uint8_t index : order) {
+        const auto* rgba = reinterpret_cast<const std::uint8_t*>(&image.palette[index]);
+        note_levels(census, rgba);
+        count.add(rgba);
+    }
+    if (black_for_undefined) {
+        const std::uint8_t black[4] = {0, 0, 0, 255};
+        note_levels(census, black);
+        count.add(black);
+    }
+    census.colours = count.total();
+    census.first_colours = count.first();
+    return census;
+}
+
 }  // namespace
 
 PictureCensus take_census(const DecodedImage& image, bool drop_alpha) {
+    if (image.indexed()) return indexed_census(image, drop_alpha);
     PictureCensus census;
     ColourCount count;
     const auto width = static_cast<std::size_t>(image.width);

@@ -11,8 +11,7 @@ constexpr std::size_t kShortestLiteral = 3;  // 0,1 and 0,2 are other codes
 
 // A stretch of pixels one repeated code makes: all the same (RLE8), or two
 // colours taking turns (RLE4).
-std::size_t run_at(std::span<const std::uint8_t> p, std::size_t i, std::size_t end,
-                   bool four_bit) {
+std::size_t run_at(std::span<const std::uint8_t> p, std::size_t i, std::size_t end, bool four_bit) {
     std::size_t n = 1;
     const std::size_t most = std::min(end - i, kLongestRun);
     while (n < most && p[i + n] == p[i + (four_bit ? n % 2 : 0)]) ++n;

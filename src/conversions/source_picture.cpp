@@ -15,7 +15,7 @@ constexpr std::array<std::uint8_t, 8> kPngSignature{0x89, 'P', 'N', 'G', 0x0D, 0
 
 // Deflate makes at most 1032 bytes of one, and a 1-bit PNG packs 8 pixels a
 // byte: a stream that claims more pixels than that cannot be whole.
-constexpr std::int64_t kMostPixelsPerPngByte = 1032 * 8;
+constexpr std::int64_t kMostPixelsPerPngByte = std::int64_t{1032} * 8;
 
 SourcePicture read_png(std::span<const std::uint8_t> bytes) {
     SourcePicture picture;

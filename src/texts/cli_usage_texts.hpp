@@ -70,11 +70,10 @@ inline constexpr std::array<CliOptionHelp, 32> kCliOptionHelp{{
     {"--length",
      "  --length N       show N bytes (default: the headers, the colour table and the\n"
      "                   first pixel rows, or 256 bytes from an offset past them)\n"},
-    {"--index",
-     "  --index N        read picture element N (from 0) of an OS/2 bitmap array\n", "convert"},
+    {"--index", "  --index N        read picture element N (from 0) of an OS/2 bitmap array\n",
+     "convert"},
     {"--json", "  --json           print what was written as one line of JSON\n", "convert"},
-    {"--header",
-     "  --header H       core (12 bytes), os2 (64), info (40), v4 (108) or v5 (124)\n"},
+    {"--header", "  --header H       core (12 bytes), os2 (64), info (40), v4 (108) or v5 (124)\n"},
     {"--bits", "  --bits N         1, 2, 4, 8, 16, 24 or 32 bits per pixel\n"},
     {"--compression",
      "  --compression C  none, rle (RLE4/RLE8 by the bits), huffman (OS/2, 1 bit),\n"
@@ -89,8 +88,7 @@ inline constexpr std::array<CliOptionHelp, 32> kCliOptionHelp{{
      "                   (32 bits in a V4 header for a picture with alpha)\n"},
     {"--smallest", "  --smallest       with --for compatible: 1 or 4 bits where they hold it\n"},
     {"--drop-alpha", "  --drop-alpha     write every pixel opaque (the report counts them)\n"},
-    {"--reduce",
-     "  --reduce         round channels to the nearest level of narrower masks\n"},
+    {"--reduce", "  --reduce         round channels to the nearest level of narrower masks\n"},
     {"--help", "  -h, --help       print this text\n"},
 }};
 

@@ -34,7 +34,8 @@ inline constexpr std::array<std::string_view, 19> kCliFormMistakes{{
 
 inline constexpr std::string_view kCliNotAForm = " is not one of ";
 inline constexpr std::string_view kCliHeaders = "core, os2, info, v4, v5";
-inline constexpr std::string_view kCliCompressions = "none, rle, huffman, bitfields, alphabitfields";
+inline constexpr std::string_view kCliCompressions =
+    "none, rle, huffman, bitfields, alphabitfields";
 inline constexpr std::string_view kCliNotMasks =
     " is not 555, 565, 8888 or bit counts R.G.B.A (e.g. 4.4.4.4)";
 inline constexpr std::string_view kCliNotABitCount = " is not 1, 2, 4, 8, 16, 24 or 32";
@@ -50,7 +51,7 @@ inline constexpr std::string_view kCliTooLarge =
     "the file would pass 4 GiB, the most a BMP header can say";
 inline constexpr std::string_view kCliNotProven =
     "the new file does not read back as the picture; this is a fault of pelscan";
-inline constexpr std::array<std::string_view, 4> kCliChannelNames{{"red", "green", "blue",
-                                                                   "alpha"}};
+inline constexpr std::array<std::string_view, 4> kCliChannelNames{
+    {"red", "green", "blue", "alpha"}};
 
 }  // namespace pelscan::messages

@@ -191,8 +191,8 @@ inline constexpr std::string_view kConvertTopDown = "上の行から並べる";
 inline constexpr std::string_view kConvertCompatible = "互換性重視";
 inline constexpr std::string_view kConvertAuto = "自動";
 inline constexpr std::string_view kConvertHeaderNames[] = {
-    "12 バイト (OS/2 1.x)", "64 バイト (OS/2 2.x)", "40 バイト (Windows 3.x)",
-    "108 バイト (V4)", "124 バイト (V5)"};
+    "12 バイト (OS/2 1.x)", "64 バイト (OS/2 2.x)", "40 バイト (Windows 3.x)", "108 バイト (V4)",
+    "124 バイト (V5)"};
 inline constexpr std::string_view kConvertCompressionNames[] = {
     "なし", "RLE", "ハフマン 1D (OS/2)", "ビットフィールド", "アルファ付きビットフィールド"};
 inline constexpr std::string_view kConvertLossless = "損失なし: ";
@@ -384,8 +384,10 @@ inline constexpr std::string_view kCliUsage =
     "バイトを16進で、どの構造のどの項目かの注釈つきで表示\n"
     "                                      (N は10進または 0x で始まる16進)\n"
     "  pelscan-cli convert IN OUT [--header H] [--bits N] [--compression C] [--masks M] ...\n"
-    "                                      BMP または PNG の IN を指定の形の BMP にして OUT に保存\n"
-    "                                      (色を失う形は断る。--for compatible: 多くの読み手が開ける形)\n"
+    "                                      BMP または PNG の IN を指定の形の BMP にして OUT "
+    "に保存\n"
+    "                                      (色を失う形は断る。--for compatible: "
+    "多くの読み手が開ける形)\n"
     "  pelscan-cli --help | -h             この説明を表示\n"
     "  pelscan-cli --version               版を表示\n"
     "--json を付けると header・palette・frequency・fields・layout・check・stats・repair・convert "

@@ -18,8 +18,8 @@ namespace pelscan::ui {
 
 namespace {
 
-constexpr std::array<FormHeader, 5> kHeaders = {FormHeader::core, FormHeader::os2,
-                                                FormHeader::info, FormHeader::v4, FormHeader::v5};
+constexpr std::array<FormHeader, 5> kHeaders = {FormHeader::core, FormHeader::os2, FormHeader::info,
+                                                FormHeader::v4, FormHeader::v5};
 constexpr std::array<int, 7> kBits = {1, 2, 4, 8, 16, 24, 32};
 constexpr std::array<FormCompression, 5> kCompressions = {
     FormCompression::none, FormCompression::rle, FormCompression::huffman,
@@ -27,15 +27,15 @@ constexpr std::array<FormCompression, 5> kCompressions = {
 
 // Item 0 of each box is 自動: the conversion chooses.
 void set_header(FormRequest& r, int item) {
-    r.header = item == 0 ? std::nullopt
-                         : std::optional(kHeaders[static_cast<std::size_t>(item - 1)]);
+    r.header =
+        item == 0 ? std::nullopt : std::optional(kHeaders[static_cast<std::size_t>(item - 1)]);
 }
 void set_bits(FormRequest& r, int item) {
     r.bits = item == 0 ? std::nullopt : std::optional(kBits[static_cast<std::size_t>(item - 1)]);
 }
 void set_compression(FormRequest& r, int item) {
-    r.compression = item == 0 ? std::nullopt
-                              : std::optional(kCompressions[static_cast<std::size_t>(item - 1)]);
+    r.compression =
+        item == 0 ? std::nullopt : std::optional(kCompressions[static_cast<std::size_t>(item - 1)]);
 }
 
 QComboBox* choice_box(QWidget* parent, const char* name, const QStringList& items) {
@@ -111,8 +111,7 @@ QString ConvertDialog::verdict() const {
 
 // Greys each item of `box` whose choice, with the others as they stand,
 // breaks a rule of the format or loses some of the picture.
-void ConvertDialog::grey_items(QComboBox* box,
-                               const std::function<void(FormRequest&, int)>& set) {
+void ConvertDialog::grey_items(QComboBox* box, const std::function<void(FormRequest&, int)>& set) {
     auto* model = qobject_cast<QStandardItemModel*>(box->model());
     for (int item = 1; item < box->count(); ++item) {
         FormRequest r = request();

@@ -79,14 +79,22 @@ TEST_F(ConvertCliTest, APictureTheFormCannotHoldIsRefusedWithTheReason) {
     };
     BmpFields short_file = clean_8bit();
     const Case cases[] = {
-        {"colours", clean_8bit(), {"--bits", "1"},
+        {"colours",
+         clean_8bit(),
+         {"--bits", "1"},
          "info header, 1-bit, none: the picture has 4 colours; 1-bit holds 2"},
-        {"a table too short", clean_8bit(), {"--bits", "8", "--palette-size", "3"},
+        {"a table too short",
+         clean_8bit(),
+         {"--bits", "8", "--palette-size", "3"},
          "info header, 8-bit, none: the picture has 4 colours; a table of 3 entries holds 3"},
-        {"alpha", alpha_picture(), {"--bits", "24"},
+        {"alpha",
+         alpha_picture(),
+         {"--bits", "24"},
          "info header, 24-bit, none: the picture has 1 pixel that is not opaque, and the form "
          "has no alpha (--drop-alpha makes it opaque)"},
-        {"levels", rgb_picture(), {"--masks", "565"},
+        {"levels",
+         rgb_picture(),
+         {"--masks", "565"},
          "info header, 16-bit 5.6.5.0, bitfields: the red channel has 4 levels, 4 of them off "
          "the 32 levels of a 5-bit mask (--reduce rounds them to the nearest)"},
     };
@@ -108,8 +116,9 @@ TEST_F(ConvertCliTest, TheLossesAskedForAreCounted) {
     const std::string out = files.file("out.bmp");
     ProgramResult result = run({"convert", in, out, "--bits", "24", "--drop-alpha"});
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, in + " -> " + out +
-                              ": info header, 24-bit, none, bottom-up, 62 bytes, 1 pixel changed\n");
+    EXPECT_EQ(
+        result.out,
+        in + " -> " + out + ": info header, 24-bit, none, bottom-up, 62 bytes, 1 pixel changed\n");
     const std::string rgb = file_with(make_bmp(rgb_picture()), "rgb.bmp");
     result = run({"convert", rgb, out, "--masks", "565", "--reduce", "--json"});
     ASSERT_EQ(result.status, 0) << result.err;
@@ -148,8 +157,8 @@ TEST_F(ConvertCliTest, FormsThatBreakTheFormatAreUsageErrors) {
         args.insert(args.end(), c.options.begin(), c.options.end());
         const ProgramResult result = run(args);
         EXPECT_EQ(result.status, 2) << c.mistake;
-        EXPECT_EQ(result.err, "pelscan-cli: convert: " + c.mistake +
-                                  "\nSee 'pelscan-cli convert --help'.\n");
+        EXPECT_EQ(result.err,
+                  "pelscan-cli: convert: " + c.mistake + "\nSee 'pelscan-cli convert --help'.\n");
         EXPECT_FALSE(std::filesystem::exists(out)) << c.mistake;
     }
 }

@@ -38,8 +38,9 @@ TEST_F(ControllerTest, ConvertAndSaveWritesTheFormChosen) {
     EXPECT_EQ(view.ops(), (std::vector<std::string>{"ask_conversion_form", "ask_conversion_path",
                                                     "show_message"}));
     EXPECT_EQ(view.suggested_conversion_path, files.file("picture-converted.bmp"));
-    EXPECT_EQ(view.messages(), (std::vector<std::string>{
-                                   "変換して保存しました: 40 バイト (Windows 3.x)・8 ビット・RLE8・86 バイト"}));
+    EXPECT_EQ(view.messages(),
+              (std::vector<std::string>{
+                  "変換して保存しました: 40 バイト (Windows 3.x)・8 ビット・RLE8・86 バイト"}));
     ASSERT_EQ(view.form_verdicts.size(), 1u);
     EXPECT_TRUE(view.form_verdicts[0].lossless());
     const DecodedImage back = decode_bmp(read_bytes(out));
@@ -74,8 +75,7 @@ TEST_F(ControllerTest, ConvertAndSaveRefusesOrSaysWhyAndWritesNothing) {
     view.clear_calls();
     view.form_answers.push_back(rle8());  // the Save dialog cancelled
     controller.convert_and_save();
-    EXPECT_EQ(view.ops(),
-              (std::vector<std::string>{"ask_conversion_form", "ask_conversion_path"}));
+    EXPECT_EQ(view.ops(), (std::vector<std::string>{"ask_conversion_form", "ask_conversion_path"}));
 
     view.clear_calls();
     view.form_answers.push_back(rle8());
@@ -92,9 +92,10 @@ TEST_F(ControllerTest, ConvertAndSaveRefusesOrSaysWhyAndWritesNothing) {
     const std::string out = files.file("out.bmp");
     view.conversion_path_answers.push_back(out);
     controller.convert_and_save();
-    EXPECT_EQ(view.messages(), (std::vector<std::string>{
-                                   "この形では保存できません: 40 バイト (Windows 3.x)・1 ビット・なし\n"
-                                   "画像には 4 色あり、2 色までです。"}));
+    EXPECT_EQ(view.messages(),
+              (std::vector<std::string>{
+                  "この形では保存できません: 40 バイト (Windows 3.x)・1 ビット・なし\n"
+                  "画像には 4 色あり、2 色までです。"}));
     EXPECT_FALSE(view.form_verdicts.back().lossless());
     EXPECT_FALSE(std::filesystem::exists(out));
 }

@@ -67,7 +67,8 @@ std::vector<NamedForm> every_form() {
         {"info rle8", form(H::info, 8, C::rle)},
         {"info 16", form(H::info, 16, C::none)},
         {"info 16 565", form(H::info, 16, C::bitfields, kMasks565)},
-        {"info 16 4444 alphabitfields", form(H::info, 16, C::alphabitfields, ChannelBits{4, 4, 4, 4})},
+        {"info 16 4444 alphabitfields",
+         form(H::info, 16, C::alphabitfields, ChannelBits{4, 4, 4, 4})},
         {"info 24", form(H::info, 24)},
         {"info 24 top-down", form(H::info, 24, C::none, std::nullopt, true)},
         {"info 32", form(H::info, 32, C::none)},
@@ -85,8 +86,8 @@ std::vector<NamedForm> every_form() {
 std::vector<std::filesystem::path> suite_pictures() {
     std::vector<std::filesystem::path> files;
     for (const char* folder : {"g", "q"}) {
-        for (const auto& entry :
-             std::filesystem::directory_iterator(std::filesystem::path(PELSCAN_BMPSUITE_DIR) / folder)) {
+        for (const auto& entry : std::filesystem::directory_iterator(
+                 std::filesystem::path(PELSCAN_BMPSUITE_DIR) / folder)) {
             if (entry.path().extension() == ".bmp") files.push_back(entry.path());
         }
     }

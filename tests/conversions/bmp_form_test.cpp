@@ -20,7 +20,7 @@ TEST(ChannelBitsNamed, ReadsTheShortNamesAndBitCounts) {
         {"5.5.5.1", ChannelBits{5, 5, 5, 1}},
         {"10.10.10.2", ChannelBits{10, 10, 10, 2}},
         {"8.8.8", ChannelBits{8, 8, 8, 0}},
-        {"0.8.8.8", std::nullopt},   // every colour channel needs a bit
+        {"0.8.8.8", std::nullopt},    // every colour channel needs a bit
         {"16.16.1.0", std::nullopt},  // more than 32 bits
         {"4.4", std::nullopt},
         {"4.4.4.4.4", std::nullopt},
@@ -84,7 +84,7 @@ TEST(ChannelLevels, RoundsToTheNearestLevelAndOfTwoAsNearToTheEvenOne) {
     EXPECT_EQ(two.read_back(43), 85);
     EXPECT_EQ(two.read_back(127), 85);   // 42 from 85, 43 from 170
     EXPECT_EQ(two.read_back(128), 170);  // 43 from 85, 42 from 170
-    const ChannelLevels three(3);  // levels 0, 36, 73, 109, ...: 18 and 91 lie halfway
+    const ChannelLevels three(3);        // levels 0, 36, 73, 109, ...: 18 and 91 lie halfway
     EXPECT_EQ(three.read_back(18), 0);   // level 0, not level 1
     EXPECT_EQ(three.read_back(91), 73);  // level 2, not level 3
     EXPECT_EQ(three.read_back(19), 36);

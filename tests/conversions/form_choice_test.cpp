@@ -33,14 +33,20 @@ std::uint32_t grey(std::int64_t v) {
 
 // Colours every 5-bit level of a 555 pixel reads back as, 32 x 32 of them.
 std::uint32_t on_555(std::int64_t i) {
-    const auto level = [](std::int64_t q) { return static_cast<std::uint8_t>((q * 255 + 15) / 31); };
+    const auto level = [](std::int64_t q) {
+        return static_cast<std::uint8_t>((q * 255 + 15) / 31);
+    };
     return rgba_word(level(i % 32), level(i / 32 % 32), level(3), 255);
 }
 
 // The same with green on the 64 levels of 6 bits.
 std::uint32_t on_565(std::int64_t i) {
-    const auto level5 = [](std::int64_t q) { return static_cast<std::uint8_t>((q * 255 + 15) / 31); };
-    const auto level6 = [](std::int64_t q) { return static_cast<std::uint8_t>((q * 255 + 31) / 63); };
+    const auto level5 = [](std::int64_t q) {
+        return static_cast<std::uint8_t>((q * 255 + 15) / 31);
+    };
+    const auto level6 = [](std::int64_t q) {
+        return static_cast<std::uint8_t>((q * 255 + 31) / 63);
+    };
     return rgba_word(level5(i % 32), level6(i / 32 % 64), level5(7), 255);
 }
 
@@ -68,18 +74,38 @@ TEST(ChooseForm, TheSmallestLosslessFormWithoutOptions) {
         int palette_size;
     };
     const Case cases[] = {
-        {"two colours", picture(10, [](std::int64_t i) { return grey(i % 2 * 255); }),
-         FormHeader::info, 1, FormCompression::none, {}, 2},
-        {"sixteen colours", picture(64, [](std::int64_t i) { return grey(i % 16); }),
-         FormHeader::info, 4, FormCompression::none, {}, 16},
-        {"200 colours", picture(400, [](std::int64_t i) { return grey(i % 200); }),
-         FormHeader::info, 8, FormCompression::none, {}, 200},
+        {"two colours",
+         picture(10, [](std::int64_t i) { return grey(i % 2 * 255); }),
+         FormHeader::info,
+         1,
+         FormCompression::none,
+         {},
+         2},
+        {"sixteen colours",
+         picture(64, [](std::int64_t i) { return grey(i % 16); }),
+         FormHeader::info,
+         4,
+         FormCompression::none,
+         {},
+         16},
+        {"200 colours",
+         picture(400, [](std::int64_t i) { return grey(i % 200); }),
+         FormHeader::info,
+         8,
+         FormCompression::none,
+         {},
+         200},
         {"1,024 colours on the 5-bit levels", picture(1024, on_555), FormHeader::info, 16,
          FormCompression::none, kMasks555, 0},
         {"2,048 colours with green on 6-bit levels", picture(2048, on_565), FormHeader::info, 16,
          FormCompression::bitfields, kMasks565, 0},
-        {"colours off every mask's levels", picture(70000, any_colour), FormHeader::info, 24,
-         FormCompression::none, {}, 0},
+        {"colours off every mask's levels",
+         picture(70000, any_colour),
+         FormHeader::info,
+         24,
+         FormCompression::none,
+         {},
+         0},
         {"alpha", picture(300, with_alpha), FormHeader::v4, 32, FormCompression::bitfields,
          kMasks8888, 0},
     };
@@ -177,9 +203,8 @@ TEST(RequestMistake, OptionsThatDoNotGoTogether) {
              r.header = FormHeader::info;
          }),
          FormMistake::huffman_form},
-        {"Huffman alone takes the OS/2 header", request([](FormRequest& r) {
-             r.compression = FormCompression::huffman;
-         }),
+        {"Huffman alone takes the OS/2 header",
+         request([](FormRequest& r) { r.compression = FormCompression::huffman; }),
          FormMistake::none},
         {"bit fields with 8 bits", request([](FormRequest& r) {
              r.compression = FormCompression::bitfields;
@@ -227,10 +252,8 @@ TEST(RequestMistake, OptionsThatDoNotGoTogether) {
              r.palette_size = 32;
          }),
          FormMistake::palette_size_form},
-        {"a table of 32 entries chooses 8 bits", request([](FormRequest& r) {
-             r.palette_size = 32;
-         }),
-         FormMistake::none},
+        {"a table of 32 entries chooses 8 bits",
+         request([](FormRequest& r) { r.palette_size = 32; }), FormMistake::none},
         {"a short table in a core header", request([](FormRequest& r) {
              r.header = FormHeader::core;
              r.bits = 8;

@@ -35,23 +35,45 @@ TEST(RleRowCodes, RepeatedAndLiteralRunsWhicheverIsShorter) {
         {"a row that ends in a run", false, {1, 2, 3, 4, 5, 5, 5, 5}, {}, {0, 4, 1, 2, 3, 4, 4, 5}},
         {"a single pixel", false, {9}, {}, {1, 9}},
         {"two pixels: too few for a literal run", false, {1, 2}, {}, {1, 1, 1, 2}},
-        {"an odd literal run is padded to a 16-bit boundary", false, {1, 2, 3, 4, 5},
-         {}, {0, 5, 1, 2, 3, 4, 5, 0}},
-        {"pairs: as runs, a literal would be no shorter", false, {1, 1, 2, 2, 3, 3}, {},
+        {"an odd literal run is padded to a 16-bit boundary",
+         false,
+         {1, 2, 3, 4, 5},
+         {},
+         {0, 5, 1, 2, 3, 4, 5, 0}},
+        {"pairs: as runs, a literal would be no shorter",
+         false,
+         {1, 1, 2, 2, 3, 3},
+         {},
          {2, 1, 2, 2, 2, 3}},
         {"RLE4: two colours taking turns are one run", true, {1, 2, 1, 2, 1}, {}, {5, 0x12}},
-        {"RLE4: an odd literal run", true, {1, 2, 3, 4, 5, 6, 7}, {},
+        {"RLE4: an odd literal run",
+         true,
+         {1, 2, 3, 4, 5, 6, 7},
+         {},
          {0, 7, 0x12, 0x34, 0x56, 0x70}},
-        {"RLE4: literal data padded to a 16-bit boundary", true, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
-         {}, {0, 10, 0x12, 0x34, 0x56, 0x78, 0x9A, 0}},
-        {"skipped pixels inside a row: a delta", false, {1, 1, 1, 0, 0, 2, 2, 2},
-         {1, 1, 1, 0, 0, 1, 1, 1}, {3, 1, 0, 2, 2, 0, 3, 2}},
-        {"skipped pixels at the end of a row: nothing", false, {1, 1, 1, 0, 0},
-         {1, 1, 1, 0, 0}, {3, 1}},
-        {"skipped pixels at the start of a row", true, {0, 0, 3, 3, 3}, {0, 0, 1, 1, 1},
+        {"RLE4: literal data padded to a 16-bit boundary",
+         true,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+         {},
+         {0, 10, 0x12, 0x34, 0x56, 0x78, 0x9A, 0}},
+        {"skipped pixels inside a row: a delta",
+         false,
+         {1, 1, 1, 0, 0, 2, 2, 2},
+         {1, 1, 1, 0, 0, 1, 1, 1},
+         {3, 1, 0, 2, 2, 0, 3, 2}},
+        {"skipped pixels at the end of a row: nothing",
+         false,
+         {1, 1, 1, 0, 0},
+         {1, 1, 1, 0, 0},
+         {3, 1}},
+        {"skipped pixels at the start of a row",
+         true,
+         {0, 0, 3, 3, 3},
+         {0, 0, 1, 1, 1},
          {0, 2, 2, 0, 3, 0x33}},
     };
-    for (const Case& c : cases) EXPECT_EQ(codes_of(c.indices, c.four_bit, c.defined), c.codes) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(codes_of(c.indices, c.four_bit, c.defined), c.codes) << c.what;
 }
 
 TEST(RleRowCodes, LongRunsAndLongSkipsAreSplitAt255) {
@@ -83,8 +105,8 @@ DecodedImage indexed_picture(std::int64_t width, const Codes& indices, const Cod
     image.indices = LargeArray<std::uint8_t>(indices.size());
     std::copy(indices.begin(), indices.end(), image.indices.begin());
     for (int i = 0; i < colours; ++i) {
-        image.palette[static_cast<std::size_t>(i)] = rgba_word(
-            static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), 0x40, 255);
+        image.palette[static_cast<std::size_t>(i)] =
+            rgba_word(static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), 0x40, 255);
     }
     if (!defined.empty()) {
         image.undefined = LargeArray<std::uint64_t>((indices.size() + 63) / 64);
@@ -103,8 +125,8 @@ FormChoice rle_choice(int bits, int colours) {
     choice.form.palette_size = colours;
     choice.keep_indices = true;
     for (int i = 0; i < colours; ++i) {
-        choice.palette.push_back(rgba_word(static_cast<std::uint8_t>(i),
-                                           static_cast<std::uint8_t>(255 - i), 0x40, 255));
+        choice.palette.push_back(
+            rgba_word(static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), 0x40, 255));
     }
     return choice;
 }
@@ -121,14 +143,15 @@ TEST(RleEncoder, RandomPicturesReadBackWholeAndSound) {
                 std::uint8_t colour = 0;
                 for (std::size_t i = 0; i < indices.size(); ++i) {
                     if (kind == 0 || random() % 9 == 0) {
-                        colour = static_cast<std::uint8_t>(random() % static_cast<unsigned>(colours));
+                        colour =
+                            static_cast<std::uint8_t>(random() % static_cast<unsigned>(colours));
                     }
                     indices[i] = colour;
                     if (kind == 2 && random() % 7 == 0) defined[i] = 0;
                 }
                 if (kind != 2) defined.clear();
                 const DecodedImage source = indexed_picture(width, indices, defined, colours);
-                const EncodedBmp encoded = encode_bmp(source, rle_choice(bits, colours), false);
+                const EncodedBmp encoded = encode_bmp(source, rle_choice(bits, colours), false, false);
                 const DecodedImage back = decode_bmp(encoded.bytes);
                 SCOPED_TRACE(std::to_string(bits) + " bits, width " + std::to_string(width) +
                              ", kind " + std::to_string(kind));

@@ -2,7 +2,7 @@
 """Every good and questionable bmpsuite picture converted into each form that
 Pillow or ImageMagick reads: the readers see the same pixels as pelscan.
 
-Usage: convert_readers_agree.py PELSCAN_CLI ORACLE_SCRIPT BMPSUITE_DIR
+Usage: convert_readers_agree.py PELSCAN_CLI BMPSUITE_DIR
 
 Prints a table: for each form, the files written and, for each reader, how
 many of them it decodes to pelscan's picture. Exit status 1 when a reader
@@ -10,6 +10,7 @@ disagrees on a file (beyond the known faults of the reader below), 77
 (skipped) when neither reader is installed.
 """
 import os
+import struct
 import subprocess
 import sys
 import tempfile
@@ -44,26 +45,59 @@ FORMS = [
 # Faults of a reader, not of the files: where a reader is not compared.
 KNOWN = {
     ('pillow', 'rle4'): 'Pillow 9.4 puts index 0 in every second pixel of RLE4 literal runs',
+    ('magick', 'os2 8'): 'ImageMagick 6.9 misreads 8-bit pixels under the 64-byte OS/2 2.x '
+                         'header, as it does bmpsuite\'s q/pal8os2v2.bmp (the very bytes '
+                         'this form makes of g/pal8.bmp)',
 }
 
 
-def skipped(reader, form, source_skips):
-    """Why `reader` is not compared on this form, or None."""
+def black_and_white_table(path):
+    """A table of exactly black and white for pixels of more than 1 bit: Pillow
+    9.4 takes such a picture for a 1-bit one and misreads (or refuses) it."""
+    with open(path, 'rb') as f:
+        data = f.read(14 + 124 + 8)
+    size = struct.unpack_from('<I', data, 14)[0]
+    if size < 40:
+        return False
+    bits = struct.unpack_from('<H', data, 28)[0]
+    used = struct.unpack_from('<I', data, 46)[0]
+    table = data[14 + size:14 + size + 8]
+    return bits > 1 and used == 2 and table == bytes([0, 0, 0, 0, 255, 255, 255, 0])
+
+
+def skipped(reader, form, source_skips, path):
+    """Why `reader` is not compared on this file, or None."""
     if (reader, form) in KNOWN:
         return KNOWN[(reader, form)]
+    if reader == 'pillow' and black_and_white_table(path):
+        return 'Pillow 9.4 reads a black-and-white table of more than 1 bit as 1-bit pixels'
     if reader == 'pillow' and source_skips and form.startswith('rle'):
         return 'Pillow 9.4 misplaces the pixels after a delta code'
     return None
 
 
-def decode(oracle, reader, path):
-    done = subprocess.run([sys.executable, oracle, reader, path], capture_output=True,
-                          timeout=120)
-    if done.returncode in (REFUSED, MISSING):
-        return done.returncode
-    line, _, data = done.stdout.partition(b'\n')
-    width, height, _ = (int(v) for v in line.split())
-    return width, height, data
+def decode(reader, path, size):
+    """The reader's picture as (width, height, RGBA bytes), REFUSED or MISSING.
+    Pillow runs in this process; ImageMagick is told the size pelscan found."""
+    if reader == 'pillow':
+        try:
+            from PIL import Image
+        except ImportError:
+            return MISSING
+        try:
+            with Image.open(path) as im:
+                rgba = im.convert('RGBA')
+                return rgba.width, rgba.height, rgba.tobytes()
+        except Exception:  # Pillow refuses with many kinds of error
+            return REFUSED
+    try:
+        raw = subprocess.run(['convert', path, '-depth', '8', 'rgba:-'], capture_output=True,
+                             timeout=120)
+    except FileNotFoundError:
+        return MISSING
+    if len(raw.stdout) != size[0] * size[1] * 4:
+        return REFUSED
+    return size[0], size[1], raw.stdout
 
 
 def ours(cli, path, folder):
@@ -103,7 +137,7 @@ def agrees(mine, theirs, form):
 
 
 def main():
-    cli, oracle, suite = sys.argv[1:4]
+    cli, suite = sys.argv[1:3]
     files = sorted(os.path.join(d, f) for d in ('g', 'q')
                    for f in os.listdir(os.path.join(suite, d)) if f.endswith('.bmp'))
     installed = {r: True for r in READERS}
@@ -123,9 +157,9 @@ def main():
                 mine = ours(cli, out, folder)
                 source_skips = name.endswith(('rletrns.bmp', 'rlecut.bmp'))
                 for reader in READERS:
-                    if not installed[reader] or skipped(reader, form, source_skips):
+                    if not installed[reader] or skipped(reader, form, source_skips, out):
                         continue
-                    theirs = decode(oracle, reader, out)
+                    theirs = decode(reader, out, mine[:2])
                     if theirs == MISSING:
                         installed[reader] = False
                         continue

@@ -78,8 +78,9 @@ void ConvertDialogTest::greys_what_the_picture_does_not_allow() {
     // A form the picture does not fit: named, and OK cannot be pressed.
     compression->setCurrentIndex(0);
     bits->setCurrentIndex(1);  // 1 bit
-    QCOMPARE(dialog.verdict(), QStringLiteral("この形では保存できません: 40 バイト (Windows "
-                                              "3.x)・1 ビット・なし\n画像には 4 色あり、2 色までです。"));
+    QCOMPARE(dialog.verdict(),
+             QStringLiteral("この形では保存できません: 40 バイト (Windows "
+                            "3.x)・1 ビット・なし\n画像には 4 色あり、2 色までです。"));
     auto* buttons = dialog.findChild<QDialogButtonBox*>();
     QVERIFY(!buttons->button(QDialogButtonBox::Ok)->isEnabled());
 }
@@ -110,7 +111,8 @@ void ConvertDialogTest::menu_entry_converts_the_opened_file() {
     QVERIFY(entry != nullptr);
     QCOMPARE(entry->text(), QStringLiteral("変換して保存(&E)..."));
     entry->trigger();
-    QCOMPARE(f.dialogs->suggested_path, QString::fromStdString(f.files.file("picture-converted.bmp")));
+    QCOMPARE(f.dialogs->suggested_path,
+             QString::fromStdString(f.files.file("picture-converted.bmp")));
     QCOMPARE(f.dialogs->messages.size(), std::size_t{1});
     QVERIFY(f.dialogs->messages[0].text.startsWith(QStringLiteral("変換して保存しました: ")));
     const pelscan::DecodedImage back = pelscan::decode_bmp(read_bytes(out));
