@@ -78,7 +78,7 @@ std::string check_listing_text(std::span<const Finding> findings, int columns) {
     return text;
 }
 
-std::string check_summary_text(std::span<const Finding> findings) {
+std::string check_summary_text(std::span<const Finding> findings, int columns) {
     if (findings.empty()) return {};
     std::string text;
     for (const Severity severity : {Severity::error, Severity::warning, Severity::info}) {
@@ -89,7 +89,7 @@ std::string check_summary_text(std::span<const Finding> findings) {
         text += std::string(severity_text(severity, Language::japanese)) + " " +
                 decimal_text(count) + std::string(messages::kSummaryCount);
     }
-    return text + std::string(kCrLf);
+    return lay_out_listing(text, columns);
 }
 
 std::string check_report_text(std::span<const Finding> findings, Language language) {

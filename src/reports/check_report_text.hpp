@@ -22,7 +22,8 @@ std::string check_report_text(std::span<const Finding> findings, Language langua
 std::string check_listing_text(std::span<const Finding> findings, int columns);
 
 // The line above the findings in the listing box: how many of each severity,
-// "エラー 1 件・警告 0 件・情報 2 件", ending with CR LF. Empty when nothing was found.
-std::string check_summary_text(std::span<const Finding> findings);
+// "エラー 1 件・警告 0 件・情報 2 件", laid out for a box `columns` half-width
+// characters wide, ending with CR LF. Empty when nothing was found.
+std::string check_summary_text(std::span<const Finding> findings, int columns);
 
 }  // namespace pelscan

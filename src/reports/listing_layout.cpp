@@ -39,11 +39,19 @@ bool closes(std::string_view character) {
     return std::find(std::begin(kClosing), std::end(kClosing), character) != std::end(kClosing);
 }
 
+// Punctuation after which a line may break.
+bool separates(std::string_view character) {
+    return character == "、" || character == "。" || character == "・";
+}
+
 // Splits a line's text into pieces: at spaces, except the one before an
-// arrow, and beside full-width characters.
+// arrow; where full-width text meets half-width text; and after Japanese
+// punctuation. A run of Japanese words stays whole unless it is wider than
+// the box.
 std::vector<Piece> pieces_of(std::string_view text) {
     std::vector<Piece> pieces(1);
     bool previous_wide = false;
+    std::string_view previous;
     for (std::size_t at = 0; at < text.size();) {
         std::size_t length = 0;
         const std::size_t columns = listing_character_columns(text, at, length);
@@ -53,15 +61,18 @@ std::vector<Piece> pieces_of(std::string_view text) {
             if (!pieces.back().text.empty()) pieces.emplace_back();
             pieces.back().after_space = true;
             previous_wide = false;
+            previous = {};
             continue;
         }
         const bool wide = columns > 1;
-        if ((wide || previous_wide) && !pieces.back().text.empty() && !closes(character)) {
+        if (!pieces.back().text.empty() && !closes(character) &&
+            (wide != previous_wide || separates(previous))) {
             pieces.emplace_back();
         }
         pieces.back().text += character;
         pieces.back().columns += columns;
         previous_wide = wide;
+        previous = character;
     }
     if (pieces.back().text.empty()) pieces.pop_back();
     return pieces;

@@ -13,10 +13,11 @@ std::size_t listing_character_columns(std::string_view text, std::size_t at, std
 
 // Lays lines of a report (ending in LF) out for a listing box `columns`
 // half-width characters wide, for the box not to break them itself. A line
-// too long is broken at a space or next to a full-width character, and goes
-// on indented two more columns than it started; an arrow "->" stays whole
-// at the end of its line, as do numbers and names, unless one alone is wider
-// than the box. Lines end with CR LF.
+// too long is broken at a space, where Japanese meets other text or after
+// Japanese punctuation, and goes on indented two more columns than it
+// started; an arrow "->" stays whole at the end of its line, as do numbers,
+// names and Japanese words, unless one alone is wider than the box. Lines end
+// with CR LF.
 std::string lay_out_listing(std::string_view text, int columns);
 
 }  // namespace pelscan

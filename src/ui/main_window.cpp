@@ -404,8 +404,9 @@ void MainWindow::show_laid_out_listing(const std::string& text) {
 }
 
 void MainWindow::show_check_report(const CheckReport& report) {
-    show_laid_out_listing(check_summary_text(report.findings) +
-                          check_listing_text(report.findings, listing_columns()));
+    const int columns = listing_columns();
+    show_laid_out_listing(check_summary_text(report.findings, columns) +
+                          check_listing_text(report.findings, columns));
 }
 
 void MainWindow::set_progress_text(const std::string& text) {

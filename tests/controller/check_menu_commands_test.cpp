@@ -126,10 +126,12 @@ TEST(CheckListing, SummaryCountsEachSeverity) {
                                         {FindingCode::bad_planes, 26},
                                         {FindingCode::colour_table_in_direct_colour, -1},
                                         {FindingCode::file_size_mismatch, 2}};
-    EXPECT_EQ(check_summary_text(findings), "エラー 1 件・警告 1 件・情報 2 件\r\n");
-    EXPECT_EQ(check_summary_text(std::span(findings).first(1)),
+    EXPECT_EQ(check_summary_text(findings, 80), "エラー 1 件・警告 1 件・情報 2 件\r\n");
+    EXPECT_EQ(check_summary_text(std::span(findings).first(1), 80),
               "エラー 0 件・警告 0 件・情報 1 件\r\n");
-    EXPECT_EQ(check_summary_text({}), "");
+    // A narrow box breaks the line after a count, never inside one.
+    EXPECT_EQ(check_summary_text(findings, 26), "エラー 1 件・警告 1 件・\r\n  情報 2 件\r\n");
+    EXPECT_EQ(check_summary_text({}, 80), "");
 }
 
 TEST_F(ControllerTest, CheckListingStartsWithTheSummary) {
@@ -140,9 +142,9 @@ TEST_F(ControllerTest, CheckListingStartsWithTheSummary) {
     open_bytes(make_bmp(planes), "planes.bmp");
     controller.check_file();
     ASSERT_TRUE(view.check_report.has_value());
-    EXPECT_EQ(view.listing, check_summary_text(view.check_report->findings) +
-                                check_listing_text(view.check_report->findings,
-                                                   testing::FakeViewerView::kListingColumns));
+    constexpr int kColumns = testing::FakeViewerView::kListingColumns;
+    EXPECT_EQ(view.listing, check_summary_text(view.check_report->findings, kColumns) +
+                                check_listing_text(view.check_report->findings, kColumns));
     EXPECT_TRUE(view.listing.starts_with("エラー 1 件・")) << view.listing;
 }
 

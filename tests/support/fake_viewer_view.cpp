@@ -101,8 +101,8 @@ void FakeViewerView::show_index_frequency(const IndexCounts& counts) {
 void FakeViewerView::show_check_report(const CheckReport& report) {
     record({"show_check_report", ""});
     check_report = report;
-    listing =
-        check_summary_text(report.findings) + check_listing_text(report.findings, kListingColumns);
+    listing = check_summary_text(report.findings, kListingColumns) +
+              check_listing_text(report.findings, kListingColumns);
 }
 
 void FakeViewerView::set_progress_text(const std::string& text) {

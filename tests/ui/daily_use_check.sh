@@ -89,7 +89,7 @@ for wm in "${managers[@]}"; do
   (
     home=$(mktemp -d)
     trap 'kill $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$home"' EXIT
-    pictures=$home/画像
+    pictures=$home/pictures
     mkdir -p "$pictures"
     cp "$suite/g/rgb32bf.bmp" "$suite/g/pal1.bmp" "$suite/g/pal8.bmp" \
       "$suite/b/badfilesize.bmp" "$pictures/"
