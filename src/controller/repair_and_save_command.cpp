@@ -56,14 +56,27 @@ bool same_file(const std::string& a, const std::string& b) {
     return std::filesystem::equivalent(a, b, error) && !error;
 }
 
+// "NAME-repaired.bmp" beside the opened file.
+std::string repaired_name(const std::string& opened) {
+    const std::filesystem::path path(opened);
+    return (path.parent_path() / (path.stem().string() + "-repaired.bmp")).string();
+}
+
 }  // namespace
 
 // The opened file is read again, as on disk, and never written: the repaired
 // copy goes to the file the user names, and only when no error is left in it.
+// The file is checked first, so that a name is asked only for a copy that
+// will be written.
 void ViewerController::repair_and_save() {
     run_command([this] {
         if (current_path_.empty()) return refuse(Refusal::no_file);
-        const std::string out = view_.ask_save_path();
+        const FileRepair planned = repair_file(current_path_, {}, false);
+        if (!planned.mends()) {
+            view_.show_message(repair_message(planned.plan, false), false);
+            return;
+        }
+        const std::string out = view_.ask_repair_path(repaired_name(current_path_));
         if (out.empty()) return;
         if (same_file(out, current_path_)) {
             view_.show_message(std::string(messages::kRepairOverOpenedFile), false);

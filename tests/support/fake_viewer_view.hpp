@@ -67,6 +67,8 @@ class FakeViewerView : public ViewerView {
     void beep() override;
     std::string ask_open_path() override;
     std::string ask_save_path() override;
+    // Answered from save_answers; recorded with the suggested path as its text.
+    std::string ask_repair_path(const std::string& suggested) override;
     void show_header(const BitmapHeaderInfo& header) override;
     void clear_listing() override;
     void show_colour_table(const ListedColourTable& table) override;
