@@ -1,9 +1,8 @@
-#include <filesystem>
-
 #include "bitmap/file_access.hpp"
 #include "bitmap/text_format.hpp"
 #include "controller/conversion_words.hpp"
 #include "controller/picture_conversion.hpp"
+#include "controller/suggested_name.hpp"
 #include "controller/viewer_controller.hpp"
 #include "conversions/picture_census.hpp"
 #include "conversions/source_picture.hpp"
@@ -12,12 +11,6 @@
 namespace pelscan {
 
 namespace {
-
-// NAME-converted.bmp beside the opened file.
-std::string suggested_name(const std::string& opened) {
-    const std::filesystem::path path(opened);
-    return (path.parent_path() / (path.stem().string() + "-converted.bmp")).string();
-}
 
 std::string refusal_words(const ConversionResult& result) {
     switch (result.outcome) {
@@ -54,7 +47,8 @@ void ViewerController::convert_and_save() {
         const std::optional<FormRequest> request = view_.ask_conversion_form(
             [&](const FormRequest& r) { return choose_form(r, source, census); });
         if (!request) return;
-        const std::string out = view_.ask_conversion_path(suggested_name(current_path_));
+        const std::string out =
+            view_.ask_conversion_path(suggested_name(current_path_, "-converted.bmp"));
         if (out.empty()) return;
         if (same_file(out, current_path_)) {
             view_.show_message(std::string(messages::kRepairOverOpenedFile), false);

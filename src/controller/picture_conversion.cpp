@@ -59,8 +59,8 @@ class ReadBack {
 
 // Decodes the new file row by row and counts the pixels that differ from
 // what was meant to be written.
-std::int64_t pixels_read_back_otherwise(const ConversionResult& result,
-                                        const SourcePicture& source, const FormRequest& request) {
+std::int64_t pixels_read_back_otherwise(const ConversionResult& result, const SourcePicture& source,
+                                        const FormRequest& request) {
     const DecodedImage& image = source.image;
     ReadBack read_back(source, result.choice, request);
     std::int64_t differing = 0;

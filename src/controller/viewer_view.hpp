@@ -30,6 +30,12 @@ class ViewerView {
     // Empty text when the user cancelled.
     virtual std::string ask_open_path() = 0;
     virtual std::string ask_save_path() = 0;
+    // The Save dialog of 修復して保存, which suggests `suggested` (a full path);
+    // views without a dialog of their own answer as their Save dialog does.
+    virtual std::string ask_repair_path(const std::string& suggested) {
+        (void)suggested;
+        return ask_save_path();
+    }
     // The 16 header fields of the opened file.
     virtual void show_header(const BitmapHeaderInfo& header) = 0;
     // Empties the listing box and paints it empty at once, before a command

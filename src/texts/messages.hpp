@@ -55,8 +55,18 @@ inline constexpr std::string_view kNoColourTable = "パレットはありませ�
 inline constexpr std::string_view kListingError = "エラー";
 inline constexpr std::string_view kUnreadableColourTable = "パレットを読み取れません｡";
 
+// The preview's tooltip while it shows a working copy: the prefix, the copy's
+// path, the suffix. The window's title keeps the opened file's name.
+inline constexpr std::string_view kPreviewWorkingCopy = "作業コピーを表示しています: ";
+inline constexpr std::string_view kPreviewWorkingCopyEnd = "\n(開いたファイルは変わりません)";
+
 // The title of the Save As dialog: the menu entry 名前をつけて保存(&A) without its mnemonic.
 inline constexpr std::string_view kSaveAsTitle = "名前をつけて保存";
+// The title of 修復して保存's Save dialog, which saves a repaired copy.
+inline constexpr std::string_view kRepairSaveTitle = "修復したコピーを保存";
+// The file dialogs' filters: BMP pictures first, then every file.
+inline constexpr std::string_view kBmpFilter = "BMP 画像 (*.bmp *.dib)";
+inline constexpr std::string_view kAllFilesFilter = "すべてのファイル (*)";
 // Check report: one message per finding (see reports/finding_catalogue.hpp).
 inline constexpr std::string_view kCheckBadSignature = "ファイルの先頭が \"BM\" ではありません。";
 inline constexpr std::string_view kCheckTruncatedHeaders =
@@ -334,6 +344,9 @@ inline constexpr std::string_view kSeverityError = "エラー";
 inline constexpr std::string_view kSeverityWarning = "警告";
 inline constexpr std::string_view kSeverityInfo = "情報";
 inline constexpr std::string_view kCheckClean = "問題は見つかりませんでした。";
+// The summary line above the findings: "エラー 1 件・警告 0 件・情報 2 件".
+inline constexpr std::string_view kSummaryCount = " 件";
+inline constexpr std::string_view kSummarySeparator = "・";
 inline constexpr std::string_view kCheckCleanEnglish = "no findings";
 // The title of the palette export's Save dialog: its menu entry without the mnemonic.
 inline constexpr std::string_view kExportPaletteTitle = "パレットの書き出し";

@@ -19,6 +19,8 @@ class DialogProvider {
     // Empty when the user cancelled.
     virtual QString ask_open_path(QWidget* parent) = 0;
     virtual QString ask_save_path(QWidget* parent) = 0;
+    // The Save dialog of 修復して保存, suggesting `suggested` (a full path).
+    virtual QString ask_repair_path(QWidget* parent, const QString& suggested) = 0;
     // A Save dialog with one filter per entry of `filters`; `chosen` receives
     // the index of the filter in use when the user accepted.
     virtual QString ask_export_path(QWidget* parent, const QStringList& filters, int& chosen) = 0;

@@ -75,6 +75,8 @@ class FakeViewerView : public ViewerView {
     std::string ask_save_path() override;
     std::optional<FormRequest> ask_conversion_form(const FormEvaluator& evaluate) override;
     std::string ask_conversion_path(const std::string& suggested) override;
+    // Answered from save_answers; recorded with the suggested path as its text.
+    std::string ask_repair_path(const std::string& suggested) override;
     void show_header(const BitmapHeaderInfo& header) override;
     void clear_listing() override;
     void show_colour_table(const ListedColourTable& table) override;

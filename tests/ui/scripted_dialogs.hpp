@@ -38,6 +38,12 @@ class ScriptedDialogs : public ui::DialogProvider {
         while_open();
         return next(save_answers);
     }
+    // The repair's Save dialog answers from save_answers too.
+    QString repair_suggested;
+    QString ask_repair_path(QWidget* parent, const QString& suggested) override {
+        repair_suggested = suggested;
+        return ask_save_path(parent);
+    }
     // The export dialog answers with the next path and the filter at that place.
     std::deque<std::pair<QString, int>> export_answers;
     QStringList export_filters;
