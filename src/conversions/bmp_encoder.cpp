@@ -287,7 +287,11 @@ EncodedBmp encode_bmp(const DecodedImage& source, const FormChoice& choice, bool
     }
     // Run-length and Huffman codes go straight after the headers, whose two
     // sizes are filled in once the codes are known.
-    out.reserve(static_cast<std::size_t>(pixel_offset + stride_of(form, width) * height / 2));
+    // Room for the longest codes a row can take (literal runs of 255 pixels
+    // cost 3 bytes more, a row 2 more), so that the codes are never moved;
+    // pages never written are never taken.
+    const std::int64_t row_bytes = stride_of(form, width);
+    out.reserve(static_cast<std::size_t>(pixel_offset + (row_bytes + row_bytes / 64 + 8) * height));
     put_headers(out, choice, width, height, pixel_offset, 0);
     encoded.changed_pixels = put_rows(source, choice, drop_alpha, reduce, out, 0);
     const auto file_size = static_cast<std::int64_t>(out.size());
