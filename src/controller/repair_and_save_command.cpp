@@ -1,7 +1,6 @@
-#include <filesystem>
-#include <system_error>
-
+#include "bitmap/file_access.hpp"
 #include "bitmap/text_format.hpp"
+#include "controller/suggested_name.hpp"
 #include "controller/viewer_controller.hpp"
 #include "reports/check_report.hpp"
 #include "reports/file_repair.hpp"
@@ -51,17 +50,6 @@ std::string repair_message(const RepairPlan& plan, bool saved) {
     return text;
 }
 
-bool same_file(const std::string& a, const std::string& b) {
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error) && !error;
-}
-
-// "NAME-repaired.bmp" beside the opened file.
-std::string repaired_name(const std::string& opened) {
-    const std::filesystem::path path(opened);
-    return (path.parent_path() / (path.stem().string() + "-repaired.bmp")).string();
-}
-
 }  // namespace
 
 // The opened file is read again, as on disk, and never written: the repaired
@@ -76,7 +64,8 @@ void ViewerController::repair_and_save() {
             view_.show_message(repair_message(planned.plan, false), false);
             return;
         }
-        const std::string out = view_.ask_repair_path(repaired_name(current_path_));
+        const std::string out =
+            view_.ask_repair_path(suggested_name(current_path_, "-repaired.bmp"));
         if (out.empty()) return;
         if (same_file(out, current_path_)) {
             view_.show_message(std::string(messages::kRepairOverOpenedFile), false);

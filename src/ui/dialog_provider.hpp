@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+#include "controller/viewer_view.hpp"
 
 class QWidget;
 
@@ -24,6 +27,11 @@ class DialogProvider {
     // Returns when the user has closed the box.
     virtual void show_message(QWidget* parent, const QString& text, bool critical) = 0;
     virtual void beep() = 0;
+    // 変換して保存: the form chosen in its dialog, nothing when cancelled; then
+    // its Save dialog, offering `suggested`.
+    virtual std::optional<FormRequest> ask_conversion_form(
+        QWidget* parent, const ViewerView::FormEvaluator& evaluate) = 0;
+    virtual QString ask_conversion_path(QWidget* parent, const QString& suggested) = 0;
 };
 
 }  // namespace pelscan::ui

@@ -303,6 +303,18 @@ std::string MainWindow::ask_save_path() {
     return to_utf8(path);
 }
 
+std::optional<FormRequest> MainWindow::ask_conversion_form(const FormEvaluator& evaluate) {
+    std::optional<FormRequest> request = dialogs_->ask_conversion_form(this, evaluate);
+    take_focus_back();
+    return request;
+}
+
+std::string MainWindow::ask_conversion_path(const std::string& suggested) {
+    const QString path = dialogs_->ask_conversion_path(this, to_qstring(suggested));
+    take_focus_back();
+    return to_utf8(path);
+}
+
 std::string MainWindow::ask_repair_path(const std::string& suggested) {
     const QString path = dialogs_->ask_repair_path(this, to_qstring(suggested));
     take_focus_back();

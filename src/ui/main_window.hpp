@@ -50,6 +50,8 @@ class MainWindow : public QMainWindow, public ViewerView {
     void beep() override;
     std::string ask_open_path() override;
     std::string ask_save_path() override;
+    std::optional<FormRequest> ask_conversion_form(const FormEvaluator& evaluate) override;
+    std::string ask_conversion_path(const std::string& suggested) override;
     std::string ask_repair_path(const std::string& suggested) override;
     void show_structure(const StructureModel& model) override;
     void refresh_structure(const StructureModel& model) override;

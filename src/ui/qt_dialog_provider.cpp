@@ -7,6 +7,7 @@
 #include <QMessageBox>
 
 #include "texts/messages.hpp"
+#include "ui/convert_dialog.hpp"
 #include "ui/file_dialog_columns.hpp"
 #include "ui/japanese_file_details.hpp"
 #include "ui/last_folder.hpp"
@@ -122,6 +123,19 @@ void QtDialogProvider::show_message(QWidget* parent, const QString& text, bool c
 
 void QtDialogProvider::beep() {
     QApplication::beep();
+}
+
+std::optional<FormRequest> QtDialogProvider::ask_conversion_form(
+    QWidget* parent, const ViewerView::FormEvaluator& evaluate) {
+    ConvertDialog dialog(parent, evaluate);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.request();
+}
+
+// Starts with NAME-converted.bmp beside the opened file.
+QString QtDialogProvider::ask_conversion_path(QWidget* parent, const QString& suggested) {
+    return ask_bmp_path(parent, to_qstring(messages::kConvertSaveTitle), QFileDialog::AcceptSave,
+                        suggested);
 }
 
 }  // namespace pelscan::ui

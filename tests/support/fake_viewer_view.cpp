@@ -63,6 +63,26 @@ std::string FakeViewerView::ask_save_path() {
     return answer;
 }
 
+std::optional<FormRequest> FakeViewerView::ask_conversion_form(const FormEvaluator& evaluate) {
+    record({"ask_conversion_form", ""});
+    if (form_answers.empty()) return std::nullopt;
+    FormRequest answer = form_answers.front();
+    form_answers.pop_front();
+    form_verdicts.push_back(evaluate(answer));
+    return answer;
+}
+
+std::string FakeViewerView::ask_conversion_path(const std::string& suggested) {
+    suggested_conversion_path = suggested;
+    std::string answer;
+    if (!conversion_path_answers.empty()) {
+        answer = conversion_path_answers.front();
+        conversion_path_answers.pop_front();
+    }
+    record({"ask_conversion_path", answer});
+    return answer;
+}
+
 std::string FakeViewerView::ask_repair_path(const std::string& suggested) {
     std::string answer;
     if (!save_answers.empty()) {

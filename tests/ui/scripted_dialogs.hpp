@@ -61,6 +61,26 @@ class ScriptedDialogs : public ui::DialogProvider {
         while_open();
     }
     void beep() override { ++beeps; }
+    // 変換して保存: each answer picks a form (none left: cancelled); the
+    // verdict the evaluator gave each answer is kept, and the name offered.
+    std::deque<FormRequest> form_answers;
+    std::vector<FormChoice> form_verdicts;
+    std::deque<QString> conversion_path_answers;
+    QString suggested_path;
+    std::optional<FormRequest> ask_conversion_form(
+        QWidget*, const ViewerView::FormEvaluator& evaluate) override {
+        while_open();
+        if (form_answers.empty()) return std::nullopt;
+        FormRequest answer = form_answers.front();
+        form_answers.pop_front();
+        form_verdicts.push_back(evaluate(answer));
+        return answer;
+    }
+    QString ask_conversion_path(QWidget*, const QString& suggested) override {
+        suggested_path = suggested;
+        while_open();
+        return next(conversion_path_answers);
+    }
 
   private:
     static QString next(std::deque<QString>& answers) {
