@@ -35,10 +35,11 @@ def magick_env(folder):
 
 
 def peak_mib(command, env=None):
-    """Peak resident memory of one run, in MiB."""
-    child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
-    _, _, usage = os.wait4(child.pid, 0)
-    return usage.ru_maxrss / 1024
+    """Peak resident memory of one run, in MiB, as GNU time measures it (a
+    child forked from this process would start with this process's pages)."""
+    done = subprocess.run(["/usr/bin/time", "-f", "%M", *command], env=env, capture_output=True,
+                          text=True)
+    return int(done.stderr.strip().splitlines()[-1]) / 1024
 
 
 def photo_png(folder, side):
