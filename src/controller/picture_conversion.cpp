@@ -6,6 +6,7 @@
 #include "conversions/converted_rows.hpp"
 #include "conversions/picture_census.hpp"
 #include "conversions/source_picture.hpp"
+#include "reports/byte_map.hpp"
 
 namespace pelscan {
 
@@ -58,14 +59,14 @@ class ReadBack {
 };
 
 // Decodes the new file row by row and counts the pixels that differ from
-// what was meant to be written.
+// what was meant to be written; `report` keeps what the decode found, for the check.
 std::int64_t pixels_read_back_otherwise(const ConversionResult& result, const SourcePicture& source,
-                                        const FormRequest& request) {
+                                        const FormRequest& request, DecodeReport& report) {
     const DecodedImage& image = source.image;
     ReadBack read_back(source, result.choice, request);
     std::int64_t differing = 0;
     std::int64_t rows_seen = 0;
-    const DecodeReport report = decode_bmp_rows(
+    report = decode_bmp_rows(
         result.bytes, [](const DecodeReport&) {},
         [&](const DecodedRow& row) {
             ++rows_seen;
@@ -86,8 +87,11 @@ bool comes_with_form(const Finding& finding, const BmpForm& form) {
 }
 
 void prove(ConversionResult& result, const SourcePicture& source, const FormRequest& request) {
-    result.differing_pixels = pixels_read_back_otherwise(result, source, request);
-    const CheckReport report = check_bmp(result.bytes);
+    // The check goes by the decode just made instead of decoding the file again.
+    DecodeReport decoded;
+    result.differing_pixels = pixels_read_back_otherwise(result, source, request, decoded);
+    const CheckReport report =
+        check_bmp(result.bytes, decoded, map_bytes(result.bytes, decoded.layout));
     for (const Finding& finding : report.findings) {
         if (finding.kind().severity == Severity::info) continue;
         if (comes_with_form(finding, result.choice.form)) {
