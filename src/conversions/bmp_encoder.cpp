@@ -196,6 +196,13 @@ class IndexRows {
     ColourIndexMap map_;
 };
 
+// Whether the decoder takes the codes for enough to make the picture (the
+// sizes in the headers are not filled in yet: they play no part in that).
+bool plausible(std::span<const std::uint8_t> file) {
+    SpanSource source(file);
+    return plan_bmp(source).outcome != DecodeOutcome::larger_than_file;
+}
+
 void put_u32_at(std::vector<std::uint8_t>& out, int offset, std::uint32_t v) {
     for (std::size_t b = 0; b < 4; ++b) {
         out[static_cast<std::size_t>(offset) + b] = static_cast<std::uint8_t>(v >> (8 * b));
@@ -216,7 +223,8 @@ void put_headers(std::vector<std::uint8_t>& out, const FormChoice& choice, std::
 // Encodes the rows in stored order, into `pixels` from `at` for uncompressed
 // rows (already sized), appended for coded ones; returns the changed pixels.
 std::int64_t put_rows(const DecodedImage& source, const FormChoice& choice, bool drop_alpha,
-                      bool reduce, std::vector<std::uint8_t>& pixels, std::size_t at) {
+                      bool reduce, std::vector<std::uint8_t>& pixels, std::size_t at,
+                      bool skips_reach_row_end = true) {
     const BmpForm& form = choice.form;
     const std::int64_t height = source.height;
     const auto stride = static_cast<std::size_t>(stride_of(form, source.width));
@@ -238,9 +246,10 @@ std::int64_t put_rows(const DecodedImage& source, const FormChoice& choice, bool
         }
         if (form.indexed()) index_rows.row(y, rgba, indices);
         if (form.compression == FormCompression::rle) {
-            encode_rle_row(indices, source.undefined.empty() ? std::span<const std::uint8_t>()
-                                                             : std::span<const std::uint8_t>(defined),
-                           form.bits == 4, pixels);
+            encode_rle_row(indices,
+                           source.undefined.empty() ? std::span<const std::uint8_t>()
+                                                    : std::span<const std::uint8_t>(defined),
+                           form.bits == 4, pixels, skips_reach_row_end);
             const bool last = k == height - 1;
             pixels.insert(pixels.end(), {kRleEscape, last ? kRleEndOfBitmap : kRleEndOfLine});
         } else if (form.compression == FormCompression::huffman) {
@@ -294,6 +303,12 @@ EncodedBmp encode_bmp(const DecodedImage& source, const FormChoice& choice, bool
     out.reserve(static_cast<std::size_t>(pixel_offset + (row_bytes + row_bytes / 64 + 8) * height));
     put_headers(out, choice, width, height, pixel_offset, 0);
     encoded.changed_pixels = put_rows(source, choice, drop_alpha, reduce, out, 0);
+    if (form.compression == FormCompression::rle && !source.undefined.empty() && !plausible(out)) {
+        // Rows closed early by end-of-line codes make more pixels than a
+        // reader trusts codes this few to make: skip with deltas instead.
+        out.resize(static_cast<std::size_t>(pixel_offset));
+        encoded.changed_pixels = put_rows(source, choice, drop_alpha, reduce, out, 0, false);
+    }
     const auto file_size = static_cast<std::int64_t>(out.size());
     if (file_size > kLargestFile) {
         encoded.too_large = true;

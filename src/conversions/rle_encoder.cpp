@@ -116,7 +116,7 @@ void put_skip(std::size_t n, std::vector<std::uint8_t>& out) {
 }  // namespace
 
 void encode_rle_row(std::span<const std::uint8_t> indices, std::span<const std::uint8_t> defined,
-                    bool four_bit, std::vector<std::uint8_t>& out) {
+                    bool four_bit, std::vector<std::uint8_t>& out, bool skips_reach_row_end) {
     const std::size_t width = indices.size();
     if (defined.empty()) {
         encode_span(indices, 0, width, four_bit, out);
@@ -129,7 +129,10 @@ void encode_rle_row(std::span<const std::uint8_t> indices, std::span<const std::
         encode_span(indices, x, end, four_bit, out);
         std::size_t skip_end = end;
         while (skip_end < width && defined[skip_end] == 0) ++skip_end;
-        if (skip_end == width) break;  // the end of the row skips the rest
+        if (skip_end == width) {  // the end of the row skips the rest
+            if (!skips_reach_row_end && skip_end - end > 1) put_skip(skip_end - end - 1, out);
+            break;
+        }
         put_skip(skip_end - end, out);
         x = skip_end;
     }

@@ -12,8 +12,12 @@ namespace pelscan {
 // where they close it); an empty `defined` defines every pixel. Runs never
 // pass the row's last pixel; literal (absolute) runs are used where they are
 // shorter than repeated ones.
+// With `skips_reach_row_end` false, skipped pixels that end the row are
+// skipped by deltas too, all but the last, which the end-of-line code skips:
+// a reader that bounds a picture by its codes (at most 255 pixels a code)
+// then trusts a picture whose rows are mostly skipped.
 void encode_rle_row(std::span<const std::uint8_t> indices, std::span<const std::uint8_t> defined,
-                    bool four_bit, std::vector<std::uint8_t>& out);
+                    bool four_bit, std::vector<std::uint8_t>& out, bool skips_reach_row_end = true);
 
 // The codes that end a row and the picture.
 inline constexpr std::uint8_t kRleEscape = 0;

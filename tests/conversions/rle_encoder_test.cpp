@@ -86,6 +86,15 @@ TEST(RleRowCodes, LongRunsAndLongSkipsAreSplitAt255) {
               (Codes{1, 7, 0, 2, 255, 0, 0, 2, 255, 0, 0, 2, 88, 0, 1, 7}));
 }
 
+TEST(RleRowCodes, SkipsThatEndARowCanBeDeltasUpToItsLastPixel) {
+    const Codes row = {4, 4, 4, 0, 0, 0, 0};
+    const Codes defined = {1, 1, 1, 0, 0, 0, 0};
+    EXPECT_EQ(codes_of(row, false, defined), (Codes{3, 4}));
+    Codes out;
+    encode_rle_row(row, defined, false, out, false);
+    EXPECT_EQ(out, (Codes{3, 4, 0, 2, 3, 0}));  // the end-of-line code skips the last
+}
+
 TEST(RleRowCodes, NoTwoPixelsAlikeTakeLiteralRuns) {
     Codes row(300);
     for (std::size_t i = 0; i < row.size(); ++i) row[i] = static_cast<std::uint8_t>(i);
@@ -151,7 +160,8 @@ TEST(RleEncoder, RandomPicturesReadBackWholeAndSound) {
                 }
                 if (kind != 2) defined.clear();
                 const DecodedImage source = indexed_picture(width, indices, defined, colours);
-                const EncodedBmp encoded = encode_bmp(source, rle_choice(bits, colours), false, false);
+                const EncodedBmp encoded =
+                    encode_bmp(source, rle_choice(bits, colours), false, false);
                 const DecodedImage back = decode_bmp(encoded.bytes);
                 SCOPED_TRACE(std::to_string(bits) + " bits, width " + std::to_string(width) +
                              ", kind " + std::to_string(kind));
@@ -174,6 +184,24 @@ TEST(RleEncoder, RandomPicturesReadBackWholeAndSound) {
             }
         }
     }
+}
+
+// A wide picture whose rows are nearly all skipped: end-of-line codes alone
+// would make more pixels than the decoder trusts so few codes to make, so the
+// skips become deltas and the file reads back whole.
+TEST(RleEncoder, RowsMostlySkippedStillReadBack) {
+    const std::int64_t width = 60000;
+    Codes indices(static_cast<std::size_t>(width * 3), 0);
+    Codes defined(indices.size(), 0);
+    defined[5] = 1;
+    indices[5] = 3;
+    const DecodedImage source = indexed_picture(width, indices, defined, 4);
+    const EncodedBmp encoded = encode_bmp(source, rle_choice(8, 4), false, false);
+    const DecodedImage back = decode_bmp(encoded.bytes);
+    ASSERT_TRUE(back.decoded) << static_cast<int>(back.outcome);
+    EXPECT_TRUE(back.defined(5));
+    EXPECT_EQ(back.indices[5], 3);
+    EXPECT_EQ(back.undefined_pixels, width * 3 - 1);
 }
 
 }  // namespace
