@@ -9,6 +9,7 @@
 #include "bitmap/bmp_decoder.hpp"
 #include "bitmap/rgba_word.hpp"
 #include "cli/cli_fixture.hpp"
+#include "support/colour_word.hpp"
 #include "support/report_fixtures.hpp"
 
 namespace pelscan::testing {
@@ -35,13 +36,6 @@ BmpFields rgb_picture() {
     bmp.bits = 24;
     bmp.pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     return bmp;
-}
-
-std::uint32_t colour_word(const DecodedImage& image, std::size_t i) {
-    const std::array<std::uint8_t, 4> c = image.colour(i);
-    std::uint32_t word;
-    std::memcpy(&word, c.data(), 4);
-    return word;
 }
 
 class ConvertCliTest : public CliTest {};

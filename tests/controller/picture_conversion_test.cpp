@@ -15,10 +15,13 @@
 #include "controller/picture_conversion.hpp"
 #include "conversions/source_picture.hpp"
 #include "support/bmp_writer.hpp"
+#include "support/colour_word.hpp"
 #include "support/embedded_streams.hpp"
 
 namespace pelscan {
 namespace {
+
+using testing::colour_word;
 
 struct NamedForm {
     const char* name;
@@ -93,14 +96,6 @@ std::vector<std::filesystem::path> suite_pictures() {
     }
     std::sort(files.begin(), files.end());
     return files;
-}
-
-// Pixel i's colour as a reader sees it (undefined pixels transparent black).
-std::uint32_t colour_word(const DecodedImage& image, std::size_t i) {
-    const std::array<std::uint8_t, 4> c = image.colour(i);
-    std::uint32_t word;
-    std::memcpy(&word, c.data(), 4);
-    return word;
 }
 
 TEST(PictureConversion, EverySuitePictureInEveryFormThatHoldsIt) {
