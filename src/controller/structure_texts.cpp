@@ -82,6 +82,16 @@ std::string pixel_bits_text(const PixelOrigin& origin) {
            decimal_text(origin.bit + origin.bits - 1);
 }
 
+std::string byte_bits_text(std::uint8_t byte, const PixelOrigin& origin) {
+    std::string text;
+    for (int b = 7; b >= 0; --b) {
+        if (origin.bits > 0 && b == origin.bit + origin.bits - 1) text += '[';
+        text += ((byte >> b) & 1) != 0 ? '1' : '0';
+        if (origin.bits > 0 && b == origin.bit) text += ']';
+    }
+    return text;
+}
+
 std::string finding_counts_text(std::span<const Finding> findings) {
     std::int64_t counts[3] = {0, 0, 0};
     for (const Finding& f : findings) ++counts[static_cast<int>(f.kind().severity)];

@@ -28,6 +28,9 @@ std::string pixel_probe_text(const DecodedImage& image, std::int64_t x, std::int
 // lowest as masks count them: "ビット 4-4"; empty for whole-byte pixels.
 std::string pixel_bits_text(const PixelOrigin& origin);
 
+// A byte in binary, bit 7 first, the pixel's bits in brackets: "101[0]1000".
+std::string byte_bits_text(std::uint8_t byte, const PixelOrigin& origin);
+
 // The counts of a check report: "エラー 1 件・警告 2 件・情報 0 件".
 std::string finding_counts_text(std::span<const Finding> findings);
 

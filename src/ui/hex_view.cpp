@@ -193,12 +193,12 @@ void HexView::paint_row(QPainter& painter, std::int64_t row, int y) const {
 // Eight ticks along the bottom of the byte's cell, bit 7 on the left as the
 // hex digits read; the pixel's bits filled.
 void HexView::paint_bit_mark(QPainter& painter, const QRect& cell) const {
-    const int tick = std::max(1, (cell.width() - 2) / 8);
+    const int tick = std::max(2, (cell.width() - 2) / 8);
     const int left = cell.left() + (cell.width() - 8 * tick) / 2;
-    const int height = std::max(3, row_height_ / 5);
+    const int height = std::max(4, row_height_ / 4);
     const int top = cell.bottom() - height;
     for (int b = 7; b >= 0; --b) {
-        const QRect mark(left + (7 - b) * tick, top, tick - 1, height);
+        const QRect mark(left + (7 - b) * tick, top, std::max(1, tick - 1), height);
         const bool on = b >= bit_mark_.bit && b < bit_mark_.bit + bit_mark_.bits;
         if (on) {
             painter.fillRect(mark, QColor(0xC0, 0x10, 0x10));

@@ -132,6 +132,7 @@ QWidget* StructureWindow::build_layout_tab() {
     regions_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     regions_->setSelectionBehavior(QAbstractItemView::SelectRows);
     regions_->verticalHeader()->hide();
+    regions_->setTabKeyNavigation(false);  // Ctrl+Tab goes to the next tab, as elsewhere
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(byte_map_);
     layout->addWidget(regions_, 1);
@@ -320,7 +321,9 @@ void StructureWindow::pixel_chosen(int x, int y) {
     if (const std::string bits = pixel_bits_text(origin); !bits.empty()) {
         // The pixel is part of its byte: say which bits, and mark them.
         hex_->set_bit_mark({origin.offset, origin.bit, origin.bits});
-        byte_status_->set_status(byte_status_->text() + QStringLiteral("  ") + to_qstring(bits));
+        const std::uint8_t byte = model_.bytes[static_cast<std::size_t>(origin.offset)];
+        byte_status_->set_status(byte_status_->text() + QStringLiteral("  ") +
+                                 to_qstring(bits + " (" + byte_bits_text(byte, origin) + ")"));
     }
 }
 

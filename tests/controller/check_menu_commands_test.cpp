@@ -339,6 +339,10 @@ TEST(StructureTexts, PixelBitsCountFromTheLowBit) {
     EXPECT_EQ(pixel_bits_text(pixel_origin(image, 3, 0)), "ビット 4-4");
     EXPECT_NE(pixel_probe_text(image, 3, 0).find("ビット 4-4"), std::string::npos);
     EXPECT_EQ(pixel_bits_text(pixel_origin(image, 0, 0)), "ビット 7-7");
+    // The byte in binary, bit 7 first, with the pixel's bits in brackets.
+    EXPECT_EQ(byte_bits_text(0xA8, pixel_origin(image, 3, 0)), "101[0]1000");
+    EXPECT_EQ(byte_bits_text(0x67, PixelOrigin{0, 0, 4, 1}), "0110[0111]");
+    EXPECT_EQ(byte_bits_text(0x67, PixelOrigin{0, 4, 4, 1}), "[0110]0111");
     // 8-bit and wider pixels are whole bytes: no bits to name.
     EXPECT_EQ(pixel_bits_text(PixelOrigin{54, 0, 8, 1}), "");
 }

@@ -226,7 +226,8 @@ void ByteTabTest::pixel_selects_its_byte_and_bits() {
     QTest::mouseClick(view, Qt::LeftButton, {}, target);
     QCOMPARE(window->hex_view()->cursor(), kPixels + 4 + 1);
     // Bits counted from the byte's lowest, as masks count them.
-    QVERIFY2(window->byte_status_line()->text().endsWith(QStringLiteral("ビット 0-3")),
+    // The byte 0x67 holds indices 6 and 7: the low nibble in brackets.
+    QVERIFY2(window->byte_status_line()->text().endsWith(QStringLiteral("ビット 0-3 (0110[0111])")),
              qPrintable(window->byte_status_line()->text()));
     QCOMPARE(window->hex_view()->bit_mark().bit, 0);
     QCOMPARE(window->hex_view()->bit_mark().bits, 4);

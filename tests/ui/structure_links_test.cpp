@@ -95,7 +95,7 @@ void StructureLinksTest::one_bit_pixel_marks_its_bit() {
     pelscan::ui::HexView* hex = window->hex_view();
     QCOMPARE(hex->selection_end() - hex->selection_start(), 1);
     const QString status = window->byte_status_line()->text();
-    QVERIFY2(status.endsWith(QStringLiteral("ビット 4-4")), qPrintable(status));
+    QVERIFY2(status.contains(QStringLiteral("ビット 4-4 (")), qPrintable(status));
     QCOMPARE(hex->bit_mark().offset, hex->cursor());
     QCOMPARE(hex->bit_mark().bit, 4);
     QCOMPARE(hex->bit_mark().bits, 1);
