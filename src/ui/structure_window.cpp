@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -67,6 +68,39 @@ bool span_holds(const QTreeWidgetItem* item, std::int64_t offset) {
     return item != nullptr && span_length(item) > 0 && offset >= span_start(item) &&
            offset < span_start(item) + span_length(item);
 }
+
+// Measures a message at the width of its column, so that it gets the rows
+// it needs when wrapped (a tree measures cells as if unbounded).
+class ColumnWidthDelegate : public QStyledItemDelegate {
+  public:
+    explicit ColumnWidthDelegate(QHeaderView* header)
+        : QStyledItemDelegate(header), header_(header) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        // The other columns are as wide as their text.
+        if (index.column() != kMessage) {
+            QStyleOptionViewItem whole(option);
+            whole.features &= ~QStyleOptionViewItem::WrapText;
+            return QStyledItemDelegate::sizeHint(whole, index);
+        }
+        QStyleOptionViewItem measured(option);
+        // A little narrower than the column, for the margins painting keeps.
+        measured.rect = QRect(0, 0, std::max(1, header_->sectionSize(index.column()) - 8),
+                              option.rect.height() + 1);
+        QSize size = QStyledItemDelegate::sizeHint(measured, index);
+        // Whole lines of the height one line takes: a fallback font for the
+        // Japanese text lays out taller lines than the measure gives.
+        QStyleOptionViewItem one_line(option);
+        one_line.features &= ~QStyleOptionViewItem::WrapText;
+        const int line = std::max(1, QStyledItemDelegate::sizeHint(one_line, index).height());
+        const int lines = std::max(1, (size.height() + line / 2) / line);
+        size.setHeight(lines * line + (lines > 1 ? 2 : 0));
+        return size;
+    }
+
+  private:
+    QHeaderView* header_;
+};
 
 // A row of a tree as one line of text, its columns separated by tabs.
 QString row_line(const QTreeWidgetItem* item) {
@@ -218,12 +252,18 @@ QWidget* StructureWindow::build_check_tab() {
     findings_->setHeaderLabels({qs(messages::kColumnSeverity), qs(messages::kColumnOffset),
                                 qs(messages::kColumnFinding), qs(messages::kColumnCode)});
     findings_->setRootIsDecorated(false);
+    // Each message whole: wrapped to its column, the rows laid out again when it changes.
     findings_->setWordWrap(true);
+    findings_->setTextElideMode(Qt::ElideNone);
     findings_->setAlternatingRowColors(true);
     QHeaderView* header = findings_->header();
     header->setStretchLastSection(false);
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
     header->setSectionResizeMode(kMessage, QHeaderView::Stretch);
+    findings_->setItemDelegate(new ColumnWidthDelegate(header));
+    connect(header, &QHeaderView::sectionResized, findings_, [this](int section) {
+        if (section == kMessage) findings_->doItemsLayout();
+    });
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(check_summary_);
     layout->addWidget(findings_, 1);

@@ -138,8 +138,7 @@ TEST(RepairPlan, PaddingCompletesALastRowThatLacksOnlyItsPadding) {
     const Bytes whole = make_bmp(padded_8bit());
     Bytes cut(whole.begin(), whole.end() - 1);  // the top row's padding byte
     testing::put_i32(cut, 2, static_cast<std::int32_t>(whole.size()));
-    EXPECT_EQ(codes_text(check_bmp(cut).findings),
-              "file-size-mismatch last-row-padding-missing");
+    EXPECT_EQ(codes_text(check_bmp(cut).findings), "file-size-mismatch last-row-padding-missing");
     EXPECT_EQ(changes_text(plan_for(cut)), "");
     const RepairPlan plan = plan_for(cut, true);
     ASSERT_EQ(changes_text(plan), "pixel data:last-row-padding-missing");

@@ -248,6 +248,18 @@ void StructureLinksTest::check_tab_lists_the_report() {
     list->setCurrentItem(list->topLevelItem(1));
     QCOMPARE(window->hex_view()->selection_start(), 54 + 16);
     QCOMPARE(window->hex_view()->selection_end(), 54 + 16 + 4);
+
+    // A message longer than its column wraps rather than being cut.
+    window =
+        open_structure(f, suite_file("b/badrle4.bmp"), "badrle4.bmp", StructureWindow::kCheckTab);
+    QVERIFY(window != nullptr);
+    window->resize(400, 520);  // as narrow as the other tabs let it be
+    QCoreApplication::processEvents();
+    list = window->finding_list();
+    const QTreeWidgetItem* delta = list->topLevelItem(1);
+    QCOMPARE(delta->text(3), QStringLiteral("rle-delta-outside"));
+    QVERIFY(list->fontMetrics().horizontalAdvance(delta->text(2)) > list->columnWidth(2));
+    QVERIFY(list->visualItemRect(delta).height() >= 2 * list->fontMetrics().height());
 }
 
 void StructureLinksTest::ctrl_c_copies_field_finding_and_bytes() {
