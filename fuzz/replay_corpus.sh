@@ -5,7 +5,7 @@
 # first input that crashes or breaks a checked promise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-targets=(header_listing_fuzzer controller_fuzzer decoder_fuzzer)
+targets=(header_listing_fuzzer controller_fuzzer decoder_fuzzer converter_fuzzer)
 
 source fuzz/configure_build.sh
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}"

@@ -3,7 +3,7 @@
 #
 #   bash fuzz/run_fuzz.sh SECONDS [TARGET...]
 #
-# TARGET: header_listing_fuzzer, controller_fuzzer, decoder_fuzzer (default: all three). Builds
+# TARGET: header_listing_fuzzer, controller_fuzzer, decoder_fuzzer, converter_fuzzer (default: all four). Builds
 # build-fuzz/ with clang-14, writes the seed corpus, and starts each target from
 # its own growing corpus in build-fuzz/runs/TARGET/corpus plus the seeds and the
 # bmpsuite images. Logs go to build-fuzz/runs/TARGET/fuzz.log, crashing inputs to
@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:?usage: bash fuzz/run_fuzz.sh SECONDS [TARGET...]}
 shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(header_listing_fuzzer controller_fuzzer decoder_fuzzer)
+[ ${#targets[@]} -eq 0 ] && targets=(header_listing_fuzzer controller_fuzzer decoder_fuzzer converter_fuzzer)
 
 source fuzz/configure_build.sh
 cmake --build build-fuzz -j 2 --target "${targets[@]}"

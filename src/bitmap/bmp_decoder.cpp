@@ -252,7 +252,7 @@ class ImageTarget final : public RowTarget {
             std::copy(row.rgba.begin(), row.rgba.end(), image_.rgba.begin() + 4 * at);
         }
         if (row.undefined > 0) mark_undefined(row.defined, at);
-        if (!row.rle_origins.empty()) {
+        if (!row.rle_origins.empty() && !image_.rle_origins.empty()) {
             std::copy(row.rle_origins.begin(), row.rle_origins.end(),
                       image_.rle_origins.begin() + at);
         }
@@ -278,7 +278,8 @@ class ImageTarget final : public RowTarget {
 };
 
 DecodedImage decode_kept(std::span<const std::uint8_t> bytes,
-                         const std::function<void(const DecodedRow&)>* also) {
+                         const std::function<void(const DecodedRow&)>* also,
+                         std::int64_t element = kFirstBitmap, bool keep_origins = true) {
     DecodedImage image;
     ImageTarget target(image, also);
     SpanSource source(bytes);
@@ -292,9 +293,11 @@ DecodedImage decode_kept(std::span<const std::uint8_t> bytes,
             } else {
                 image.rgba = LargeArray<std::uint8_t>(4 * pixels);
             }
-            if (plan.coded()) image.rle_origins = LargeArray<std::int64_t>(pixels);
+            if (plan.coded() && keep_origins) {
+                image.rle_origins = LargeArray<std::int64_t>(pixels);
+            }
         },
-        RowColours::indices_if_indexed);
+        RowColours::indices_if_indexed, element);
     return image;
 }
 
@@ -307,6 +310,10 @@ DecodedImage decode_bmp(std::span<const std::uint8_t> bytes) {
 DecodedImage decode_bmp(std::span<const std::uint8_t> bytes,
                         const std::function<void(const DecodedRow&)>& also) {
     return decode_kept(bytes, &also);
+}
+
+DecodedImage decode_bmp_pixels(std::span<const std::uint8_t> bytes, std::int64_t element) {
+    return decode_kept(bytes, nullptr, element, false);
 }
 
 DecodeReport decode_bmp_rows(std::span<const std::uint8_t> bytes,

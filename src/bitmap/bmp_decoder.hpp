@@ -182,6 +182,12 @@ DecodedImage decode_bmp(std::span<const std::uint8_t> bytes);
 DecodedImage decode_bmp(std::span<const std::uint8_t> bytes,
                         const std::function<void(const DecodedRow&)>& also);
 
+// Only the pixels, for a caller that makes a new picture of them: element
+// `element` of an OS/2 bitmap array (kFirstBitmap: the first bitmap, as
+// decode_bmp takes), without run-length origins (rle_origins stays empty).
+DecodedImage decode_bmp_pixels(std::span<const std::uint8_t> bytes,
+                               std::int64_t element = kFirstBitmap);
+
 // Decodes row by row, each picture row once, in the order the file stores them.
 DecodeReport decode_bmp_rows(std::span<const std::uint8_t> bytes,
                              const std::function<void(const DecodedRow&)>& row);

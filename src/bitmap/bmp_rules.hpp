@@ -27,6 +27,10 @@ enum class HeaderKind {
     v5,       // 124, and any larger size
 };
 
+// The largest resolution a header can sensibly give, in pixels per metre
+// (25,400 DPI); more is taken for a fault.
+inline constexpr std::int64_t kMaxPelsPerMeter = 1'000'000;
+
 // The information-header layout for a biSize value.
 HeaderKind header_kind_for_size(std::uint32_t header_size);
 

@@ -227,4 +227,9 @@ void write_edited_copy(const std::string& path, const ReadOnlyFile& source,
     });
 }
 
+bool same_file(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error) && !error;
+}
+
 }  // namespace pelscan

@@ -36,6 +36,10 @@ class ReadOnlyFile {
 
 std::vector<std::uint8_t> read_whole_file(const std::string& path);  // throws FileError
 
+// Whether two paths name the same existing file (through links or other
+// spellings); false when either cannot be reached.
+bool same_file(const std::string& a, const std::string& b);
+
 // Whether a written file that replaces another is flushed to the disk before
 // it takes its name, so that a crash leaves the old file or the new one whole:
 // `unsynced` only for files nobody keeps, such as a private scratch folder's.

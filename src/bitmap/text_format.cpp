@@ -55,4 +55,15 @@ std::optional<std::int64_t> offset_value(std::string_view text) {
     return value;
 }
 
+std::string grouped_decimal_text(std::int64_t value) {
+    const std::string digits = decimal_text(value);
+    const std::size_t sign = digits.starts_with('-') ? 1 : 0;
+    std::string text = digits.substr(0, sign);
+    for (std::size_t i = sign; i < digits.size(); ++i) {
+        if (i > sign && (digits.size() - i) % 3 == 0) text += ',';
+        text += digits[i];
+    }
+    return text;
+}
+
 }  // namespace pelscan

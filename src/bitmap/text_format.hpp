@@ -19,6 +19,9 @@ inline constexpr std::string_view kCrLf = "\r\n";
 std::string decimal_text(std::int64_t value);
 void append_decimal(std::string& out, std::int64_t value);
 
+// Thousands grouped with commas: "1,204", "-65,536".
+std::string grouped_decimal_text(std::int64_t value);
+
 // Like decimal_text, but zero and positive values get one leading space.
 std::string spaced_decimal_text(std::int64_t value);
 

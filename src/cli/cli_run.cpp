@@ -2,16 +2,19 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <thread>
 
 #include "bitmap/file_error.hpp"
 #include "bitmap/text_format.hpp"
 #include "cli/check_command.hpp"
 #include "cli/console_view.hpp"
+#include "cli/convert_command.hpp"
 #include "cli/diff_command.hpp"
 #include "cli/dump_command.hpp"
 #include "cli/fields_command.hpp"
@@ -25,6 +28,7 @@
 #include "controller/refusal.hpp"
 #include "reports/palette_export.hpp"
 #include "texts/cli_usage_texts.hpp"
+#include "texts/conversion_texts.hpp"
 #include "texts/messages.hpp"
 
 namespace pelscan::cli {
@@ -301,6 +305,105 @@ Subcommand dump_subcommand(CLI::App& app) {
             }};
 }
 
+// A whole number from `least` to `most`, written in decimal digits only.
+std::optional<int> bounded_number(const std::string& text, int least, int most) {
+    if (text.empty() || text.size() > 6 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    const int value = std::stoi(text);
+    if (value < least || value > most) return std::nullopt;
+    return value;
+}
+
+bool is_form_bit_count(const std::string& text) {
+    const std::optional<int> bits = bounded_number(text, 1, 32);
+    return bits && (*bits == 1 || *bits == 2 || *bits == 4 || *bits == 8 || *bits == 16 ||
+                    *bits == 24 || *bits == 32);
+}
+
+constexpr int kMostDpi = 25400;  // kMaxPelsPerMeter
+constexpr double kInchesPerMetre = 1 / 0.0254;
+
+// The settings of convert as the command line gives them, read once parsed.
+struct ConvertSettings {
+    ConvertCall call;
+    std::string header, bits, compression, masks, palette_size, resolution, target, index;
+};
+
+// Fills the request from the options given.
+void read_form_options(ConvertSettings& s, const CLI::App& sub) {
+    FormRequest& r = s.call.request;
+    if (sub.count("--header") > 0) r.header = form_header_named(s.header);
+    if (sub.count("--bits") > 0) r.bits = bounded_number(s.bits, 1, 32);
+    if (sub.count("--compression") > 0) r.compression = form_compression_named(s.compression);
+    if (sub.count("--masks") > 0) r.masks = channel_bits_named(s.masks);
+    if (sub.count("--palette-size") > 0) r.palette_size = bounded_number(s.palette_size, 1, 256);
+    if (sub.count("--resolution") > 0) {
+        const int dpi = bounded_number(s.resolution, 1, kMostDpi).value_or(0);
+        r.pels_per_metre = static_cast<std::int32_t>(std::nearbyint(dpi * kInchesPerMetre));
+    }
+    r.compatible = sub.count("--for") > 0;
+    if (sub.count("--index") > 0) s.call.element = element_index(s.index).value_or(kFirstBitmap);
+}
+
+// convert IN OUT [--header H] [--bits N] [--compression C] [--masks M] [--top-down]
+// [--palette-size N] [--resolution DPI] [--for compatible [--smallest]]
+// [--drop-alpha] [--reduce] [--index N] [--json]
+Subcommand convert_subcommand(CLI::App& app) {
+    auto s = std::make_shared<ConvertSettings>();
+    CLI::App* sub = add_subcommand(app, "convert");
+    sub->add_option("IN", s->call.in)->required();
+    sub->add_option("OUT", s->call.out)->required();
+    add_json_flag(*sub, s->call.json);
+    const auto one_of = [](std::string_view names) {
+        return std::string(messages::kCliNotAForm) + std::string(names);
+    };
+    const auto single = CLI::MultiOptionPolicy::Throw;
+    sub->add_option("--header", s->header)
+        ->check(value_check([](const std::string& t) { return form_header_named(t).has_value(); },
+                            one_of(messages::kCliHeaders), "H"))
+        ->multi_option_policy(single);
+    sub->add_option("--bits", s->bits)
+        ->check(value_check(is_form_bit_count, messages::kCliNotABitCount, "N"))
+        ->multi_option_policy(single);
+    sub->add_option("--compression", s->compression)
+        ->check(
+            value_check([](const std::string& t) { return form_compression_named(t).has_value(); },
+                        one_of(messages::kCliCompressions), "C"))
+        ->multi_option_policy(single);
+    sub->add_option("--masks", s->masks)
+        ->check(value_check([](const std::string& t) { return channel_bits_named(t).has_value(); },
+                            messages::kCliNotMasks, "M"))
+        ->multi_option_policy(single);
+    sub->add_flag("--top-down", s->call.request.top_down);
+    sub->add_option("--palette-size", s->palette_size)
+        ->check(
+            value_check([](const std::string& t) { return bounded_number(t, 1, 256).has_value(); },
+                        messages::kCliNotATableSize, "N"))
+        ->multi_option_policy(single);
+    sub->add_option("--resolution", s->resolution)
+        ->check(value_check(
+            [](const std::string& t) { return bounded_number(t, 1, kMostDpi).has_value(); },
+            messages::kCliNotAResolution, "DPI"))
+        ->multi_option_policy(single);
+    sub->add_option("--for", s->target)
+        ->check(value_check([](const std::string& t) { return t == "compatible"; },
+                            messages::kCliNotATarget, "compatible"))
+        ->multi_option_policy(single);
+    sub->add_flag("--smallest", s->call.request.smallest);
+    sub->add_flag("--drop-alpha", s->call.request.drop_alpha);
+    sub->add_flag("--reduce", s->call.request.reduce);
+    sub->add_option("--index", s->index)
+        ->check(value_check([](const std::string& t) { return element_index(t).has_value(); },
+                            messages::kCliNotAnIndex, "N"))
+        ->multi_option_policy(single);
+    return {sub, [s, sub](const Terminal& terminal) {
+                read_form_options(*s, *sub);
+                return run_convert(s->call, terminal);
+            }};
+}
+
 // The option names of a subcommand, long and short, as its help lists them.
 std::vector<std::string> option_names(const CLI::App& sub) {
     std::vector<std::string> names;
@@ -380,6 +483,7 @@ int run_parsed(const std::vector<std::string>& args, const Terminal& terminal) {
         repair_subcommand(app),
         diff_subcommand(app),
         dump_subcommand(app),
+        convert_subcommand(app),
     };
 
     try {

@@ -8,7 +8,7 @@ namespace pelscan {
 void ViewerController::convert_to_grey() {
     run_command([this] {
         if (!require_picture()) return;
-        PreviewPicture grey{copy_to_large_buffer(preview().bytes)};
+        PreviewPicture grey{copy_to_large_buffer(preview().bytes), std::string(kWorkingCopyName)};
         if (!grey_palette(grey.bytes, layout())) return refuse(Refusal::cannot_grey);
         // The working copy on disk is the grey picture, written in one piece.
         write_working_file(*this, kWorkingCopyName, grey.bytes);

@@ -43,6 +43,8 @@ void ViewerController::open_chosen_path(const std::string& path) {
 
     current_path_ = path;
     view_.set_caption(current_path_ + std::string(messages::kCaptionSuffix));
+    // A report on the file opened before must not stand beside this one.
+    view_.clear_listing();
     layout_ = read_bmp_layout(bytes);
     header_ = read_bitmap_header(layout_);
     view_.show_header(header_);

@@ -1,7 +1,6 @@
-#include <filesystem>
-#include <system_error>
-
+#include "bitmap/file_access.hpp"
 #include "bitmap/text_format.hpp"
+#include "controller/suggested_name.hpp"
 #include "controller/viewer_controller.hpp"
 #include "reports/check_report.hpp"
 #include "reports/file_repair.hpp"
@@ -51,19 +50,22 @@ std::string repair_message(const RepairPlan& plan, bool saved) {
     return text;
 }
 
-bool same_file(const std::string& a, const std::string& b) {
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error) && !error;
-}
-
 }  // namespace
 
 // The opened file is read again, as on disk, and never written: the repaired
 // copy goes to the file the user names, and only when no error is left in it.
+// The file is checked first, so that a name is asked only for a copy that
+// will be written.
 void ViewerController::repair_and_save() {
     run_command([this] {
         if (current_path_.empty()) return refuse(Refusal::no_file);
-        const std::string out = view_.ask_save_path();
+        const FileRepair planned = repair_file(current_path_, {}, false);
+        if (!planned.mends()) {
+            view_.show_message(repair_message(planned.plan, false), false);
+            return;
+        }
+        const std::string out =
+            view_.ask_repair_path(suggested_name(current_path_, "-repaired.bmp"));
         if (out.empty()) return;
         if (same_file(out, current_path_)) {
             view_.show_message(std::string(messages::kRepairOverOpenedFile), false);

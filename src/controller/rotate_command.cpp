@@ -18,7 +18,8 @@ void ViewerController::rotate() {
         save_working_copy(*this);
         // The rotation file is the previewed picture with its pixels turned in
         // place of the rows; padding and everything around the rows stay.
-        PreviewPicture result{copy_to_large_buffer(preview().bytes)};
+        PreviewPicture result{copy_to_large_buffer(preview().bytes),
+                              std::string(kRotationFileName)};
         rotate_pixel_rows_into(
             view_pixel_rows(preview().bytes, *rows), degrees,
             [this](const std::string& text) { view().set_progress_text(text); },

@@ -39,6 +39,8 @@ class ViewerController {
     // named on the command line or dropped on the window.
     void open_path(const std::string& path);
     void save_as();
+    // 変換して保存: the previewed picture in a form the user chooses, to a new file.
+    void convert_and_save();
     void exit_program();
     // Help menu.
     void show_help();

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "bitmap/bitmap_header_info.hpp"
 #include "controller/file_diff_result.hpp"
 #include "controller/preview_picture.hpp"
 #include "controller/structure_model.hpp"
+#include "conversions/form_choice.hpp"
 #include "reports/check_report.hpp"
 #include "reports/index_tally.hpp"
 #include "reports/listed_colour_table.hpp"
@@ -27,6 +30,12 @@ class ViewerView {
     // Empty text when the user cancelled.
     virtual std::string ask_open_path() = 0;
     virtual std::string ask_save_path() = 0;
+    // The Save dialog of 修復して保存, which suggests `suggested` (a full path);
+    // views without a dialog of their own answer as their Save dialog does.
+    virtual std::string ask_repair_path(const std::string& suggested) {
+        (void)suggested;
+        return ask_save_path();
+    }
     // The 16 header fields of the opened file.
     virtual void show_header(const BitmapHeaderInfo& header) = 0;
     // Empties the listing box and paints it empty at once, before a command
@@ -62,6 +71,18 @@ class ViewerView {
     // ファイルと比較: the listing box shows the comparison, and the structure
     // window can mark the differing pixels. Views without either ignore it.
     virtual void show_file_diff(const FileDiffResult& result) { (void)result; }
+    // 変換して保存: the form the user picks, `evaluate` telling what any
+    // request would come to for the picture; nothing when cancelled.
+    using FormEvaluator = std::function<FormChoice(const FormRequest&)>;
+    virtual std::optional<FormRequest> ask_conversion_form(const FormEvaluator& evaluate) {
+        (void)evaluate;
+        return std::nullopt;
+    }
+    // Its Save dialog, offering `suggested`; empty when cancelled.
+    virtual std::string ask_conversion_path(const std::string& suggested) {
+        (void)suggested;
+        return ask_save_path();
+    }
 };
 
 }  // namespace pelscan

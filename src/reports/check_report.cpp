@@ -32,7 +32,6 @@ namespace ih = bmp::info_header;
 namespace ch = bmp::core_header;
 
 // Resolutions above this many pixels per metre (25,400 dpi) are no real device's.
-constexpr std::int64_t kMaxPelsPerMeter = 1'000'000;
 // BMP sizes are 32-bit fields: pixel data beyond this fits in no BMP file.
 constexpr std::int64_t kMaxPixelBytes = 0xFFFFFFFF;
 // The pixels are decoded for the check only up to this many, or 256 per byte of

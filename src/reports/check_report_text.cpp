@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bitmap/text_format.hpp"
+#include "reports/listing_layout.hpp"
 #include "texts/messages.hpp"
 
 namespace pelscan {
@@ -29,24 +30,6 @@ std::string padded(std::string text, std::size_t columns, std::size_t width) {
     return text + ' ';
 }
 
-// Columns a UTF-8 character takes in the listing font: ASCII and half-width
-// katakana one, everything else two.
-std::size_t character_columns(std::string_view text, std::size_t at, std::size_t& length) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    length = std::min(length, text.size() - at);
-    if (length == 1) return 1;
-    if (length == 3) {
-        // U+FF61..U+FF9F: EF BD A1..EF BE 9F.
-        const auto second = static_cast<unsigned char>(text[at + 1]);
-        if (lead == 0xEF && (second == 0xBD || second == 0xBE)) {
-            const auto third = static_cast<unsigned char>(text[at + 2]);
-            if ((second == 0xBD && third >= 0xA1) || (second == 0xBE && third <= 0x9F)) return 1;
-        }
-    }
-    return 2;
-}
-
 // Breaks `text` into lines of at most `width` columns, between characters:
 // Japanese needs no spaces to break at.
 void append_wrapped(std::string& out, std::string_view text, std::string_view indent,
@@ -55,7 +38,7 @@ void append_wrapped(std::string& out, std::string_view text, std::string_view in
     out += indent;
     for (std::size_t at = 0; at < text.size();) {
         std::size_t length = 0;
-        const std::size_t columns = character_columns(text, at, length);
+        const std::size_t columns = listing_character_columns(text, at, length);
         if (used > 0 && used + columns > width) {
             while (out.back() == ' ') out.pop_back();
             out += kCrLf;
@@ -93,6 +76,20 @@ std::string check_listing_text(std::span<const Finding> findings, int columns) {
         text += std::string(kIndent) + "[" + std::string(kind.name) + "]" + std::string(kCrLf);
     }
     return text;
+}
+
+std::string check_summary_text(std::span<const Finding> findings, int columns) {
+    if (findings.empty()) return {};
+    std::string text;
+    for (const Severity severity : {Severity::error, Severity::warning, Severity::info}) {
+        const auto count = std::count_if(findings.begin(), findings.end(), [&](const Finding& f) {
+            return f.kind().severity == severity;
+        });
+        if (!text.empty()) text += messages::kSummarySeparator;
+        text += std::string(severity_text(severity, Language::japanese)) + " " +
+                decimal_text(count) + std::string(messages::kSummaryCount);
+    }
+    return lay_out_listing(text, columns);
 }
 
 std::string check_report_text(std::span<const Finding> findings, Language language) {

@@ -21,4 +21,9 @@ std::string check_report_text(std::span<const Finding> findings, Language langua
 // of its own so that it is never broken. Lines end with CR LF.
 std::string check_listing_text(std::span<const Finding> findings, int columns);
 
+// The line above the findings in the listing box: how many of each severity,
+// "エラー 1 件・警告 0 件・情報 2 件", laid out for a box `columns` half-width
+// characters wide, ending with CR LF. Empty when nothing was found.
+std::string check_summary_text(std::span<const Finding> findings, int columns);
+
 }  // namespace pelscan

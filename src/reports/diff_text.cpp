@@ -48,7 +48,7 @@ std::string structure_lines(const FileDiff& diff, const DiffWords& w) {
                 value_text(f.a, w) + " -> " + value_text(f.b, w) + "\n";
     }
     for (const RegionChange& r : diff.regions) {
-        text += "  " + std::string(w.region) + std::string(region_kind_name(r.kind)) + ": " +
+        text += "  " + std::string(w.region) + std::string(w.region_name(r.kind)) + ": " +
                 region_text(r.a, w) + " -> " + region_text(r.b, w) + "\n";
     }
     if (diff.a.table_entries != diff.b.table_entries) {

@@ -36,6 +36,8 @@ struct DiffWords {
     std::string_view more_end = " more";
     std::string_view other_bytes = "other bytes: ";
     std::string_view first_at = ", first at ";
+    // A region of the byte map by name: by default as the JSON output names it.
+    std::string_view (*region_name)(RegionKind) = region_kind_name;
 };
 
 // The same words in Japanese, for the window's listing box.

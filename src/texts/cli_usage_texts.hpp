@@ -37,7 +37,7 @@ struct CliOptionHelp {
     std::string_view line;
     std::string_view subcommand{};
 };
-inline constexpr std::array<CliOptionHelp, 19> kCliOptionHelp{{
+inline constexpr std::array<CliOptionHelp, 32> kCliOptionHelp{{
     {"--json", "  --json           print one line of JSON per file\n"},
     {"--json", "  --json           print the comparison as one line of JSON\n", "diff"},
     {"--json", "  --json           print one line of JSON per row of sixteen bytes\n", "dump"},
@@ -70,6 +70,25 @@ inline constexpr std::array<CliOptionHelp, 19> kCliOptionHelp{{
     {"--length",
      "  --length N       show N bytes (default: the headers, the colour table and the\n"
      "                   first pixel rows, or 256 bytes from an offset past them)\n"},
+    {"--index", "  --index N        read picture element N (from 0) of an OS/2 bitmap array\n",
+     "convert"},
+    {"--json", "  --json           print what was written as one line of JSON\n", "convert"},
+    {"--header", "  --header H       core (12 bytes), os2 (64), info (40), v4 (108) or v5 (124)\n"},
+    {"--bits", "  --bits N         1, 2, 4, 8, 16, 24 or 32 bits per pixel\n"},
+    {"--compression",
+     "  --compression C  none, rle (RLE4/RLE8 by the bits), huffman (OS/2, 1 bit),\n"
+     "                   bitfields or alphabitfields (16 and 32 bits)\n"},
+    {"--masks",
+     "  --masks M        555, 565, 8888 or bit counts R.G.B.A (4.4.4.4, 5.5.5.1, ...)\n"},
+    {"--top-down", "  --top-down       store the top row first\n"},
+    {"--palette-size", "  --palette-size N a colour table of exactly N entries\n"},
+    {"--resolution", "  --resolution DPI the resolution the header gives\n"},
+    {"--for",
+     "  --for compatible the form the most readers open: 40-byte header, 8 or 24 bits\n"
+     "                   (32 bits in a V4 header for a picture with alpha)\n"},
+    {"--smallest", "  --smallest       with --for compatible: 1 or 4 bits where they hold it\n"},
+    {"--drop-alpha", "  --drop-alpha     write every pixel opaque (the report counts them)\n"},
+    {"--reduce", "  --reduce         round channels to the nearest level of narrower masks\n"},
     {"--help", "  -h, --help       print this text\n"},
 }};
 

@@ -10,6 +10,7 @@ namespace pelscan::menu_captions {
 inline constexpr std::string_view kFile = "ファイル(&F)";
 inline constexpr std::string_view kOpen = "開く(&O)";
 inline constexpr std::string_view kSaveAs = "名前をつけて保存(&A)";
+inline constexpr std::string_view kConvertAndSave = "変換して保存(&E)...";
 inline constexpr std::string_view kExit = "終了(&X)";
 
 inline constexpr std::string_view kConvert = "変換(&T)";

@@ -55,8 +55,18 @@ inline constexpr std::string_view kNoColourTable = "パレットはありませ�
 inline constexpr std::string_view kListingError = "エラー";
 inline constexpr std::string_view kUnreadableColourTable = "パレットを読み取れません｡";
 
+// The preview's tooltip while it shows a working copy: the prefix, the copy's
+// path, the suffix. The window's title keeps the opened file's name.
+inline constexpr std::string_view kPreviewWorkingCopy = "作業コピーを表示しています: ";
+inline constexpr std::string_view kPreviewWorkingCopyEnd = "\n(開いたファイルは変わりません)";
+
 // The title of the Save As dialog: the menu entry 名前をつけて保存(&A) without its mnemonic.
 inline constexpr std::string_view kSaveAsTitle = "名前をつけて保存";
+// The title of 修復して保存's Save dialog, which saves a repaired copy.
+inline constexpr std::string_view kRepairSaveTitle = "修復したコピーを保存";
+// The file dialogs' filters: BMP pictures first, then every file.
+inline constexpr std::string_view kBmpFilter = "BMP 画像 (*.bmp *.dib)";
+inline constexpr std::string_view kAllFilesFilter = "すべてのファイル (*)";
 // Check report: one message per finding (see reports/finding_catalogue.hpp).
 inline constexpr std::string_view kCheckBadSignature = "ファイルの先頭が \"BM\" ではありません。";
 inline constexpr std::string_view kCheckTruncatedHeaders =
@@ -185,6 +195,44 @@ inline constexpr std::string_view kRepairInventedRows = "、作った行 ";
 inline constexpr std::string_view kRepairOverOpenedFile =
     "開いているファイルには保存できません。別の名前を選んでください。";
 
+// 変換して保存: the dialog, and the message after it.
+inline constexpr std::string_view kConvertTitle = "変換して保存";
+inline constexpr std::string_view kConvertSaveTitle = "変換した画像を保存";
+inline constexpr std::string_view kConvertHeader = "ヘッダー:";
+inline constexpr std::string_view kConvertBits = "ビット数:";
+inline constexpr std::string_view kConvertCompression = "圧縮:";
+inline constexpr std::string_view kConvertTopDown = "上の行から並べる";
+inline constexpr std::string_view kConvertCompatible = "互換性重視";
+inline constexpr std::string_view kConvertAuto = "自動";
+inline constexpr std::string_view kConvertHeaderNames[] = {
+    "12 バイト (OS/2 1.x)", "64 バイト (OS/2 2.x)", "40 バイト (Windows 3.x)", "108 バイト (V4)",
+    "124 バイト (V5)"};
+inline constexpr std::string_view kConvertCompressionNames[] = {
+    "なし", "RLE", "ハフマン 1D (OS/2)", "ビットフィールド", "アルファ付きビットフィールド"};
+inline constexpr std::string_view kConvertLossless = "損失なし: ";
+inline constexpr std::string_view kConvertLossy = "この形では保存できません: ";
+inline constexpr std::string_view kConvertNotAForm = "この組み合わせの形はありません。";
+inline constexpr std::string_view kConvertLossColours1 = "画像には ";
+inline constexpr std::string_view kConvertLossColours2 = " 色あり、";
+inline constexpr std::string_view kConvertLossColours3 = " 色までです。";
+inline constexpr std::string_view kConvertLossAlpha1 = "不透明でない画素が ";
+inline constexpr std::string_view kConvertLossAlpha2 = " 個あり、この形にはアルファがありません。";
+inline constexpr std::string_view kConvertLossLevels1 = "の値が ";
+inline constexpr std::string_view kConvertLossLevels2 = " 段階あり、そのうち ";
+inline constexpr std::string_view kConvertLossLevels3 = " 段階はマスクで表せません。";
+inline constexpr std::string_view kConvertLossSize1 = "画像の辺が ";
+inline constexpr std::string_view kConvertLossSize2 = " 画素あり、このヘッダーでは ";
+inline constexpr std::string_view kConvertLossSize3 = " までです。";
+inline constexpr std::string_view kConvertChannelNames[] = {"赤", "緑", "青", "アルファ"};
+inline constexpr std::string_view kConvertBitsUnit = " ビット";
+inline constexpr std::string_view kConvertBytesUnit = " バイト";
+inline constexpr std::string_view kConvertSaved = "変換して保存しました: ";
+inline constexpr std::string_view kConvertUnreadable = "画像を読めないため、変換できません。";
+inline constexpr std::string_view kConvertTooLarge =
+    "4 GiB を超えるため、BMP ファイルにできません。保存しませんでした。";
+inline constexpr std::string_view kConvertNotProven =
+    "変換した画像が元の画像と一致しないため、保存しませんでした（pelscan の誤りです）。";
+
 // ファイルと比較: the words of the report in the listing box.
 inline constexpr std::string_view kDiffSame = "同じ";
 inline constexpr std::string_view kDiffDifferent = "違いあり";
@@ -307,6 +355,9 @@ inline constexpr std::string_view kSeverityError = "エラー";
 inline constexpr std::string_view kSeverityWarning = "警告";
 inline constexpr std::string_view kSeverityInfo = "情報";
 inline constexpr std::string_view kCheckClean = "問題は見つかりませんでした。";
+// The summary line above the findings: "エラー 1 件・警告 0 件・情報 2 件".
+inline constexpr std::string_view kSummaryCount = " 件";
+inline constexpr std::string_view kSummarySeparator = "・";
 inline constexpr std::string_view kCheckCleanEnglish = "no findings";
 // The title of the palette export's Save dialog: its menu entry without the mnemonic.
 inline constexpr std::string_view kExportPaletteTitle = "パレットの書き出し";
@@ -356,9 +407,14 @@ inline constexpr std::string_view kCliUsage =
     "  pelscan-cli dump FILE [--offset N] [--length N]  "
     "バイトを16進で、どの構造のどの項目かの注釈つきで表示\n"
     "                                      (N は10進または 0x で始まる16進)\n"
+    "  pelscan-cli convert IN OUT [--header H] [--bits N] [--compression C] [--masks M] ...\n"
+    "                                      BMP または PNG の IN を指定の形の BMP にして OUT "
+    "に保存\n"
+    "                                      (色を失う形は断る。--for compatible: "
+    "多くの読み手が開ける形)\n"
     "  pelscan-cli --help | -h             この説明を表示\n"
     "  pelscan-cli --version               版を表示\n"
-    "--json を付けると header・palette・frequency・fields・layout・check・stats・repair "
+    "--json を付けると header・palette・frequency・fields・layout・check・stats・repair・convert "
     "は1ファイル1行、diff は1組1行、dump は1行ごとに1つの JSON で表示\n"
     "FILE は書き換えません。OUT が既にあれば置き換えます。\n"
     "終了コード: 0 成功、1 処理できない画像やファイル（check: 誤りのあるファイル）、2 "
@@ -400,9 +456,14 @@ inline constexpr std::string_view kCliUsage =
     "  pelscan-cli dump FILE [--offset N] [--length N]  print the bytes in hex, each row with the\n"
     "                                      regions, fields and pixels it holds (N decimal or 0x "
     "hex)\n"
+    "  pelscan-cli convert IN OUT [--header H] [--bits N] [--compression C] [--masks M] ...\n"
+    "                                      write IN (BMP or PNG) to OUT as a BMP of the form\n"
+    "                                      asked for, proven lossless or not written (--for\n"
+    "                                      compatible: the form the most readers open)\n"
     "  pelscan-cli --help | -h             print this text\n"
     "  pelscan-cli --version               print the version\n"
-    "With --json, header, palette, frequency, fields, layout, check, stats and repair print one "
+    "With --json, header, palette, frequency, fields, layout, check, stats, repair and convert "
+    "print one "
     "line of JSON per file,\n"
     "diff one per pair, dump one per row.\n"
     "FILE is never written. An existing OUT is replaced.\n"

@@ -15,14 +15,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <filesystem>
 #include <string_view>
 
+#include "controller/diff_listing.hpp"
+#include "controller/working_copy.hpp"
 #include "reports/check_report_text.hpp"
 #include "reports/colour_table_listing.hpp"
-#include "reports/diff_text.hpp"
 #include "reports/index_frequency.hpp"
 #include "texts/messages.hpp"
+#include "ui/field_box.hpp"
 #include "ui/file_drop_filter.hpp"
 #include "ui/main_window_layout.hpp"
 #include "ui/preview_box.hpp"
@@ -162,7 +163,8 @@ QWidget* MainWindow::make_control(const ControlPlace& control) {
             progress_caption_ = make_label(client_, control.caption);
             return progress_caption_;
         case ControlKind::field_box: {
-            auto* box = new QLineEdit(qs(control.caption), client_);
+            auto* box = new FieldBox(client_);
+            box->setText(qs(control.caption));
             field_boxes_[static_cast<std::size_t>(control.field)] = box;
             return box;
         }
@@ -301,6 +303,24 @@ std::string MainWindow::ask_save_path() {
     return to_utf8(path);
 }
 
+std::optional<FormRequest> MainWindow::ask_conversion_form(const FormEvaluator& evaluate) {
+    std::optional<FormRequest> request = dialogs_->ask_conversion_form(this, evaluate);
+    take_focus_back();
+    return request;
+}
+
+std::string MainWindow::ask_conversion_path(const std::string& suggested) {
+    const QString path = dialogs_->ask_conversion_path(this, to_qstring(suggested));
+    take_focus_back();
+    return to_utf8(path);
+}
+
+std::string MainWindow::ask_repair_path(const std::string& suggested) {
+    const QString path = dialogs_->ask_repair_path(this, to_qstring(suggested));
+    take_focus_back();
+    return to_utf8(path);
+}
+
 void MainWindow::show_structure(const StructureModel& model) {
     if (structure_window_ == nullptr) structure_window_ = new StructureWindow(this);
     structure_window_->show_model(model);
@@ -313,11 +333,7 @@ void MainWindow::show_structure(const StructureModel& model) {
 }
 
 void MainWindow::show_file_diff(const FileDiffResult& result) {
-    const auto name = [](const std::string& path) {
-        return std::filesystem::path(path).filename().string();
-    };
-    show_listing(
-        diff_text(result.diff, name(result.a_path), name(result.b_path), japanese_diff_words()));
+    show_laid_out_listing(diff_listing_text(result, listing_columns()));
     diff_image_ = result.image;
     diff_mask_ = result.mask;
     if (structure_window_ != nullptr) structure_window_->set_difference_mask(diff_mask_);
@@ -385,15 +401,24 @@ void MainWindow::show_index_frequency(const IndexCounts& counts) {
     show_listing(format_frequency_listing(counts));
 }
 
-void MainWindow::show_check_report(const CheckReport& report) {
-    // The lines are laid out for the box's width; the box must not break them
-    // again (it would split a code at its hyphens).
+int MainWindow::listing_columns() const {
     const qreal text_width =
         listing_->viewport()->width() - 2 * listing_->document()->documentMargin();
     const qreal half = QFontMetricsF(listing_->font()).horizontalAdvance(QLatin1Char('0'));
-    const int columns = half > 0 ? static_cast<int>(text_width / half) : 16;
-    show_listing(check_listing_text(report.findings, columns));
+    return half > 0 ? static_cast<int>(text_width / half) : 16;
+}
+
+void MainWindow::show_laid_out_listing(const std::string& text) {
+    // The lines are laid out for the box's width; the box must not break them
+    // again (it would split a code at its hyphens, an arrow at its dash).
+    show_listing(text);
     listing_->setLineWrapMode(QPlainTextEdit::NoWrap);
+}
+
+void MainWindow::show_check_report(const CheckReport& report) {
+    const int columns = listing_columns();
+    show_laid_out_listing(check_summary_text(report.findings, columns) +
+                          check_listing_text(report.findings, columns));
 }
 
 void MainWindow::set_progress_text(const std::string& text) {
@@ -437,6 +462,13 @@ void MainWindow::set_preview_size(double width, double height) {
 }
 
 void MainWindow::show_preview(const PreviewPicture& picture) {
+    // Where a working copy is seen, it says so; the title names the opened file.
+    preview_->setToolTip(
+        picture.working_file.empty()
+            ? QString()
+            : to_display_text(std::string(messages::kPreviewWorkingCopy) +
+                              working_file_path(working_dir_, picture.working_file) +
+                              std::string(messages::kPreviewWorkingCopyEnd)));
     if (picture.empty()) {
         preview_->show_nothing();
         return;

@@ -50,6 +50,9 @@ class MainWindow : public QMainWindow, public ViewerView {
     void beep() override;
     std::string ask_open_path() override;
     std::string ask_save_path() override;
+    std::optional<FormRequest> ask_conversion_form(const FormEvaluator& evaluate) override;
+    std::string ask_conversion_path(const std::string& suggested) override;
+    std::string ask_repair_path(const std::string& suggested) override;
     void show_structure(const StructureModel& model) override;
     void refresh_structure(const StructureModel& model) override;
     bool structure_shown() override;
@@ -87,6 +90,10 @@ class MainWindow : public QMainWindow, public ViewerView {
     void take_focus_back();
     // The listing box's whole text.
     void show_listing(const std::string& text);
+    // A text laid out for the box's width, which the box does not break again.
+    void show_laid_out_listing(const std::string& text);
+    // The box's width in half-width characters of its font.
+    int listing_columns() const;
     // Shows the newest progress caption at once.
     void paint_progress();
 

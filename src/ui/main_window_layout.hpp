@@ -114,9 +114,10 @@ struct MenuPlace {
     std::span<const MenuEntryPlace> entries;
 };
 
-inline constexpr std::array<MenuEntryPlace, 3> kFileMenu{{
+inline constexpr std::array<MenuEntryPlace, 4> kFileMenu{{
     {"mnu_file_open", menu_captions::kOpen, &ViewerController::open_file},
     {"mnu_file_save", menu_captions::kSaveAs, &ViewerController::save_as},
+    {"mnu_file_convert", menu_captions::kConvertAndSave, &ViewerController::convert_and_save},
     {"mnu_file_end", menu_captions::kExit, &ViewerController::exit_program},
 }};
 

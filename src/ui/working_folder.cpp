@@ -12,12 +12,20 @@ std::string choose_working_folder(std::string_view program_folder, std::string_v
                                   std::string_view home,
                                   const std::function<bool(const std::string&)>& can_write) {
     std::string program(program_folder);
-    if (can_write(program)) return program;
+    if (!installed_program_folder(program) && can_write(program)) return program;
     // A relative XDG_DATA_HOME is invalid and is ignored.
     std::string data_home = xdg_data_home.starts_with('/') ? std::string(xdg_data_home)
                                                            : std::string(home) + "/.local/share";
     while (data_home.size() > 1 && data_home.ends_with('/')) data_home.pop_back();
     return data_home == "/" ? "/pelscan" : data_home + "/pelscan";
+}
+
+bool installed_program_folder(std::string_view program_folder) {
+    const auto under = [program_folder](std::string_view root) {
+        return program_folder == root || (program_folder.starts_with(root) &&
+                                          program_folder.substr(root.size()).starts_with('/'));
+    };
+    return under("/usr") || under("/opt");
 }
 
 std::string working_folder() {

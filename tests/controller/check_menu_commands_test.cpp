@@ -120,6 +120,34 @@ TEST(CheckListing, WrapsMessagesKeepsCodesWholeAndSaysGapSizes) {
     EXPECT_EQ(check_listing_text({}, 16), "問題は見つかりませんでした。\r\n");
 }
 
+// A line above the findings counts them by severity; a clean file has only its one line.
+TEST(CheckListing, SummaryCountsEachSeverity) {
+    const std::vector<Finding> findings{{FindingCode::gap, 1062, 100},
+                                        {FindingCode::bad_planes, 26},
+                                        {FindingCode::colour_table_in_direct_colour, -1},
+                                        {FindingCode::file_size_mismatch, 2}};
+    EXPECT_EQ(check_summary_text(findings, 80), "エラー 1 件・警告 1 件・情報 2 件\r\n");
+    EXPECT_EQ(check_summary_text(std::span(findings).first(1), 80),
+              "エラー 0 件・警告 0 件・情報 1 件\r\n");
+    // A narrow box breaks the line after a count, never inside one.
+    EXPECT_EQ(check_summary_text(findings, 26), "エラー 1 件・警告 1 件・\r\n  情報 2 件\r\n");
+    EXPECT_EQ(check_summary_text({}, 80), "");
+}
+
+TEST_F(ControllerTest, CheckListingStartsWithTheSummary) {
+    BmpFields planes;
+    planes.planes = 2;
+    planes.palette = testing::sample_palette(256);
+    planes.pixels = Bytes(8, 0);
+    open_bytes(make_bmp(planes), "planes.bmp");
+    controller.check_file();
+    ASSERT_TRUE(view.check_report.has_value());
+    constexpr int kColumns = testing::FakeViewerView::kListingColumns;
+    EXPECT_EQ(view.listing, check_summary_text(view.check_report->findings, kColumns) +
+                                check_listing_text(view.check_report->findings, kColumns));
+    EXPECT_TRUE(view.listing.starts_with("エラー 1 件・")) << view.listing;
+}
+
 TEST_F(ControllerTest, StructureCarriesTheWholeCheckReport) {
     // bfSize wrong and four bytes between the table and the pixels.
     BmpFields bmp = testing::clean_8bit();

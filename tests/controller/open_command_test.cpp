@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "controller/preview_box_size.hpp"
@@ -173,6 +174,40 @@ TEST_F(ControllerTest, OpenPathDoesWhatOpenDoesAfterItsDialog) {
         EXPECT_TRUE(view.calls.back().critical);
         EXPECT_EQ(controller.current_path(), path);
         EXPECT_TRUE(controller.preview().empty());
+    }
+}
+
+// A report about the file opened before must not stand beside the new one:
+// every way of opening a file empties the listing box; a cancelled dialog or a
+// file that cannot be read leaves it, with the rest of the old document.
+TEST_F(ControllerTest, OpeningAFileClearsThePreviousReport) {
+    const std::string first = open_bytes(testing::make_8bit_bmp(4, 3, Bytes(12, 1)), "first.bmp");
+    const std::string second = files.file("second.bmp");
+    testing::write_bytes(second, testing::make_8bit_bmp(2, 2, Bytes(4, 0)));
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        bool clears;
+    } cases[] = {
+        {"Open",
+         [&] {
+             view.open_answers.push_back(second);
+             controller.open_file();
+         },
+         true},
+        {"named or dropped", [&] { controller.open_path(first); }, true},
+        {"Open cancelled", [&] { controller.open_file(); }, false},
+        {"cannot be read", [&] { controller.open_path(files.file("missing.bmp")); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller.open_path(first);
+        controller.check_file();
+        ASSERT_FALSE(view.listing.empty());
+        view.clear_calls();
+        c.open();
+        EXPECT_EQ(view.listing.empty(), c.clears) << view.listing;
+        EXPECT_EQ(view.count("clear_listing"), c.clears ? 1 : 0);
     }
 }
 

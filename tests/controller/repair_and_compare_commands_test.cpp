@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "reports/diff_text.hpp"
+#include "reports/listing_layout.hpp"
 #include "support/bmp_writer.hpp"
 #include "support/command_answer.hpp"
 #include "support/controller_fixture.hpp"
@@ -44,8 +46,9 @@ BmpFields planes_and_bits_broken() {
     return bmp;
 }
 
-// Each case opens a file, answers the Save dialog and looks at the one
-// message and at what was written.
+// Each case opens a file, answers the Save dialog if it is asked and looks at
+// the one message and at what was written. The dialog comes only when there
+// is something the repair can save: its name is asked after the check.
 TEST_F(ControllerTest, RepairSavesAMendedCopyOnlyWhenNoErrorIsLeft) {
     struct Case {
         const char* name;
@@ -69,7 +72,14 @@ TEST_F(ControllerTest, RepairSavesAMendedCopyOnlyWhenNoErrorIsLeft) {
         const std::string out = files.file(std::string(c.name) + " mended.bmp");
         view.save_answers.push_back(out);
         controller.repair_and_save();
-        EXPECT_EQ(view.ops(), (std::vector<std::string>{"ask_save_path", "show_message"}));
+        if (c.written) {
+            EXPECT_EQ(view.ops(), (std::vector<std::string>{"ask_repair_path", "show_message"}));
+            // The dialog suggests NAME-repaired.bmp beside the opened file.
+            EXPECT_EQ(view.calls[0].text, files.file(std::string(c.name) + "-repaired.bmp"));
+        } else {
+            EXPECT_EQ(view.ops(), (std::vector<std::string>{"show_message"}));
+            view.save_answers.clear();
+        }
         ASSERT_EQ(view.messages().size(), 1u);
         const std::string shown = view.messages()[0];
         if (c.whole_message) {
@@ -91,7 +101,7 @@ TEST_F(ControllerTest, RepairRefusesBeforeAskingOrWritesNothing) {
     const Bytes file = make_bmp(short_file_size());
     const std::string opened = open_bytes(file);
     controller.repair_and_save();  // the Save dialog cancelled
-    EXPECT_EQ(view.ops(), (std::vector<std::string>{"ask_save_path"}));
+    EXPECT_EQ(view.ops(), (std::vector<std::string>{"ask_repair_path"}));
 
     view.clear_calls();
     view.save_answers.push_back(opened);  // over the opened file
@@ -177,6 +187,70 @@ TEST_F(ControllerTest, CompareRefusesOrNamesTheFileItCannotRead) {
     controller.compare_with_file();
     EXPECT_EQ(view.messages(), file_error(messages::kCannotRead, opened));
     EXPECT_EQ(view.count("show_file_diff"), 0);
+}
+
+// The columns a listing line takes in the box's font.
+std::size_t line_columns(const std::string& line) {
+    std::size_t columns = 0;
+    for (std::size_t at = 0; at < line.size();) {
+        std::size_t length = 0;
+        columns += listing_character_columns(line, at, length);
+        at += length;
+    }
+    return columns;
+}
+
+std::vector<std::string> listing_lines(const std::string& listing) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < listing.size();) {
+        const std::size_t end = listing.find("\r\n", at);
+        EXPECT_NE(end, std::string::npos) << "every line ends with CR LF";
+        if (end == std::string::npos) break;
+        lines.push_back(listing.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+// The comparison in the listing box: within the box's width, the regions in
+// the window's words, and every arrow whole at the end of its line.
+TEST_F(ControllerTest, CompareListingFitsTheBoxWithJapaneseRegionsAndWholeArrows) {
+    open_bytes(make_bmp(testing::clean_8bit()), "a rather long name.bmp");
+    BmpFields longer_table = testing::clean_8bit();
+    longer_table.clr_used = 8;
+    longer_table.palette = testing::sample_palette(8);
+    const std::string other = files.file("other.bmp");
+    testing::write_bytes(other, make_bmp(longer_table));
+    view.open_answers.push_back(other);
+    controller.compare_with_file();
+
+    const std::string& listing = view.listing;
+    EXPECT_NE(listing.find("領域 カラーテーブル:"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("領域 画素データ:"), std::string::npos) << listing;
+    EXPECT_EQ(listing.find("colour_table"), std::string::npos) << listing;
+    EXPECT_EQ(listing.find("pixels"), std::string::npos) << listing;
+    const std::vector<std::string> lines = listing_lines(listing);
+    ASSERT_GT(lines.size(), 3u);
+    std::size_t arrows = 0;
+    for (const std::string& line : lines) {
+        EXPECT_LE(line_columns(line), std::size_t{testing::FakeViewerView::kListingColumns})
+            << line;
+        EXPECT_FALSE(line.ends_with("-") || line.find_first_not_of(' ') == line.find('>')) << line;
+        for (std::size_t at = line.find("->"); at != std::string::npos;
+             at = line.find("->", at + 2))
+            ++arrows;
+    }
+    // As many arrows as the report has: none was split.
+    const std::string report =
+        diff_text(view.file_diff->diff, "a rather long name.bmp", "other.bmp");
+    std::size_t expected = 0;
+    for (std::size_t at = report.find("->"); at != std::string::npos;
+         at = report.find("->", at + 2))
+        ++expected;
+    EXPECT_EQ(arrows, expected);
+    // A continuation is indented under the start of its line.
+    EXPECT_EQ(lines[0], "a rather long name.bmp ->");
+    EXPECT_TRUE(lines[1].starts_with("  other.bmp")) << lines[1];
 }
 
 }  // namespace

@@ -70,5 +70,19 @@ TEST_F(ControllerTest, GreyThenSaveAsWritesTheGreyBytes) {
     EXPECT_TRUE(view.messages().empty());
 }
 
+// The view learns which working copy the preview shows, to say so; the
+// caption keeps the opened file's path.
+TEST_F(ControllerTest, PreviewSaysWhichWorkingCopyItShows) {
+    const std::string opened = open_bytes(testing::make_8bit_bmp(4, 2, Bytes(8, 200)));
+    EXPECT_EQ(controller.preview().working_file, "");
+    controller.convert_to_grey();
+    EXPECT_EQ(view.shown.working_file, "PELSCAN.BMP");
+    controller.rotate();
+    EXPECT_EQ(view.shown.working_file, "PELSCANR.BMP");
+    EXPECT_EQ(view.caption, opened + " - pelscan");
+    controller.open_path(opened);
+    EXPECT_EQ(view.shown.working_file, "");
+}
+
 }  // namespace
 }  // namespace pelscan

@@ -34,7 +34,7 @@ expect() {  # expect "EXPECTED REPLIES" WORD...
   fi
 }
 
-expect "header palette frequency grey rotate render fields layout check stats repair diff dump" pelscan-cli ""
+expect "header palette frequency grey rotate render fields layout check stats repair diff dump convert" pelscan-cli ""
 expect "check" pelscan-cli ch
 expect "fields frequency" pelscan-cli f
 expect "--version" pelscan-cli --v
@@ -51,6 +51,9 @@ expect "--limit" pelscan-cli diff a.bmp b.bmp --l
 expect "--offset" pelscan-cli dump a.bmp --o
 expect "" pelscan-cli dump a.bmp --length ""
 expect "--index" pelscan-cli render a.bmp b.png --i
+expect "core os2 info v4 v5" pelscan-cli convert a.bmp b.bmp --header ""
+expect "rle" pelscan-cli convert a.bmp b.bmp --compression r
+expect "--drop-alpha" pelscan-cli convert a.bmp b.bmp --d
 expect "" pelscan-cli grey --j
 expect "" pelscan-cli nosuch --j
 expect "$work/a.bmp $work/b.bmp" pelscan-cli header "$work/"

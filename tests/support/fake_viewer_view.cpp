@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "controller/diff_listing.hpp"
 #include "reports/check_report_text.hpp"
 #include "reports/colour_table_listing.hpp"
 #include "reports/index_frequency.hpp"
@@ -62,6 +63,36 @@ std::string FakeViewerView::ask_save_path() {
     return answer;
 }
 
+std::optional<FormRequest> FakeViewerView::ask_conversion_form(const FormEvaluator& evaluate) {
+    record({"ask_conversion_form", ""});
+    if (form_answers.empty()) return std::nullopt;
+    FormRequest answer = form_answers.front();
+    form_answers.pop_front();
+    form_verdicts.push_back(evaluate(answer));
+    return answer;
+}
+
+std::string FakeViewerView::ask_conversion_path(const std::string& suggested) {
+    suggested_conversion_path = suggested;
+    std::string answer;
+    if (!conversion_path_answers.empty()) {
+        answer = conversion_path_answers.front();
+        conversion_path_answers.pop_front();
+    }
+    record({"ask_conversion_path", answer});
+    return answer;
+}
+
+std::string FakeViewerView::ask_repair_path(const std::string& suggested) {
+    std::string answer;
+    if (!save_answers.empty()) {
+        answer = save_answers.front();
+        save_answers.pop_front();
+    }
+    record({"ask_repair_path", suggested});
+    return answer;
+}
+
 void FakeViewerView::show_header(const BitmapHeaderInfo& shown_header) {
     record({"show_header", ""});
     header = shown_header;
@@ -90,7 +121,8 @@ void FakeViewerView::show_index_frequency(const IndexCounts& counts) {
 void FakeViewerView::show_check_report(const CheckReport& report) {
     record({"show_check_report", ""});
     check_report = report;
-    listing = check_listing_text(report.findings, kListingColumns);
+    listing = check_summary_text(report.findings, kListingColumns) +
+              check_listing_text(report.findings, kListingColumns);
 }
 
 void FakeViewerView::set_progress_text(const std::string& text) {
@@ -138,6 +170,7 @@ void FakeViewerView::show_structure(const StructureModel& model) {
 void FakeViewerView::show_file_diff(const FileDiffResult& result) {
     record({"show_file_diff", result.b_path});
     file_diff = result;
+    listing = diff_listing_text(result, kListingColumns);
 }
 
 ViewerView::PaletteExportChoice FakeViewerView::ask_palette_export_path() {

@@ -56,6 +56,12 @@ class FakeViewerView : public ViewerView {
     std::deque<PaletteExportChoice> export_answers;  // empty: the dialog is cancelled
     // The last comparison with another file.
     std::optional<FileDiffResult> file_diff;
+    // 変換して保存: the forms picked (none left: the dialog is cancelled), the
+    // verdict the evaluator gave each, the names given and the name offered.
+    std::deque<FormRequest> form_answers;
+    std::vector<FormChoice> form_verdicts;
+    std::deque<std::string> conversion_path_answers;
+    std::string suggested_conversion_path;
 
     // The operation names, in order; the texts of every message shown.
     std::vector<std::string> ops() const;
@@ -67,6 +73,10 @@ class FakeViewerView : public ViewerView {
     void beep() override;
     std::string ask_open_path() override;
     std::string ask_save_path() override;
+    std::optional<FormRequest> ask_conversion_form(const FormEvaluator& evaluate) override;
+    std::string ask_conversion_path(const std::string& suggested) override;
+    // Answered from save_answers; recorded with the suggested path as its text.
+    std::string ask_repair_path(const std::string& suggested) override;
     void show_header(const BitmapHeaderInfo& header) override;
     void clear_listing() override;
     void show_colour_table(const ListedColourTable& table) override;

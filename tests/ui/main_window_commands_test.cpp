@@ -73,6 +73,7 @@ void MainWindowCommandsTest::each_event_reaches_its_command() {
          [](WindowFixture& f, const QString&) {
              QCOMPARE(f.dialogs->open_asked, 1);
              QCOMPARE(field(f, "Text4"), QString("5"));
+             QCOMPARE(f.control<pelscan::ui::PreviewBox>("Image1")->toolTip(), QString());
          }},
         {"Image1", false, none,
          [](WindowFixture& f, const QString&) {
@@ -94,11 +95,19 @@ void MainWindowCommandsTest::each_event_reaches_its_command() {
          [](WindowFixture& f, const QString& opened) {
              const Bytes grey = pelscan::testing::read_bytes(f.work.file("PELSCAN.BMP"));
              QVERIFY(grey != pelscan::testing::read_bytes(opened.toStdString()));
-             QVERIFY(!f.control<pelscan::ui::PreviewBox>("Image1")->pixmap().isNull());
+             auto* preview = f.control<pelscan::ui::PreviewBox>("Image1");
+             QVERIFY(!preview->pixmap().isNull());
+             // The preview says it shows the working copy; the title keeps the file.
+             QVERIFY2(
+                 preview->toolTip().contains(QString::fromStdString(f.work.file("PELSCAN.BMP"))),
+                 qPrintable(preview->toolTip()));
+             QCOMPARE(f.window->windowTitle(), opened + " - pelscan");
          }},
         {"mnu_trn_rot", true, none,
          [](WindowFixture& f, const QString&) {
              QVERIFY(QFile::exists(QString::fromStdString(f.work.file("PELSCANR.BMP"))));
+             QVERIFY(f.control<pelscan::ui::PreviewBox>("Image1")->toolTip().contains(
+                 QString::fromStdString(f.work.file("PELSCANR.BMP"))));
              QCOMPARE(f.control<QLabel>("Label9")->text(),
                       QString::fromStdString(pelscan::row_progress_text(2, 3)));
          }},

@@ -1,4 +1,5 @@
 // The window's controls, menus, fonts and frame, as the user sees them.
+#include <QClipboard>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -37,6 +38,7 @@ class MainWindowLayoutTest : public QObject {
   private slots:
     void controls_stand_where_the_layout_places_them();
     void field_values_stand_beside_their_captions();
+    void long_values_are_whole_in_tooltip_and_copy();
     void menu_data();
     void menu();
     void menu_order();
@@ -211,6 +213,44 @@ void MainWindowLayoutTest::field_values_stand_beside_their_captions() {
         seen.insert(field);
     }
     QCOMPARE(seen.size(), expected.size());
+}
+
+// A value longer than its box stays whole where the user can reach it: the
+// box's tooltip, and a focus that selects it all, so Ctrl+C copies it. The
+// boxes keep their places and sizes.
+void MainWindowLayoutTest::long_values_are_whole_in_tooltip_and_copy() {
+    pelscan::testing::BmpFields bmp;
+    bmp.pixels = Bytes(8, 1);
+    bmp.file_size = 2111692253;
+    bmp.width = -2000000000;
+    WindowFixture f;
+    f.dialogs->open_answers.push_back(f.user_file(pelscan::testing::make_bmp(bmp)));
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    f.window->controller().open_file();
+
+    const struct {
+        const char* box;
+        QString value;
+    } cases[] = {{"Text1", "2111692253"}, {"Text4", "-2000000000"}, {"Text10", "BM"}};
+    for (const auto& c : cases) {
+        auto* box = f.control<QLineEdit>(c.box);
+        QCOMPARE(box->text(), c.value);
+        QCOMPARE(box->toolTip(), c.value);
+        QCOMPARE(box->size(), QSize(57, 18));
+        // Clicked into, the box selects its whole value; Ctrl+C copies it.
+        QApplication::clipboard()->clear();
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, 9));
+        QTRY_COMPARE(box->selectedText(), c.value);
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), c.value);
+        QCOMPARE(box->text(), c.value);
+    }
+    // Every field box has a tooltip of its value, even an empty one.
+    for (QLineEdit* box : f.window->centralWidget()->findChildren<QLineEdit*>()) {
+        if (box->objectName() == "text_ang") continue;
+        QCOMPARE(box->toolTip(), box->text());
+    }
 }
 
 void MainWindowLayoutTest::menu_data() {

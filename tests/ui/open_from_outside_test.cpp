@@ -1,12 +1,15 @@
 // A file named on the command line or dropped on the window opens as 開く
 // opens the file its dialog names.
+#include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QUrl>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 #include "texts/messages.hpp"
@@ -71,6 +74,7 @@ class OpenFromOutsideTest : public QObject {
     void dropped_file_opens_wherever_it_lands();
     void several_dropped_files_open_the_first();
     void drop_of_no_file_is_ignored();
+    void every_open_clears_the_previous_report();
 };
 
 void OpenFromOutsideTest::named_file_shows_what_open_shows() {
@@ -149,6 +153,49 @@ void OpenFromOutsideTest::drop_of_no_file_is_ignored() {
         QVERIFY(!drop(f.control<QWidget>("Form1Client"), data));
         QCOMPARE(f.window->windowTitle(), before);
         QVERIFY(f.dialogs->messages.empty());
+    }
+}
+
+// The check or the comparison of the file opened before leaves the listing
+// box when another file is opened, by the dialog, a drop or by name.
+void OpenFromOutsideTest::every_open_clears_the_previous_report() {
+    WindowFixture f;
+    f.window->show();
+    const QString first = f.user_file(picture(20, 10), "first.bmp");
+    const QString second = f.user_file(picture(30, 10), "second.bmp");
+    auto* listing = f.control<QPlainTextEdit>("Text7");
+    const auto trigger = [&](const char* entry) {
+        f.window->findChild<QAction*>(QString::fromLatin1(entry))->trigger();
+    };
+    const struct {
+        const char* name;
+        std::function<void()> report;
+        std::function<void()> open;
+    } cases[] = {
+        {"check, then Open", [&] { trigger("mnu_chk_check"); },
+         [&] {
+             f.dialogs->open_answers.push_back(second);
+             trigger("mnu_file_open");
+         }},
+        {"compare, then a drop",
+         [&] {
+             f.dialogs->open_answers.push_back(second);
+             trigger("mnu_chk_diff");
+         },
+         [&] {
+             const auto data = files_data({second});
+             QVERIFY(drop(f.control<QWidget>("Form1Client"), data.get()));
+         }},
+        {"colour table, then by name", [&] { f.control<QPushButton>("cmd_disp_pal")->click(); },
+         [&] { f.window->open_path(second.toStdString()); }},
+    };
+    for (const auto& c : cases) {
+        f.window->open_path(first.toStdString());
+        c.report();
+        QVERIFY2(!listing->toPlainText().isEmpty(), c.name);
+        c.open();
+        QCOMPARE(f.window->windowTitle(), second + " - pelscan");
+        QVERIFY2(listing->toPlainText().isEmpty(), c.name);
     }
 }
 

@@ -4,20 +4,28 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest>
 #include <functional>
 
+#include "private_settings.hpp"
 #include "support/temp_folder.hpp"
 #include "texts/messages.hpp"
 #include "ui/japanese_file_details.hpp"
+#include "ui/last_folder.hpp"
 #include "ui/qt_dialog_provider.hpp"
 #include "ui/qt_text.hpp"
 #include "ui/toolkit_language.hpp"
 #include "window_fixture.hpp"
 
 namespace {
+
+QFileDialog* file_dialog(QDialog& dialog) {
+    return qobject_cast<QFileDialog*>(&dialog);
+}
 
 // Runs `look` on the modal dialog that `open` shows, then closes the dialog.
 void with_modal_dialog(const std::function<void()>& open,
@@ -31,7 +39,7 @@ void with_modal_dialog(const std::function<void()>& open,
         poll.stop();
         seen = true;
         look(*dialog);
-        dialog->reject();
+        if (dialog->isVisible()) dialog->reject();
     });
     poll.start();
     open();
@@ -51,6 +59,14 @@ class QtDialogsTest : public QObject {
     void file_dialogs_are_the_toolkits_own_with_japanese_titles();
     void file_details_follow_the_japanese_locale();
     void message_box_carries_the_program_title();
+    void file_dialogs_offer_bmp_files_and_show_their_columns();
+    void save_adds_bmp_to_a_name_without_extension_data();
+    void save_adds_bmp_to_a_name_without_extension();
+    void dialogs_start_in_the_last_folder_used();
+    void repair_dialog_suggests_a_name_beside_the_file();
+
+  private:
+    pelscan::testing::PrivateSettings settings_;
 };
 
 void QtDialogsTest::initTestCase() {
@@ -139,6 +155,140 @@ void QtDialogsTest::message_box_carries_the_program_title() {
                               QCOMPARE(box->text(), QString("text"));
                               QCOMPARE(box->icon(),
                                        critical ? QMessageBox::Critical : QMessageBox::NoIcon);
+                          });
+    }
+}
+
+void QtDialogsTest::file_dialogs_offer_bmp_files_and_show_their_columns() {
+    pelscan::testing::TempFolder folder;
+    pelscan::testing::write_bytes(folder.file("a rather long name of a picture.bmp"),
+                                  pelscan::testing::Bytes(100, 1));
+    pelscan::ui::remember_folder_of(QString::fromStdString(folder.file("a.bmp")));
+    pelscan::ui::QtDialogProvider dialogs;
+    const QStringList filters{QString::fromUtf8("BMP 画像 (*.bmp *.dib)"),
+                              QString::fromUtf8("すべてのファイル (*)")};
+    const std::function<QString()> asks[] = {
+        [&] { return dialogs.ask_open_path(nullptr); },
+        [&] { return dialogs.ask_save_path(nullptr); },
+        [&] { return dialogs.ask_repair_path(nullptr, "/nowhere/a-repaired.bmp"); },
+    };
+    for (const auto& ask : asks) {
+        with_modal_dialog(ask, [&](QDialog& dialog) {
+            QFileDialog* files = file_dialog(dialog);
+            QVERIFY(files != nullptr);
+            QCOMPARE(files->nameFilters(), filters);
+            QCOMPARE(files->selectedNameFilter(), filters[0]);
+            // Every column of the detail view lies whole in the view, as wide
+            // as its heading needs.
+            auto* view = files->findChild<QTreeView*>(QStringLiteral("treeView"));
+            QVERIFY(view != nullptr && view->isVisible());
+            QHeaderView* header = view->header();
+            QCOMPARE(header->count(), 4);
+            for (int column = 0; column < header->count(); ++column) {
+                QVERIFY(!header->isSectionHidden(column));
+                QVERIFY2(header->sectionViewportPosition(column) + header->sectionSize(column) <=
+                             view->viewport()->width(),
+                         qPrintable(QString::number(column)));
+                const QString heading =
+                    header->model()->headerData(column, Qt::Horizontal).toString();
+                QVERIFY2(
+                    header->sectionSize(column) > header->fontMetrics().horizontalAdvance(heading),
+                    qPrintable(heading));
+            }
+            // The size, type and date of the file are not cut either.
+            QTRY_VERIFY(view->model()->rowCount(view->rootIndex()) > 0);
+            const auto* items = static_cast<const QAbstractItemView*>(view);
+            for (int column = 1; column < header->count(); ++column) {
+                QTRY_VERIFY2(header->sectionSize(column) >= items->sizeHintForColumn(column),
+                             qPrintable(QString::number(column)));
+            }
+            QVERIFY(header->sectionViewportPosition(3) + header->sectionSize(3) <=
+                    view->viewport()->width());
+        });
+    }
+}
+
+void QtDialogsTest::save_adds_bmp_to_a_name_without_extension_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("BMP filter, no extension") << "saved_rot" << 0 << "saved_rot.bmp";
+    QTest::newRow("BMP filter, an extension") << "saved.dib" << 0 << "saved.dib";
+    QTest::newRow("every file, no extension") << "saved_rot" << 1 << "saved_rot";
+}
+
+void QtDialogsTest::save_adds_bmp_to_a_name_without_extension() {
+    QFETCH(QString, typed);
+    QFETCH(int, filter);
+    QFETCH(QString, saved);
+    pelscan::testing::TempFolder folder;
+    pelscan::ui::remember_folder_of(QString::fromStdString(folder.file("x.bmp")));
+    pelscan::ui::QtDialogProvider dialogs;
+    QString answer;
+    with_modal_dialog([&] { answer = dialogs.ask_save_path(nullptr); },
+                      [&](QDialog& dialog) {
+                          QFileDialog* files = file_dialog(dialog);
+                          files->selectNameFilter(files->nameFilters().value(filter));
+                          files->selectFile(typed);
+                          static_cast<QDialog*>(files)->accept();
+                      });
+    QCOMPARE(answer, QString::fromStdString(folder.file(saved.toStdString())));
+}
+
+void QtDialogsTest::dialogs_start_in_the_last_folder_used() {
+    pelscan::testing::TempFolder first;
+    pelscan::testing::TempFolder second;
+    const QString picture = QString::fromStdString(second.file("picture.bmp"));
+    pelscan::testing::write_bytes(picture.toStdString(), pelscan::testing::Bytes(10, 1));
+    pelscan::ui::remember_folder_of(QString::fromStdString(first.file("x.bmp")));
+    QString answer;
+    {
+        pelscan::ui::QtDialogProvider dialogs;
+        with_modal_dialog([&] { answer = dialogs.ask_open_path(nullptr); },
+                          [&](QDialog& dialog) {
+                              QFileDialog* files = file_dialog(dialog);
+                              QCOMPARE(files->directory().absolutePath(),
+                                       QString::fromStdString(first.path()));
+                              files->selectFile(picture);
+                              static_cast<QDialog*>(files)->accept();
+                          });
+        QCOMPARE(answer, picture);
+    }
+    // The next dialog, in this run or a later one, starts where the file was chosen.
+    pelscan::ui::QtDialogProvider later;
+    with_modal_dialog([&] { answer = later.ask_save_path(nullptr); },
+                      [&](QDialog& dialog) {
+                          QCOMPARE(file_dialog(dialog)->directory().absolutePath(),
+                                   QString::fromStdString(second.path()));
+                      });
+    QCOMPARE(pelscan::ui::last_folder(), QString::fromStdString(second.path()));
+}
+
+void QtDialogsTest::repair_dialog_suggests_a_name_beside_the_file() {
+    pelscan::testing::TempFolder beside;
+    pelscan::testing::TempFolder last;
+    pelscan::ui::remember_folder_of(QString::fromStdString(last.file("x.bmp")));
+    pelscan::ui::QtDialogProvider dialogs;
+    const struct {
+        QString suggested;
+        QString folder;  // where the dialog starts
+    } cases[] = {
+        {QString::fromStdString(beside.file("photo-repaired.bmp")),
+         QString::fromStdString(beside.path())},
+        // A folder where no file can be made: the last folder used.
+        {QStringLiteral("/nonexistent folder/photo-repaired.bmp"),
+         QString::fromStdString(last.path())},
+    };
+    for (const auto& c : cases) {
+        with_modal_dialog([&] { dialogs.ask_repair_path(nullptr, c.suggested); },
+                          [&](QDialog& dialog) {
+                              QFileDialog* files = file_dialog(dialog);
+                              QCOMPARE(files->windowTitle(),
+                                       QString::fromUtf8("修復したコピーを保存"));
+                              QCOMPARE(files->acceptMode(), QFileDialog::AcceptSave);
+                              QCOMPARE(files->directory().absolutePath(), c.folder);
+                              QCOMPARE(QFileInfo(files->selectedFiles().value(0)).fileName(),
+                                       QStringLiteral("photo-repaired.bmp"));
                           });
     }
 }

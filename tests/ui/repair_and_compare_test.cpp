@@ -3,6 +3,7 @@
 // in the listing box, and the differing pixels marked in the 画素 tab.
 #include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QtTest>
 #include <filesystem>
@@ -62,6 +63,8 @@ void RepairAndCompareTest::repair_saves_a_mended_copy() {
     f.dialogs->save_answers.push_back(QString::fromStdString(out));
     trigger(f, "mnu_chk_repair");
     QCOMPARE(f.dialogs->save_asked, 1);
+    QCOMPARE(f.dialogs->repair_suggested,
+             QString::fromStdString(f.files.file("picture-repaired.bmp")));
     QCOMPARE(f.dialogs->messages.size(), std::size_t{1});
     QCOMPARE(f.dialogs->messages[0].text,
              QStringLiteral("次の箇所を直して保存しました。\n"
@@ -77,14 +80,22 @@ void RepairAndCompareTest::repair_writes_nothing_when_it_should_not() {
     QCOMPARE(f.dialogs->save_asked, 0);
     QCOMPARE(f.dialogs->messages.size(), std::size_t{1});
 
-    const QString in = open_file(f, make_bmp(clean_8bit()));
+    BmpFields short_size = clean_8bit();
+    short_size.file_size = 68;
+    open_file(f, make_bmp(short_size), "short.bmp");
     const std::string out = f.files.file("mended.bmp");
     trigger(f, "mnu_chk_repair");  // the Save dialog cancelled
+    QCOMPARE(f.dialogs->save_asked, 1);
     QCOMPARE(f.dialogs->messages.size(), std::size_t{1});
+
+    // Nothing to repair: said at once, before any dialog.
+    open_file(f, make_bmp(clean_8bit()));
     f.dialogs->save_answers.push_back(QString::fromStdString(out));
-    trigger(f, "mnu_chk_repair");  // nothing to repair
+    trigger(f, "mnu_chk_repair");
     QCOMPARE(f.dialogs->messages.back().text,
              QStringLiteral("直す必要のある箇所はありません。保存しませんでした。"));
+    QCOMPARE(f.dialogs->save_asked, 1);
+    f.dialogs->save_answers.clear();
     QVERIFY(!std::filesystem::exists(out));
 
     BmpFields wide = clean_8bit();
@@ -92,19 +103,22 @@ void RepairAndCompareTest::repair_writes_nothing_when_it_should_not() {
     wide.bits = 7;
     const QString broken = open_file(f, make_bmp(wide), "broken.bmp");
     const Bytes before = read_bytes(broken.toStdString());
-    f.dialogs->save_answers.push_back(QString::fromStdString(out));
-    trigger(f, "mnu_chk_repair");  // an error remains
+    trigger(f, "mnu_chk_repair");  // an error remains: no dialog either
+    QCOMPARE(f.dialogs->save_asked, 1);
     const QString message = f.dialogs->messages.back().text;
     QVERIFY2(message.startsWith(QStringLiteral("直せない誤りが残るため、保存しませんでした。")),
              qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("直せなかった指摘:\n  bad-bit-count")),
              qPrintable(message));
     QVERIFY(!std::filesystem::exists(out));
-    f.dialogs->save_answers.push_back(broken);
+    QVERIFY(read_bytes(broken.toStdString()) == before);
+
+    const QString repairable = open_file(f, make_bmp(short_size), "short.bmp");
+    f.dialogs->save_answers.push_back(repairable);
     trigger(f, "mnu_chk_repair");  // never over the opened file
     QCOMPARE(f.dialogs->messages.back().text,
              QStringLiteral("開いているファイルには保存できません。別の名前を選んでください。"));
-    QVERIFY(read_bytes(broken.toStdString()) == before);
+    QVERIFY(read_bytes(repairable.toStdString()) == make_bmp(short_size));
 }
 
 void RepairAndCompareTest::compare_lists_the_differences() {
@@ -114,12 +128,25 @@ void RepairAndCompareTest::compare_lists_the_differences() {
     QCOMPARE(f.control<QPlainTextEdit>("Text7")->toPlainText(), QString());
     f.dialogs->open_answers.push_back(f.user_file(red_entry_2(), "other.bmp"));
     trigger(f, "mnu_chk_diff");
-    QCOMPARE(f.control<QPlainTextEdit>("Text7")->toPlainText(),
-             QStringLiteral("picture.bmp -> other.bmp: 違いあり\n"
-                            "  パレット番号 2: #01FD02 -> #FF0000\n"
-                            "  画素: 2 / 8 が異なる、範囲 1,0 2x2、チャンネルの最大差 254\n"
-                            "  画素 1,0: #01FD02 -> #FF0000\n"
-                            "  画素 2,1: #01FD02 -> #FF0000\n"));
+    // Laid out for the box: the report's words, broken only between them,
+    // every line within the box and no arrow split.
+    auto* listing = f.control<QPlainTextEdit>("Text7");
+    const QString shown = listing->toPlainText();
+    const QString report = QStringLiteral(
+        "picture.bmp -> other.bmp: 違いあり\n"
+        "  パレット番号 2: #01FD02 -> #FF0000\n"
+        "  画素: 2 / 8 が異なる、範囲 1,0 2x2、チャンネルの最大差 254\n"
+        "  画素 1,0: #01FD02 -> #FF0000\n"
+        "  画素 2,1: #01FD02 -> #FF0000\n");
+    const auto words = [](QString text) { return text.remove(QRegularExpression("\\s")); };
+    QCOMPARE(words(shown), words(report));
+    QVERIFY2(shown.count("\n") > report.count("\n"), qPrintable(shown));
+    QCOMPARE(shown.count("->"), report.count("->"));
+    QCOMPARE(listing->lineWrapMode(), QPlainTextEdit::NoWrap);
+    const QFontMetrics metrics(listing->font());
+    for (const QString& line : shown.split('\n')) {
+        QVERIFY2(metrics.horizontalAdvance(line) <= listing->viewport()->width(), qPrintable(line));
+    }
     QVERIFY(f.dialogs->messages.empty());
 }
 

@@ -38,6 +38,12 @@ class ScriptedDialogs : public ui::DialogProvider {
         while_open();
         return next(save_answers);
     }
+    // The repair's Save dialog answers from save_answers too.
+    QString repair_suggested;
+    QString ask_repair_path(QWidget* parent, const QString& suggested) override {
+        repair_suggested = suggested;
+        return ask_save_path(parent);
+    }
     // The export dialog answers with the next path and the filter at that place.
     std::deque<std::pair<QString, int>> export_answers;
     QStringList export_filters;
@@ -55,6 +61,26 @@ class ScriptedDialogs : public ui::DialogProvider {
         while_open();
     }
     void beep() override { ++beeps; }
+    // 変換して保存: each answer picks a form (none left: cancelled); the
+    // verdict the evaluator gave each answer is kept, and the name offered.
+    std::deque<FormRequest> form_answers;
+    std::vector<FormChoice> form_verdicts;
+    std::deque<QString> conversion_path_answers;
+    QString suggested_path;
+    std::optional<FormRequest> ask_conversion_form(
+        QWidget*, const ViewerView::FormEvaluator& evaluate) override {
+        while_open();
+        if (form_answers.empty()) return std::nullopt;
+        FormRequest answer = form_answers.front();
+        form_answers.pop_front();
+        form_verdicts.push_back(evaluate(answer));
+        return answer;
+    }
+    QString ask_conversion_path(QWidget*, const QString& suggested) override {
+        suggested_path = suggested;
+        while_open();
+        return next(conversion_path_answers);
+    }
 
   private:
     static QString next(std::deque<QString>& answers) {

@@ -27,35 +27,50 @@ class WorkingFolderTest : public QObject {
 void WorkingFolderTest::choice_data() {
     // The writability of a folder is decided here by the test, since root may
     // write even a read-only folder.
+    QTest::addColumn<QString>("program");
     QTest::addColumn<bool>("program_writable");
     QTest::addColumn<QString>("xdg_data_home");
     QTest::addColumn<QString>("chosen");
-    QTest::newRow("program folder writable") << true << "/data"
-                                             << "/opt/pelscan";
-    QTest::newRow("read-only, XDG_DATA_HOME set") << false << "/data"
-                                                  << "/data/pelscan";
-    QTest::newRow("read-only, trailing separator") << false << "/data/"
-                                                   << "/data/pelscan";
-    QTest::newRow("read-only, XDG_DATA_HOME unset") << false << ""
-                                                    << "/home/u/.local/share/pelscan";
-    QTest::newRow("read-only, XDG_DATA_HOME relative") << false << "data"
-                                                       << "/home/u/.local/share/pelscan";
+    QTest::addColumn<bool>("asked");  // whether the program's folder was tried
+    QTest::newRow("build or unpacked copy, writable") << "/home/u/pelscan" << true << "/data"
+                                                      << "/home/u/pelscan" << true;
+    QTest::newRow("read-only, XDG_DATA_HOME set") << "/home/u/pelscan" << false << "/data"
+                                                  << "/data/pelscan" << true;
+    QTest::newRow("read-only, trailing separator") << "/home/u/pelscan" << false << "/data/"
+                                                   << "/data/pelscan" << true;
+    QTest::newRow("read-only, XDG_DATA_HOME unset") << "/home/u/pelscan" << false << ""
+                                                    << "/home/u/.local/share/pelscan" << true;
+    QTest::newRow("read-only, XDG_DATA_HOME relative") << "/home/u/pelscan" << false << "data"
+                                                       << "/home/u/.local/share/pelscan" << true;
+    // An installed copy never writes beside itself, even run by root.
+    QTest::newRow("installed in /usr/bin, writable") << "/usr/bin" << true << "/data"
+                                                     << "/data/pelscan" << false;
+    QTest::newRow("installed in /usr/local/bin, writable")
+        << "/usr/local/bin" << true << ""
+        << "/home/u/.local/share/pelscan" << false;
+    QTest::newRow("installed in /opt, writable") << "/opt/pelscan/bin" << true << "/data"
+                                                 << "/data/pelscan" << false;
+    QTest::newRow("a folder only named like /usr") << "/usrdata/pelscan" << true << "/data"
+                                                   << "/usrdata/pelscan" << true;
 }
 
 void WorkingFolderTest::choice() {
+    QFETCH(QString, program);
     QFETCH(bool, program_writable);
     QFETCH(QString, xdg_data_home);
     QFETCH(QString, chosen);
-    std::vector<std::string> asked;
+    QFETCH(bool, asked);
+    std::vector<std::string> tried;
     const auto can_write = [&](const std::string& folder) {
-        asked.push_back(folder);
+        tried.push_back(folder);
         return program_writable;
     };
     QCOMPARE(QString::fromStdString(pelscan::ui::choose_working_folder(
-                 "/opt/pelscan", xdg_data_home.toStdString(), "/home/u", can_write)),
+                 program.toStdString(), xdg_data_home.toStdString(), "/home/u", can_write)),
              chosen);
     // Only the program's folder is tried: the fallback is made when needed.
-    QCOMPARE(asked, std::vector<std::string>{"/opt/pelscan"});
+    QCOMPARE(tried,
+             asked ? std::vector<std::string>{program.toStdString()} : std::vector<std::string>{});
 }
 
 void WorkingFolderTest::writable_folders() {
