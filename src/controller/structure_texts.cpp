@@ -99,9 +99,9 @@ std::string finding_counts_text(std::span<const Finding> findings) {
                                        messages::kSeverityInfo};
     std::string text;
     for (int i = 0; i < 3; ++i) {
-        if (i > 0) text += messages::kCountSeparator;
-        text += std::string(names[i]) + " " + decimal_text(counts[i]) + " " +
-                std::string(messages::kCountUnit);
+        if (i > 0) text += messages::kSummarySeparator;
+        text += std::string(names[i]) + " " + decimal_text(counts[i]) +
+                std::string(messages::kSummaryCount);
     }
     return text;
 }

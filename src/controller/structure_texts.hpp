@@ -31,7 +31,8 @@ std::string pixel_bits_text(const PixelOrigin& origin);
 // A byte in binary, bit 7 first, the pixel's bits in brackets: "101[0]1000".
 std::string byte_bits_text(std::uint8_t byte, const PixelOrigin& origin);
 
-// The counts of a check report: "エラー 1 件・警告 2 件・情報 0 件".
+// The counts of a check report on one line, "エラー 1 件・警告 2 件・情報 0 件", also
+// for a report without findings (check_summary_text lays them out for the listing box).
 std::string finding_counts_text(std::span<const Finding> findings);
 
 // A region of the byte map as the window names it: "カラーテーブル", "隙間"...
