@@ -103,7 +103,9 @@ class RowDecoder final : public EncodedRowSink {
     }
 
     void stored_rows() {
-        const std::int64_t end = plan_.pixel_offset + plan_.stride * plan_.rows;  // < 2^63: checked
+        // The last stored row's pixels, without its padding (< 2^63: checked).
+        const std::int64_t end = plan_.pixel_offset + plan_.stride * (plan_.rows - 1) +
+                                 bmp::row_pixel_bytes(plan_.width, plan_.bits);
         if (end > file_size_) report_.faults.note(DecodeFaultKind::pixels_cut, file_size_);
         for (std::int64_t s = 0; s < plan_.rows; ++s) stored_row(s);
     }
@@ -352,7 +354,7 @@ PixelOrigin pixel_origin(const DecodedImage& image, std::int64_t x, std::int64_t
     if (!image.defined(i)) return {};
     if (image.form == PixelForm::huffman1d) {
         const std::int64_t bit = image.rle_origins[i];
-        return {bit / 8, static_cast<int>(bit % 8), 0};
+        return {bit / 8, 7 - static_cast<int>(bit % 8), 0};
     }
     if (!image.rle_origins.empty()) return {image.rle_origins[i], 0, 0};
     // A pixel of an embedded picture comes from the stream as a whole.
@@ -364,7 +366,30 @@ PixelOrigin pixel_origin(const DecodedImage& image, std::int64_t x, std::int64_t
     PixelOrigin origin;
     origin.offset = layout.pixel_offset + stored * layout.stride + first_bit / 8;
     origin.bits = static_cast<int>(bits);
-    origin.bit = bits < 8 ? static_cast<int>(first_bit % 8) : 0;
+    // Packed pixels fill their byte from its top bit down.
+    origin.bit = bits < 8 ? static_cast<int>(8 - first_bit % 8 - bits) : 0;
+    origin.length = std::max<std::int64_t>(1, bits / 8);
+    return origin;
+}
+
+PixelOrigin pixel_source(const DecodedImage& image, std::span<const std::uint8_t> bytes,
+                         std::int64_t x, std::int64_t y) {
+    PixelOrigin origin = pixel_origin(image, x, y);
+    if (origin.offset < 0 || (image.form != PixelForm::rle8 && image.form != PixelForm::rle4)) {
+        return origin;
+    }
+    const bool four_bit = image.form == PixelForm::rle4;
+    const RleCode code =
+        rle_code_holding(bytes, image.layout.pixel_offset, four_bit, origin.offset);
+    if (code.start == origin.offset) {
+        origin.length = code.length;  // a run: its count and its value
+    } else if (four_bit) {
+        // A literal byte holds two pixels, the first in its high nibble.
+        const bool second =
+            x > 0 && image.rle_origins[image.pixel_index(x - 1, y)] == origin.offset;
+        origin.bit = second ? 0 : 4;
+        origin.bits = 4;
+    }
     return origin;
 }
 

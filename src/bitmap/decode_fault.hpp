@@ -11,8 +11,11 @@ namespace pelscan {
 enum class DecodeFaultKind {
     rle_overrun,           // a code writes past its row's stride or past the last row
     rle_run_into_padding,  // a code writes into a row's padding columns only
+    rle_delta_outside,     // a delta moves above the top row or right of the last column
     rle_end_missing,       // the codes run out before an end-of-bitmap code (no offset)
-    pixels_cut,            // uncompressed rows run past the end of the file (offset: its size)
+    // Uncompressed pixels run past the end of the file (offset: its size); a
+    // last row that lacks only its padding is no fault of the pixels.
+    pixels_cut,
     index_past_table,      // a defined pixel's index lies past the colour table
     bits_outside_masks,    // a 16- or 32-bit pixel has bits no mask covers
     unused_byte_set,       // an uncompressed 32-bit pixel's fourth byte (unused) is not 0

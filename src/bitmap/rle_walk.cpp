@@ -64,6 +64,10 @@ class Walker {
                 }
                 const std::uint8_t dx = at(p + 2);
                 const std::uint8_t dy = at(p + 3);
+                // A reader that follows such a delta unchecked writes outside its picture.
+                if ((dy > 0 && y_ + dy >= rows_) || (dx > 0 && x_ + dx > width_)) {
+                    faults_.note(DecodeFaultKind::rle_delta_outside, p);
+                }
                 next_rows(dy);
                 x_ += dx;
                 p += 4;
@@ -187,6 +191,29 @@ void walk_rle(ByteSource& source, std::int64_t start, bool four_bit, std::int64_
               DecodeFaults& faults) {
     Walker walker(source, four_bit, width, rows, row, sink, faults);
     walker.walk(start);
+}
+
+RleCode rle_code_holding(std::span<const std::uint8_t> bytes, std::int64_t start, bool four_bit,
+                         std::int64_t offset) {
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    std::int64_t p = start;
+    while (p >= 0 && p + 2 <= size && p <= offset) {
+        const std::uint8_t count = bytes[static_cast<std::size_t>(p)];
+        const std::uint8_t value = bytes[static_cast<std::size_t>(p) + 1];
+        std::int64_t length = 2;
+        if (count == 0 && value == kEndOfBitmap) {
+            return offset < p + 2 ? RleCode{p, 2} : RleCode{};
+        }
+        if (count == 0 && value == kDelta) {
+            length = 4;
+        } else if (count == 0 && value != kEndOfLine) {
+            const std::int64_t literal = four_bit ? (value + 1) / 2 : value;
+            length = 2 + (literal + 1) / 2 * 2;
+        }
+        if (offset < p + length) return {p, std::min(length, size - p)};
+        p += length;
+    }
+    return {};
 }
 
 }  // namespace pelscan

@@ -17,9 +17,22 @@ namespace pelscan {
 // a window at a time, and never outside the file. Notes in `faults` the
 // first code that writes past a row's stride or the last row (rle_overrun),
 // the first that writes into a row's padding columns only
-// (rle_run_into_padding), and a stream that runs out before an
-// end-of-bitmap code (rle_end_missing).
+// (rle_run_into_padding), the first delta that moves above the top row or
+// right of the last column (rle_delta_outside), and a stream that runs out
+// before an end-of-bitmap code (rle_end_missing).
 void walk_rle(ByteSource& source, std::int64_t start, bool four_bit, std::int64_t width,
               std::int64_t rows, const EncodedRow& row, EncodedRowSink& sink, DecodeFaults& faults);
+
+// One run-length code: where it starts and how many bytes it takes (an
+// absolute run with its literal bytes and their padding).
+struct RleCode {
+    std::int64_t start = -1;  // -1: no code holds the byte
+    std::int64_t length = 0;
+};
+
+// The code, read from the codes that start at `start`, that holds byte
+// `offset`; none when the codes end (or the file does) before it.
+RleCode rle_code_holding(std::span<const std::uint8_t> bytes, std::int64_t start, bool four_bit,
+                         std::int64_t offset);
 
 }  // namespace pelscan

@@ -31,6 +31,15 @@ struct StructureGroup {
     std::vector<StructureField> fields;
 };
 
+// One finding of the check report, as the 検査 tab lists it.
+struct StructureFinding {
+    std::string severity;      // エラー, 警告, 情報
+    std::string message;       // Japanese
+    std::string code;          // the stable code, e.g. "pixels-past-end"
+    std::int64_t offset = -1;  // the byte at fault, -1: no single place
+    std::int64_t length = 1;   // the bytes it covers (a gap's whole length)
+};
+
 // The byte map's regions and the bytes two structures both claim, their kinds
 // kept as RegionKind all the way to the window.
 using StructureRegion = Region;
@@ -48,6 +57,9 @@ struct StructureModel {
     std::string file_name;  // without its folder
     std::int64_t file_size = 0;
     std::vector<StructureGroup> groups;
+    // The whole check report, worst first, and its counts: "エラー 1 件・警告 2 件・情報 0 件".
+    std::vector<StructureFinding> findings;
+    std::string check_summary;
     std::vector<StructureRegion> regions;
     std::vector<StructureOverlap> overlaps;
     // The colour table's entries, or the most used colours of a picture without one.

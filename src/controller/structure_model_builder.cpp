@@ -1,5 +1,6 @@
 #include "controller/structure_model_builder.hpp"
 
+#include <algorithm>
 #include <variant>
 
 #include "bitmap/bmp_layout.hpp"
@@ -117,6 +118,22 @@ void add_most_used_colours(StructureModel& model, const PictureStatistics& stats
     }
 }
 
+void add_findings(StructureModel& model, const CheckReport& report) {
+    for (const Finding& finding : report.findings) {
+        const FindingKind& kind = finding.kind();
+        StructureFinding row;
+        row.severity = kind.severity == Severity::error     ? messages::kSeverityError
+                       : kind.severity == Severity::warning ? messages::kSeverityWarning
+                                                            : messages::kSeverityInfo;
+        row.message = kind.japanese;
+        row.code = kind.name;
+        row.offset = finding.offset;
+        row.length = std::max<std::int64_t>(1, finding.length);
+        model.findings.push_back(std::move(row));
+    }
+    model.check_summary = finding_counts_text(report.findings);
+}
+
 }  // namespace
 
 StructureModel build_structure_model(std::span<const std::uint8_t> bytes, std::string file_name) {
@@ -132,6 +149,7 @@ StructureModel build_structure_model(std::span<const std::uint8_t> bytes,
     const PictureStatistics& stats = analysis.statistics;
 
     add_header_groups(model, bytes, layout, analysis.check);
+    add_findings(model, analysis.check);
     add_colour_table(model, bytes, layout, stats, analysis.check);
     if (model.swatches.empty() && stats.kind == PictureKind::direct)
         add_most_used_colours(model, stats);

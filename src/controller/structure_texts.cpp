@@ -71,11 +71,37 @@ std::string pixel_probe_text(const DecodedImage& image, std::int64_t x, std::int
         text += "  ";
         text += messages::kProbeOffset;
         text += " " + offset_in_both_bases_text(origin.offset);
-        if (origin.bits > 0 && origin.bits < 8) {
-            text += " ";
-            text += messages::kProbeBit;
-            text += " " + decimal_text(origin.bit);
-        }
+        if (const std::string bits = pixel_bits_text(origin); !bits.empty()) text += " " + bits;
+    }
+    return text;
+}
+
+std::string pixel_bits_text(const PixelOrigin& origin) {
+    if (origin.bits <= 0 || origin.bits >= 8) return {};
+    return std::string(messages::kProbeBit) + " " + decimal_text(origin.bit) + "-" +
+           decimal_text(origin.bit + origin.bits - 1);
+}
+
+std::string byte_bits_text(std::uint8_t byte, const PixelOrigin& origin) {
+    std::string text;
+    for (int b = 7; b >= 0; --b) {
+        if (origin.bits > 0 && b == origin.bit + origin.bits - 1) text += '[';
+        text += ((byte >> b) & 1) != 0 ? '1' : '0';
+        if (origin.bits > 0 && b == origin.bit) text += ']';
+    }
+    return text;
+}
+
+std::string finding_counts_text(std::span<const Finding> findings) {
+    std::int64_t counts[3] = {0, 0, 0};
+    for (const Finding& f : findings) ++counts[static_cast<int>(f.kind().severity)];
+    const std::string_view names[3] = {messages::kSeverityError, messages::kSeverityWarning,
+                                       messages::kSeverityInfo};
+    std::string text;
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) text += messages::kSummarySeparator;
+        text += std::string(names[i]) + " " + decimal_text(counts[i]) +
+                std::string(messages::kSummaryCount);
     }
     return text;
 }

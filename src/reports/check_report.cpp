@@ -53,6 +53,7 @@ using Fault = DecodeFaultKind;
 constexpr FaultFinding kFaultFindings[] = {
     {Fault::rle_overrun, FindingCode::rle_overrun, {}},
     {Fault::rle_run_into_padding, FindingCode::rle_run_into_padding, {}},
+    {Fault::rle_delta_outside, FindingCode::rle_delta_outside, {}},
     {Fault::rle_end_missing, FindingCode::rle_missing_end, {}},
     {Fault::pixels_cut, FindingCode::pixels_past_end, Fault::rle_end_missing},
     {Fault::index_past_table, FindingCode::index_past_table, {}},
@@ -449,11 +450,16 @@ void Checker::check_rows_in_file() {
     if (need > kMaxPixelBytes) add(FindingCode::dimensions_too_large, field(ih::biWidth));
     const std::int64_t start = layout_.pixel_offset;
     if (start >= size_ || start < layout_.table_offset) return;  // already an error
-    if (need > size_ - start) {
-        // The first row that is not wholly in the file.
-        add(FindingCode::pixels_past_end,
-            start + (size_ - start) / layout_.stride * layout_.stride);
+    if (need <= size_ - start) return;
+    // The last stored row lacking only its padding loses no pixel.
+    const std::int64_t last_row = start + std::min(need, kMaxPixelBytes) - layout_.stride;
+    if (need <= kMaxPixelBytes &&
+        last_row + bmp::row_pixel_bytes(layout_.width, layout_.bit_count) <= size_) {
+        add(FindingCode::last_row_padding_missing, last_row);
+        return;
     }
+    // The first row that is not wholly in the file.
+    add(FindingCode::pixels_past_end, start + (size_ - start) / layout_.stride * layout_.stride);
 }
 
 void Checker::check_byte_map() {
@@ -517,6 +523,7 @@ void Checker::check_decoded(const DecodeReport& decoded) {
     for (const DecodeFault& fault : decoded.faults) {
         const FaultFinding& finding = fault_finding(fault.kind);
         if (finding.unless && decoded.faults.has(*finding.unless)) continue;
+        if (report_.has(finding.code)) continue;  // found from the headers already
         add(finding.code, fault.offset);
     }
 }

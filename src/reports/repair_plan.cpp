@@ -171,9 +171,11 @@ void Planner::plan_rle_end() {
     append(std::move(change));
 }
 
-// With --pad, plain rows cut off by the end of the file are completed with zero bytes.
+// With --pad, plain rows cut off by the end of the file (or only the last
+// row's padding) are completed with zero bytes.
 void Planner::plan_padding() {
     const Finding* f = finding(FindingCode::pixels_past_end);
+    if (f == nullptr) f = finding(FindingCode::last_row_padding_missing);
     if (!pad_ || f == nullptr || !has_uncompressed_rows(layout_) || layout_.stride <= 0 ||
         !pixel_offset_sound_ || pixel_offset_ != layout_.pixel_offset ||
         report_.has(FindingCode::dimensions_too_large)) {
@@ -228,7 +230,9 @@ void Planner::plan_file_size() {
     const bool grown = size_after_ != layout_.file_size;
     if (f == nullptr && !(grown && layout_.bf_size != size_after_)) return;
     // A file cut short keeps the size it should have.
-    if (size_after_ > kLargestField || (report_.has(FindingCode::pixels_past_end) && !grown)) {
+    const bool cut_short = report_.has(FindingCode::pixels_past_end) ||
+                           report_.has(FindingCode::last_row_padding_missing);
+    if (size_after_ > kLargestField || (cut_short && !grown)) {
         return;
     }
     const FindingCode code = f != nullptr ? f->code : changes_.back().code;

@@ -110,6 +110,10 @@ inline constexpr std::string_view kCheckIndexPastTable =
     "カラーテーブルにないパレット番号の画素があります。";
 inline constexpr std::string_view kCheckRleRunIntoPadding =
     "ランレングス符号が行の最後の画素を越えて、行の詰め物の列まで書いています。";
+inline constexpr std::string_view kCheckRleDeltaOutside =
+    "ランレングスの移動符号が位置を画像の外 (最上行より上か最終列より右) に動かしています。";
+inline constexpr std::string_view kCheckLastRowPaddingMissing =
+    "最後の行の詰め物がありません (画素はすべてファイルにあります)。";
 inline constexpr std::string_view kCheckMaskZero = "ビットマスクが 0 です。";
 inline constexpr std::string_view kCheckMasksOverlap = "ビットマスクどうしが重なっています。";
 inline constexpr std::string_view kCheckMaskNotContiguous =
@@ -329,6 +333,11 @@ inline constexpr std::string_view kMeaningFileOffset = "ファイル内の位置
 inline constexpr std::string_view kBytesUnit = "バイト";
 // The バイト tab.
 inline constexpr std::string_view kTabBytes = "バイト";
+// The structure window's 検査 tab: the check report, one finding a row.
+inline constexpr std::string_view kTabCheck = "検査";
+inline constexpr std::string_view kColumnSeverity = "重さ";
+inline constexpr std::string_view kColumnFinding = "指摘";
+inline constexpr std::string_view kColumnCode = "コード";
 inline constexpr std::string_view kByteLabel = "バイト";
 inline constexpr std::string_view kBytePixelsMore = "ほか";
 inline constexpr std::string_view kGoToTitle = "移動";

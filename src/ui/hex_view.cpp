@@ -173,6 +173,7 @@ void HexView::paint_row(QPainter& painter, std::int64_t row, int y) const {
             painter.drawRect(hex_cell.adjusted(0, 0, -1, -1));
             painter.drawRect(text_cell.adjusted(0, 0, -1, -1));
         }
+        if (offset == bit_mark_.offset) paint_bit_mark(painter, hex_cell);
     }
     // Each byte on its own cell: a fixed-pitch font's advance is seldom a
     // whole number of pixels, and a row drawn as one string drifts off its cells.
@@ -187,6 +188,38 @@ void HexView::paint_row(QPainter& painter, std::int64_t row, int y) const {
         painter.drawText(hex_x(c), baseline, text.mid(hex_at, 2));
         painter.drawText(text_x(c), baseline, text.mid(text_start + c, 1));
     }
+}
+
+// Eight ticks along the bottom of the byte's cell, bit 7 on the left as the
+// hex digits read; the pixel's bits filled.
+void HexView::paint_bit_mark(QPainter& painter, const QRect& cell) const {
+    const int tick = std::max(2, (cell.width() - 2) / 8);
+    const int left = cell.left() + (cell.width() - 8 * tick) / 2;
+    const int height = std::max(4, row_height_ / 4);
+    const int top = cell.bottom() - height;
+    for (int b = 7; b >= 0; --b) {
+        const QRect mark(left + (7 - b) * tick, top, std::max(1, tick - 1), height);
+        const bool on = b >= bit_mark_.bit && b < bit_mark_.bit + bit_mark_.bits;
+        if (on) {
+            painter.fillRect(mark, QColor(0xC0, 0x10, 0x10));
+        } else {
+            painter.fillRect(mark, QColor(0x80, 0x80, 0x80, 90));
+        }
+    }
+}
+
+void HexView::set_bit_mark(BitMark mark) {
+    bit_mark_ = mark;
+    viewport()->update();
+}
+
+QString HexView::selection_hex() const {
+    const std::int64_t start = selection_start();
+    const std::int64_t end = selection_end();
+    if (end <= start) return {};
+    return to_qstring(hex_bytes_text(
+        bytes_.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)),
+        " "));
 }
 
 void HexView::paintEvent(QPaintEvent*) {
@@ -232,6 +265,7 @@ void HexView::move_cursor(std::int64_t offset, bool extend) {
     offset = std::clamp<std::int64_t>(offset, 0, static_cast<std::int64_t>(bytes_.size()) - 1);
     cursor_ = offset;
     if (!extend) anchor_ = offset;
+    bit_mark_ = {};
     ensure_visible(offset);
     viewport()->update();
     emit cursor_moved(cursor_);

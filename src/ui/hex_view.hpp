@@ -38,6 +38,18 @@ class HexView : public QAbstractScrollArea {
     // Asks for an offset (the 移動 box) and goes there.
     void go_to();
 
+    // The bits of one byte that hold a pixel (bit 0 the byte's lowest),
+    // marked under the byte until the cursor moves.
+    struct BitMark {
+        std::int64_t offset = -1;  // -1: none
+        int bit = 0;
+        int bits = 0;
+    };
+    void set_bit_mark(BitMark mark);
+    BitMark bit_mark() const { return bit_mark_; }
+    // The selected bytes as hex text, "42 4D 8E"; empty without a selection.
+    QString selection_hex() const;
+
     // The first row in view and how many rows fit.
     std::int64_t top_row() const;
     int visible_rows() const;
@@ -70,6 +82,7 @@ class HexView : public QAbstractScrollArea {
     int hex_x(int column) const;
     int text_x(int column) const;
     void paint_row(class QPainter& painter, std::int64_t row, int y) const;
+    void paint_bit_mark(class QPainter& painter, const QRect& cell) const;
 
     std::span<const std::uint8_t> bytes_;
     std::vector<StructureRegion> regions_;
@@ -77,6 +90,7 @@ class HexView : public QAbstractScrollArea {
     std::vector<QColor> region_colours_;
     std::int64_t cursor_ = 0;
     std::int64_t anchor_ = 0;
+    BitMark bit_mark_;
     int char_width_ = 8;
     int row_height_ = 16;
 };

@@ -2,12 +2,15 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -26,6 +29,7 @@
 #include "ui/palette_grid.hpp"
 #include "ui/pixel_probe_view.hpp"
 #include "ui/qt_text.hpp"
+#include "ui/status_line.hpp"
 
 namespace pelscan::ui {
 
@@ -33,6 +37,10 @@ namespace {
 
 enum FieldColumn { kName, kOffset, kSize, kRaw, kValue, kMeaning, kFieldColumns };
 enum RegionColumn { kKind, kStart, kEnd, kBytes, kRegionColumns };
+enum FindingColumn { kSeverity, kAt, kMessage, kCode, kFindingColumns };
+
+// The sign before the name of a field a finding sits in.
+const QString kMarkedPrefix = QStringLiteral("⚠ ");
 
 QString offset_text(std::int64_t offset) {
     return to_qstring(offset_in_both_bases_text(offset));
@@ -40,6 +48,69 @@ QString offset_text(std::int64_t offset) {
 
 QString qs(std::string_view text) {
     return to_qstring(text);
+}
+
+// The bytes a row of フィールド, 配置 or 検査 stands for.
+void set_span(QTreeWidgetItem* item, std::int64_t start, std::int64_t length) {
+    item->setData(kOffset, Qt::UserRole, QVariant::fromValue<qint64>(start));
+    item->setData(kSize, Qt::UserRole, QVariant::fromValue<qint64>(length));
+}
+
+std::int64_t span_start(const QTreeWidgetItem* item) {
+    return item->data(kOffset, Qt::UserRole).toLongLong();
+}
+
+std::int64_t span_length(const QTreeWidgetItem* item) {
+    return item->data(kSize, Qt::UserRole).toLongLong();
+}
+
+bool span_holds(const QTreeWidgetItem* item, std::int64_t offset) {
+    return item != nullptr && span_length(item) > 0 && offset >= span_start(item) &&
+           offset < span_start(item) + span_length(item);
+}
+
+// Measures a message at the width of its column, so that it gets the rows
+// it needs when wrapped (a tree measures cells as if unbounded).
+class ColumnWidthDelegate : public QStyledItemDelegate {
+  public:
+    explicit ColumnWidthDelegate(QHeaderView* header)
+        : QStyledItemDelegate(header), header_(header) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        // The other columns are as wide as their text.
+        if (index.column() != kMessage) {
+            QStyleOptionViewItem whole(option);
+            whole.features &= ~QStyleOptionViewItem::WrapText;
+            return QStyledItemDelegate::sizeHint(whole, index);
+        }
+        QStyleOptionViewItem measured(option);
+        // A little narrower than the column, for the margins painting keeps.
+        measured.rect = QRect(0, 0, std::max(1, header_->sectionSize(index.column()) - 8),
+                              option.rect.height() + 1);
+        QSize size = QStyledItemDelegate::sizeHint(measured, index);
+        // Whole lines of the height one line takes: a fallback font for the
+        // Japanese text lays out taller lines than the measure gives.
+        QStyleOptionViewItem one_line(option);
+        one_line.features &= ~QStyleOptionViewItem::WrapText;
+        const int line = std::max(1, QStyledItemDelegate::sizeHint(one_line, index).height());
+        const int lines = std::max(1, (size.height() + line / 2) / line);
+        size.setHeight(lines * line + (lines > 1 ? 2 : 0));
+        return size;
+    }
+
+  private:
+    QHeaderView* header_;
+};
+
+// A row of a tree as one line of text, its columns separated by tabs.
+QString row_line(const QTreeWidgetItem* item) {
+    QStringList columns;
+    for (int c = 0; c < item->columnCount(); ++c) columns << item->text(c);
+    if (!columns.isEmpty() && columns[0].startsWith(kMarkedPrefix)) {
+        columns[0].remove(0, kMarkedPrefix.size());
+    }
+    while (!columns.isEmpty() && columns.back().isEmpty()) columns.pop_back();
+    return columns.join(QLatin1Char('\t'));
 }
 
 }  // namespace
@@ -54,7 +125,12 @@ StructureWindow::StructureWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
     tabs_->addTab(build_palette_tab(), qs(messages::kTabPalette));
     tabs_->addTab(build_pixels_tab(), qs(messages::kTabPixels));
     tabs_->addTab(build_bytes_tab(), qs(messages::kTabBytes));
+    tabs_->addTab(build_check_tab(), qs(messages::kTabCheck));
     link_tabs();
+    for (QWidget* view :
+         std::initializer_list<QWidget*>{fields_, regions_, findings_, hex_, pixels_, palette_}) {
+        view->installEventFilter(this);
+    }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(tabs_);
@@ -70,6 +146,12 @@ QWidget* StructureWindow::build_fields_tab() {
                               qs(messages::kColumnValue), qs(messages::kColumnMeaning)});
     fields_->setUniformRowHeights(true);
     fields_->setAlternatingRowColors(true);
+    // The place where no value is cut: every column as wide as its widest
+    // text, scrolled sideways when the window is narrower.
+    fields_->header()->setStretchLastSection(false);
+    fields_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    fields_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    fields_->setTextElideMode(Qt::ElideNone);
     return fields_;
 }
 
@@ -84,12 +166,14 @@ QWidget* StructureWindow::build_layout_tab() {
     regions_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     regions_->setSelectionBehavior(QAbstractItemView::SelectRows);
     regions_->verticalHeader()->hide();
+    regions_->setTabKeyNavigation(false);  // Ctrl+Tab goes to the next tab, as elsewhere
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(byte_map_);
     layout->addWidget(regions_, 1);
     connect(byte_map_, &ByteMapBar::region_clicked, this, [this](int region) {
         regions_->selectRow(region);
         select_field_of_region(region);
+        if (fields_->currentItem() != nullptr) tabs_->setCurrentIndex(kFieldsTab);
     });
     return page;
 }
@@ -114,9 +198,8 @@ QWidget* StructureWindow::build_palette_tab() {
 QWidget* StructureWindow::build_pixels_tab() {
     auto* page = new QWidget;
     pixels_ = new PixelProbeView;
-    probe_ = new QLabel;
+    probe_ = new StatusLine;
     probe_->setObjectName(QStringLiteral("probe_line"));
-    probe_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     differences_ = new QCheckBox(qs(messages::kShowDifferences));
     differences_->setObjectName(QStringLiteral("difference_toggle"));
     differences_->setEnabled(false);
@@ -124,7 +207,7 @@ QWidget* StructureWindow::build_pixels_tab() {
     layout->addWidget(pixels_, 1);
     layout->addWidget(probe_);
     layout->addWidget(differences_);
-    connect(pixels_, &PixelProbeView::probe_changed, probe_, &QLabel::setText);
+    connect(pixels_, &PixelProbeView::probe_changed, probe_, &StatusLine::set_status);
     connect(differences_, &QCheckBox::toggled, pixels_, &PixelProbeView::set_show_differences);
     return page;
 }
@@ -140,12 +223,10 @@ QWidget* StructureWindow::build_bytes_tab() {
     bytes_legend_ = new ByteMapBar;
     bytes_legend_->setObjectName(QStringLiteral("bytes_legend"));
     hex_ = new HexView;
-    byte_data_ = new QLabel;
+    byte_data_ = new StatusLine;
     byte_data_->setObjectName(QStringLiteral("byte_data_line"));
-    byte_data_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    byte_status_ = new QLabel;
+    byte_status_ = new StatusLine;
     byte_status_->setObjectName(QStringLiteral("byte_status_line"));
-    byte_status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(bytes_legend_);
     layout->addWidget(hex_, 1);
@@ -160,6 +241,35 @@ QWidget* StructureWindow::build_bytes_tab() {
     return page;
 }
 
+QWidget* StructureWindow::build_check_tab() {
+    auto* page = new QWidget;
+    check_summary_ = new QLabel;
+    check_summary_->setObjectName(QStringLiteral("check_summary"));
+    check_summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    findings_ = new QTreeWidget;
+    findings_->setObjectName(QStringLiteral("finding_list"));
+    findings_->setColumnCount(kFindingColumns);
+    findings_->setHeaderLabels({qs(messages::kColumnSeverity), qs(messages::kColumnOffset),
+                                qs(messages::kColumnFinding), qs(messages::kColumnCode)});
+    findings_->setRootIsDecorated(false);
+    // Each message whole: wrapped to its column, the rows laid out again when it changes.
+    findings_->setWordWrap(true);
+    findings_->setTextElideMode(Qt::ElideNone);
+    findings_->setAlternatingRowColors(true);
+    QHeaderView* header = findings_->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(kMessage, QHeaderView::Stretch);
+    findings_->setItemDelegate(new ColumnWidthDelegate(header));
+    connect(header, &QHeaderView::sectionResized, findings_, [this](int section) {
+        if (section == kMessage) findings_->doItemsLayout();
+    });
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(check_summary_);
+    layout->addWidget(findings_, 1);
+    return page;
+}
+
 void StructureWindow::link_tabs() {
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == kBytesTab) hex_->setFocus();
@@ -168,10 +278,14 @@ void StructureWindow::link_tabs() {
             [this](qint64 offset) { byte_cursor_moved(offset); });
     connect(hex_, &HexView::byte_activated, this,
             [this](qint64 offset) { byte_activated(offset); });
+    // A field selects its bytes; a group row all of its fields' bytes.
     connect(fields_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        if (item == nullptr || item->parent() == nullptr) return;
-        show_bytes(item->data(kOffset, Qt::UserRole).toLongLong(),
-                   item->data(kSize, Qt::UserRole).toLongLong());
+        if (item != nullptr && span_length(item) > 0)
+            show_bytes(span_start(item), span_length(item));
+    });
+    connect(findings_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (item != nullptr && span_length(item) > 0)
+            show_bytes(span_start(item), span_length(item));
     });
     connect(regions_, &QTableWidget::currentCellChanged, this, [this](int row) {
         const QTableWidgetItem* item = row >= 0 ? regions_->item(row, kStart) : nullptr;
@@ -212,12 +326,13 @@ const PixelByteMap* StructureWindow::pixel_map() {
 }
 
 void StructureWindow::byte_cursor_moved(std::int64_t offset) {
-    byte_status_->setText(to_qstring(byte_place_text(model_, offset)));
+    byte_status_->set_status(to_qstring(byte_place_text(model_, offset)));
+    follow_byte(offset);
     const int region = region_of_byte(model_.regions, offset);
     const bool in_pixels =
         region >= 0 && model_.regions[static_cast<std::size_t>(region)].kind == RegionKind::pixels;
     const PixelByteMap* map = in_pixels ? pixel_map() : nullptr;
-    byte_data_->setText(to_qstring(byte_data_text(model_, map, offset)));
+    byte_data_->set_status(to_qstring(byte_data_text(model_, map, offset)));
     std::vector<QRect> marked;
     for (const PixelRun& run : pixels_of_cursor(map, offset)) {
         marked.emplace_back(static_cast<int>(run.x), static_cast<int>(run.y),
@@ -227,18 +342,11 @@ void StructureWindow::byte_cursor_moved(std::int64_t offset) {
 }
 
 void StructureWindow::byte_activated(std::int64_t offset) {
-    for (int g = 0; g < fields_->topLevelItemCount(); ++g) {
-        QTreeWidgetItem* group = fields_->topLevelItem(g);
-        for (int i = 0; i < group->childCount(); ++i) {
-            QTreeWidgetItem* field = group->child(i);
-            const qint64 start = field->data(kOffset, Qt::UserRole).toLongLong();
-            if (offset >= start && offset < start + field->data(kSize, Qt::UserRole).toLongLong()) {
-                const QSignalBlocker quiet(fields_);  // the bytes are selected already
-                fields_->setCurrentItem(field);
-                tabs_->setCurrentIndex(kFieldsTab);
-                return;
-            }
-        }
+    if (QTreeWidgetItem* field = field_item(offset)) {
+        const QSignalBlocker quiet(fields_);  // the bytes are selected already
+        fields_->setCurrentItem(field);
+        tabs_->setCurrentIndex(kFieldsTab);
+        return;
     }
     byte_cursor_moved(offset);
     if (!pixels_->marked().empty()) tabs_->setCurrentIndex(kPixelsTab);
@@ -246,15 +354,16 @@ void StructureWindow::byte_activated(std::int64_t offset) {
 
 void StructureWindow::pixel_chosen(int x, int y) {
     if (!model_.image) return;
-    const PixelOrigin origin = pixel_origin(*model_.image, x, y);
+    // The whole of what made the pixel: its bytes, a run-length code's count and value.
+    const PixelOrigin origin = pixel_source(*model_.image, model_.bytes, x, y);
     if (origin.offset < 0) return;
-    show_bytes(origin.offset, 1);
-    if (origin.bits > 0 && origin.bits < 8) {
-        // The pixel is part of its byte: say which bits.
-        byte_status_->setText(byte_status_->text() + QStringLiteral("  ") +
-                              qs(messages::kProbeBit) +
-                              to_qstring(" " + decimal_text(origin.bit) + "-" +
-                                         decimal_text(origin.bit + origin.bits - 1)));
+    show_bytes(origin.offset, origin.length);
+    if (const std::string bits = pixel_bits_text(origin); !bits.empty()) {
+        // The pixel is part of its byte: say which bits, and mark them.
+        hex_->set_bit_mark({origin.offset, origin.bit, origin.bits});
+        const std::uint8_t byte = model_.bytes[static_cast<std::size_t>(origin.offset)];
+        byte_status_->set_status(byte_status_->text() + QStringLiteral("  ") +
+                                 to_qstring(bits + " (" + byte_bits_text(byte, origin) + ")"));
     }
 }
 
@@ -269,14 +378,15 @@ void StructureWindow::show_model(const StructureModel& model) {
     palette_note_->setVisible(!palette_note_->text().isEmpty());
     pixels_->set_image(model.image);
     set_difference_mask(nullptr);
-    probe_->clear();
+    probe_->set_status(QString());
     model_ = model;
     pixel_map_.reset();
     pixel_map_made_ = false;
     bytes_legend_->set_map(model.regions, model.overlaps, model.file_size);
     hex_->set_data(model.bytes, model.regions, model.overlaps);
-    byte_data_->clear();
-    byte_status_->clear();
+    byte_data_->set_status(QString());
+    byte_status_->set_status(QString());
+    fill_findings(model);
 }
 
 void StructureWindow::fill_fields(const StructureModel& model) {
@@ -286,6 +396,12 @@ void StructureWindow::fill_fields(const StructureModel& model) {
         QFont bold = node->font(kName);
         bold.setBold(true);
         node->setFont(kName, bold);
+        // A group row stands for the bytes from its first field to the end of its last.
+        if (!group.fields.empty()) {
+            const StructureField& last = group.fields.back();
+            set_span(node, group.fields.front().offset,
+                     last.offset + last.size - group.fields.front().offset);
+        }
         for (const StructureField& f : group.fields) {
             auto* row = new QTreeWidgetItem(node);
             row->setText(kName, to_qstring(f.name));
@@ -294,20 +410,37 @@ void StructureWindow::fill_fields(const StructureModel& model) {
             row->setText(kRaw, f.missing ? qs(messages::kFieldMissing) : to_qstring(f.raw));
             row->setText(kValue, to_qstring(f.value));
             row->setText(kMeaning, to_qstring(f.meaning));
-            row->setData(kOffset, Qt::UserRole, QVariant::fromValue<qint64>(f.offset));
-            row->setData(kSize, Qt::UserRole, QVariant::fromValue<qint64>(f.size));
+            set_span(row, f.offset, f.size);
+            // Every value whole in its tooltip too, with the findings that sit in the field.
+            const QString finding = to_display_text(f.finding);
+            for (int c = 0; c < kFieldColumns; ++c) {
+                row->setToolTip(c, finding.isEmpty() ? row->text(c)
+                                                     : row->text(c) + QLatin1Char('\n') + finding);
+            }
             if (!f.finding.empty()) {
-                // Marked: a warning sign before the name, the finding as a tooltip.
-                row->setText(kName, QStringLiteral("⚠ ") + to_qstring(f.name));
+                // Marked: a warning sign before the name, in red.
+                row->setText(kName, kMarkedPrefix + to_qstring(f.name));
                 for (int c = 0; c < kFieldColumns; ++c) {
-                    row->setToolTip(c, to_display_text(f.finding));
                     row->setForeground(c, QColor(0xB0, 0x20, 0x20));
                 }
             }
         }
     }
     fields_->expandAll();
-    for (int c = 0; c < kFieldColumns; ++c) fields_->resizeColumnToContents(c);
+}
+
+void StructureWindow::fill_findings(const StructureModel& model) {
+    check_summary_->setText(to_qstring(model.check_summary));
+    findings_->clear();
+    for (const StructureFinding& f : model.findings) {
+        auto* row = new QTreeWidgetItem(findings_);
+        row->setText(kSeverity, to_qstring(f.severity));
+        row->setText(kAt, f.offset >= 0 ? offset_text(f.offset) : QString());
+        row->setText(kMessage, to_qstring(f.message));
+        row->setText(kCode, to_qstring(f.code));
+        row->setToolTip(kMessage, to_qstring(f.message));
+        set_span(row, f.offset, f.offset >= 0 ? f.length : 0);
+    }
 }
 
 void StructureWindow::fill_regions(const StructureModel& model) {
@@ -349,19 +482,105 @@ void StructureWindow::fill_regions(const StructureModel& model) {
 void StructureWindow::select_field_of_region(int region) {
     if (region < 0 || static_cast<std::size_t>(region) >= region_list_.size()) return;
     const StructureRegion& r = region_list_[static_cast<std::size_t>(region)];
+    // A region that is one group (the information header, the colour table)
+    // selects the group; another the first field inside it.
+    QTreeWidgetItem* item = group_item(r.start, r.end);
+    for (int g = 0; g < fields_->topLevelItemCount() && item == nullptr; ++g) {
+        QTreeWidgetItem* group = fields_->topLevelItem(g);
+        for (int i = 0; i < group->childCount() && item == nullptr; ++i) {
+            const std::int64_t offset = span_start(group->child(i));
+            if (offset >= r.start && offset < r.end) item = group->child(i);
+        }
+    }
+    if (item == nullptr) return;
+    const QSignalBlocker quiet(fields_);  // バイト keeps the whole region selected
+    fields_->setCurrentItem(item);
+}
+
+QTreeWidgetItem* StructureWindow::field_item(std::int64_t offset) const {
     for (int g = 0; g < fields_->topLevelItemCount(); ++g) {
         QTreeWidgetItem* group = fields_->topLevelItem(g);
         for (int i = 0; i < group->childCount(); ++i) {
-            QTreeWidgetItem* field = group->child(i);
-            const qint64 offset = field->data(kOffset, Qt::UserRole).toLongLong();
-            if (offset >= r.start && offset < r.end) {
-                const QSignalBlocker quiet(fields_);  // バイト keeps the whole region selected
-                fields_->setCurrentItem(field);
-                tabs_->setCurrentIndex(kFieldsTab);
-                return;
-            }
+            if (span_holds(group->child(i), offset)) return group->child(i);
         }
     }
+    return nullptr;
+}
+
+QTreeWidgetItem* StructureWindow::group_item(std::int64_t start, std::int64_t end) const {
+    for (int g = 0; g < fields_->topLevelItemCount(); ++g) {
+        QTreeWidgetItem* group = fields_->topLevelItem(g);
+        if (span_length(group) > 0 && span_start(group) == start &&
+            span_start(group) + span_length(group) == end) {
+            return group;
+        }
+    }
+    return nullptr;
+}
+
+void StructureWindow::follow_byte(std::int64_t offset) {
+    const QTreeWidgetItem* current = fields_->currentItem();
+    if (!span_holds(current, offset)) {
+        // The selected bytes as one group, or the field holding the cursor.
+        QTreeWidgetItem* item = group_item(hex_->selection_start(), hex_->selection_end());
+        if (item == nullptr) item = field_item(offset);
+        const QSignalBlocker quiet(fields_);
+        fields_->setCurrentItem(item);
+        if (item == nullptr) fields_->clearSelection();
+    }
+    const int row = regions_->currentRow();
+    const QTableWidgetItem* start = row >= 0 ? regions_->item(row, kStart) : nullptr;
+    const bool held = start != nullptr && offset >= start->data(Qt::UserRole).toLongLong() &&
+                      offset < regions_->item(row, kEnd)->data(Qt::UserRole).toLongLong();
+    if (!held) {
+        const QSignalBlocker quiet(regions_);
+        const int region = region_of_byte(model_.regions, offset);
+        if (region >= 0) {
+            regions_->setCurrentCell(region, kKind);
+        } else {
+            regions_->clearSelection();
+        }
+    }
+}
+
+QString StructureWindow::copy_text() const {
+    switch (tabs_->currentIndex()) {
+        case kFieldsTab: {
+            const QTreeWidgetItem* item = fields_->currentItem();
+            if (item == nullptr) return {};
+            if (item->parent() != nullptr) return row_line(item);
+            QStringList lines{item->text(kName)};
+            for (int i = 0; i < item->childCount(); ++i) lines << row_line(item->child(i));
+            return lines.join(QLatin1Char('\n'));
+        }
+        case kLayoutTab: {
+            const int row = regions_->currentRow();
+            if (row < 0) return {};
+            QStringList columns;
+            for (int c = 0; c < kRegionColumns; ++c) columns << regions_->item(row, c)->text();
+            return columns.join(QLatin1Char('\t'));
+        }
+        case kPixelsTab:
+            return probe_->text();
+        case kBytesTab:
+            return hex_->selection_hex();
+        case kCheckTab:
+            return findings_->currentItem() != nullptr ? row_line(findings_->currentItem())
+                                                       : QString();
+        default:
+            return {};
+    }
+}
+
+bool StructureWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        if (const QString text = copy_text(); !text.isEmpty()) {
+            QGuiApplication::clipboard()->setText(text);
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void StructureWindow::closeEvent(QCloseEvent* event) {
@@ -381,6 +600,10 @@ void StructureWindow::closeEvent(QCloseEvent* event) {
 void StructureWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         close();
+        return;
+    }
+    if (event->matches(QKeySequence::Copy)) {
+        eventFilter(this, event);
         return;
     }
     QWidget::keyPressEvent(event);

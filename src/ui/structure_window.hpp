@@ -7,12 +7,14 @@
 
 #include "bitmap/pixel_byte_map.hpp"
 #include "controller/structure_model.hpp"
+#include "ui/status_line.hpp"
 
 class QCheckBox;
 class QLabel;
 class QTabWidget;
 class QTableWidget;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace pelscan::ui {
 
@@ -21,10 +23,12 @@ class HexView;
 class PaletteGrid;
 class PixelProbeView;
 
-// The structure window: a separate, non-modal window with five tabs that show
-// the opened file's fields, its byte map, its palette, its pixels and its
-// bytes, linked both ways through the バイト tab's selection. It only shows a
-// StructureModel; closing it loses nothing.
+// The structure window: a separate, non-modal window with six tabs that show
+// the opened file's fields, its byte map, its palette, its pixels, its bytes
+// and its check report, linked both ways through the バイト tab's selection:
+// what is chosen in one tab is shown in every tab that can show it. Its size
+// is the user's: no text it shows widens it. It only shows a StructureModel;
+// closing it loses nothing.
 class StructureWindow : public QWidget {
     Q_OBJECT
   public:
@@ -38,20 +42,26 @@ class StructureWindow : public QWidget {
     QTableWidget* region_table() const { return regions_; }
     PaletteGrid* palette_grid() const { return palette_; }
     PixelProbeView* pixel_view() const { return pixels_; }
-    QLabel* probe_line() const { return probe_; }
+    StatusLine* probe_line() const { return probe_; }
     // The pixels that differ from a compared file, for the 画素 tab's toggle;
     // null takes the toggle away. show_model drops the mask.
     void set_difference_mask(std::shared_ptr<const DifferenceMask> mask);
     QCheckBox* difference_toggle() const { return differences_; }
     HexView* hex_view() const { return hex_; }
-    QLabel* byte_data_line() const { return byte_data_; }
-    QLabel* byte_status_line() const { return byte_status_; }
+    StatusLine* byte_data_line() const { return byte_data_; }
+    StatusLine* byte_status_line() const { return byte_status_; }
+    QTreeWidget* finding_list() const { return findings_; }
+    QLabel* check_summary_line() const { return check_summary_; }
+    // What Ctrl+C puts on the clipboard from the tab in front: the chosen
+    // field or finding as a line of text, the selected bytes as hex.
+    QString copy_text() const;
 
     // The tabs' indices.
-    enum Tab { kFieldsTab, kLayoutTab, kPaletteTab, kPixelsTab, kBytesTab };
+    enum Tab { kFieldsTab, kLayoutTab, kPaletteTab, kPixelsTab, kBytesTab, kCheckTab };
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Lets go of the picture: a closed window holds none of a large file's
     // memory (the controller still has the model, until another file is opened).
     void closeEvent(QCloseEvent* event) override;
@@ -62,6 +72,7 @@ class StructureWindow : public QWidget {
     QWidget* build_palette_tab();
     QWidget* build_pixels_tab();
     QWidget* build_bytes_tab();
+    QWidget* build_check_tab();
     // The links from the other tabs to the bytes, and back.
     void link_tabs();
     // Selects bytes [start, start + length) in バイト, scrolled to them.
@@ -73,8 +84,16 @@ class StructureWindow : public QWidget {
     const PixelByteMap* pixel_map();
     void fill_fields(const StructureModel& model);
     void fill_regions(const StructureModel& model);
-    // Selects the first field that lies inside the region.
+    void fill_findings(const StructureModel& model);
+    // Selects the field (or the whole group) that the region holds.
     void select_field_of_region(int region);
+    // The field row holding byte `offset`, or the group row whose bytes are
+    // exactly [start, end); null when none.
+    QTreeWidgetItem* field_item(std::int64_t offset) const;
+    QTreeWidgetItem* group_item(std::int64_t start, std::int64_t end) const;
+    // Shows byte `offset` in フィールド and 配置 without moving the bytes,
+    // unless what they show already holds it.
+    void follow_byte(std::int64_t offset);
 
     QTabWidget* tabs_ = nullptr;
     QTreeWidget* fields_ = nullptr;
@@ -83,13 +102,15 @@ class StructureWindow : public QWidget {
     PaletteGrid* palette_ = nullptr;
     QLabel* palette_note_ = nullptr;
     PixelProbeView* pixels_ = nullptr;
-    QLabel* probe_ = nullptr;
+    StatusLine* probe_ = nullptr;
     QCheckBox* differences_ = nullptr;
     std::vector<StructureRegion> region_list_;
     ByteMapBar* bytes_legend_ = nullptr;
     HexView* hex_ = nullptr;
-    QLabel* byte_data_ = nullptr;
-    QLabel* byte_status_ = nullptr;
+    StatusLine* byte_data_ = nullptr;
+    StatusLine* byte_status_ = nullptr;
+    QTreeWidget* findings_ = nullptr;
+    QLabel* check_summary_ = nullptr;
     StructureModel model_;
     // Made when the cursor first asks which pixels a byte holds.
     std::unique_ptr<PixelByteMap> pixel_map_;

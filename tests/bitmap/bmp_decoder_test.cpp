@@ -385,13 +385,12 @@ TEST(BmpDecoder, PixelsPastTheEndOfAShortFileAreUndefined) {
     EXPECT_EQ(rgba_at(image, 1, 0), (Rgba{0, 0, 0, 0}));
     EXPECT_EQ(image.undefined_pixels, 1);
 
-    // Only the last row's padding missing: every pixel is there.
+    // Only the last row's padding missing: every pixel is there, no pixel is cut.
     Bytes padded = testing::make_8bit_bmp(3, 1, {1, 2, 3});
     padded.pop_back();
     image = decode_bmp(padded);
     EXPECT_EQ(image.undefined_pixels, 0);
-    EXPECT_EQ(image.faults.offset(DecodeFaultKind::pixels_cut),
-              static_cast<std::int64_t>(padded.size()));
+    EXPECT_FALSE(image.faults.has(DecodeFaultKind::pixels_cut));
 }
 
 Bytes rle_bmp(std::int32_t width, std::int32_t height, int bits, const Bytes& codes,
@@ -528,10 +527,12 @@ TEST(BmpDecoder, PixelOrigins) {
     cut.resize(cut.size() - 2);
     // clang-format off
     for (const Case& c : {
-             Case{"1-bit, top row", one_bit, 9, 0, 4 + 1, 1, 1},
-             Case{"1-bit, bottom row", one_bit, 0, 1, 0, 0, 1},
-             Case{"4-bit, second nibble", four_bit, 1, 1, 0, 4, 4},
-             Case{"4-bit, top row", four_bit, 2, 0, 4 + 1, 0, 4},
+             // Bits counted from the byte's lowest, as masks count them.
+             Case{"1-bit, top row", one_bit, 9, 0, 4 + 1, 6, 1},
+             Case{"1-bit, bottom row", one_bit, 0, 1, 0, 7, 1},
+             Case{"1-bit, fourth pixel", one_bit, 3, 1, 0, 4, 1},
+             Case{"4-bit, second nibble", four_bit, 1, 1, 0, 0, 4},
+             Case{"4-bit, top row", four_bit, 2, 0, 4 + 1, 4, 4},
              Case{"24-bit, top-down", top_down, 1, 1, 8 + 3, 0, 24},
              Case{"run-length run", rle, 1, 1, 0, 0, 0},
              Case{"run-length literal byte", rle, 1, 0, 7, 0, 0},
@@ -548,6 +549,61 @@ TEST(BmpDecoder, PixelOrigins) {
         EXPECT_EQ(origin.bit, c.bit);
         EXPECT_EQ(origin.bits, c.bits);
     }
+}
+
+// A run-length pixel comes from its whole code: a run's count and value, or
+// the literal byte (and, for RLE4, the nibble) that holds it.
+TEST(BmpDecoder, PixelSourcesTakeTheWholeCode) {
+    struct Case {
+        const char* name;
+        int bits;
+        Bytes codes;
+        std::int64_t x;
+        std::int64_t code;  // from the pixels' start
+        std::int64_t length;
+        int bit, bits_of_pixel;
+    };
+    // clang-format off
+    for (const Case& c : {
+             Case{"RLE8 run", 8, {3, 7, 1, 5, 0, 1}, 1, 0, 2, 0, 0},
+             Case{"RLE8 literal byte", 8, {1, 7, 0, 3, 9, 4, 5, 0, 0, 1}, 2, 5, 1, 0, 0},
+             Case{"RLE8 after a delta", 8, {0, 2, 2, 0, 2, 6, 0, 1}, 3, 4, 2, 0, 0},
+             Case{"RLE4 run", 4, {4, 0x12, 0, 1}, 3, 0, 2, 0, 0},
+             Case{"RLE4 literal, high nibble", 4, {0, 4, 0x12, 0x34, 0, 1}, 2, 3, 1, 4, 4},
+             Case{"RLE4 literal, low nibble", 4, {0, 4, 0x12, 0x34, 0, 1}, 3, 3, 1, 0, 4},
+             Case{"RLE4 literal after a run", 4, {1, 0x50, 0, 3, 0x12, 0x30, 0, 1}, 2, 4, 1, 0, 4},
+         }) {
+        // clang-format on
+        SCOPED_TRACE(c.name);
+        const Bytes bytes = rle_bmp(4, 1, c.bits, c.codes);
+        const DecodedImage image = decode_bmp(bytes);
+        ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
+        const PixelOrigin source = pixel_source(image, bytes, c.x, 0);
+        EXPECT_EQ(source.offset, image.layout.pixel_offset + c.code);
+        EXPECT_EQ(source.length, c.length);
+        EXPECT_EQ(source.bit, c.bit);
+        EXPECT_EQ(source.bits, c.bits_of_pixel);
+    }
+}
+
+TEST(BmpDecoder, PixelSourcesInTheSuite) {
+    const auto read = [](const char* name) {
+        return testing::read_bytes(std::string(PELSCAN_BMPSUITE_DIR) + "/" + name);
+    };
+    // Pixel (5, 5) of the RLE4 picture: the run 09 22 made it.
+    const Bytes rle4 = read("q/pal4rletrns.bmp");
+    const DecodedImage image = decode_bmp(rle4);
+    ASSERT_TRUE(image.decoded);
+    const PixelOrigin run = pixel_source(image, rle4, 5, 5);
+    ASSERT_EQ(run.length, 2);
+    EXPECT_EQ(rle4[static_cast<std::size_t>(run.offset)], 0x09);
+    EXPECT_EQ(rle4[static_cast<std::size_t>(run.offset) + 1], 0x22);
+    // Pixel 3 of a 1-bit row packed from the top bit down is bit 4 of its byte.
+    const Bytes one_bit = read("g/pal1.bmp");
+    const PixelOrigin packed = pixel_source(decode_bmp(one_bit), one_bit, 3, 0);
+    EXPECT_EQ(packed.bit, 4);
+    EXPECT_EQ(packed.bits, 1);
+    EXPECT_EQ(packed.length, 1);
 }
 
 TEST(BmpDecoder, EmbeddedStreamsAreHandedOut) {
@@ -692,15 +748,16 @@ TEST(BmpDecoder, HuffmanRunsBecomeIndices) {
     // Each pixel's origin is the first bit of the code that started its run.
     const std::int64_t at = image.layout.pixel_offset;
     const PixelOrigin black = pixel_origin(image, 5, 1);  // bits 16-18
+    // Bits within the byte counted from its lowest: the stream's first bit is bit 7.
     EXPECT_EQ(black.offset, at + 2);
-    EXPECT_EQ(black.bit, 0);
+    EXPECT_EQ(black.bit, 7);
     const PixelOrigin last_white = pixel_origin(image, 9, 1);  // bits 19-22
     EXPECT_EQ(last_white.offset, at + 2);
-    EXPECT_EQ(last_white.bit, 3);
+    EXPECT_EQ(last_white.bit, 4);
     // The top row's white run is empty: its first pixel is the black run's, bits 43-49.
     const PixelOrigin top = pixel_origin(image, 0, 0);
     EXPECT_EQ(top.offset, at + 5);
-    EXPECT_EQ(top.bit, 3);
+    EXPECT_EQ(top.bit, 4);
 }
 
 TEST(BmpDecoder, BrokenHuffmanStreamsEndThePicture) {

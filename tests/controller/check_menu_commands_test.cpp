@@ -148,6 +148,24 @@ TEST_F(ControllerTest, CheckListingStartsWithTheSummary) {
     EXPECT_TRUE(view.listing.starts_with("エラー 1 件・")) << view.listing;
 }
 
+TEST_F(ControllerTest, StructureCarriesTheWholeCheckReport) {
+    // bfSize wrong and four bytes between the table and the pixels.
+    BmpFields bmp = testing::clean_8bit();
+    bmp.file_size = 9999;
+    bmp.gap = 4;
+    open_bytes(make_bmp(bmp), "gap.bmp");
+    controller.show_structure();
+    const StructureModel& model = view.structure;
+    ASSERT_EQ(model.findings.size(), 2u);
+    EXPECT_EQ(model.findings[0].severity, "警告");
+    EXPECT_EQ(model.findings[0].code, "file-size-mismatch");
+    EXPECT_EQ(model.findings[0].offset, 2);
+    EXPECT_EQ(model.findings[1].severity, "情報");
+    EXPECT_EQ(model.findings[1].code, "gap");
+    EXPECT_EQ(model.findings[1].length, 4);  // the whole gap
+    EXPECT_EQ(model.check_summary, "エラー 0 件・警告 1 件・情報 1 件");
+}
+
 TEST_F(ControllerTest, StructureShowsFieldsMapPaletteCountsAndPicture) {
     const Bytes bytes = four_bit_picture();
     open_bytes(bytes, "four.bmp");
@@ -336,8 +354,34 @@ TEST(StructureTexts, ProbeNamesPositionIndexColourAndByte) {
     const std::string text = pixel_probe_text(image, 1, 0);
     EXPECT_NE(text.find("x 1, y 0"), std::string::npos) << text;
     EXPECT_NE(text.find("番号 5"), std::string::npos) << text;
-    EXPECT_NE(text.find("オフセット 122 (0x7A) ビット 4"), std::string::npos) << text;
+    // Bits counted from the byte's lowest, as masks count them: the low nibble is 0-3.
+    EXPECT_NE(text.find("オフセット 122 (0x7A) ビット 0-3"), std::string::npos) << text;
     EXPECT_EQ(pixel_probe_text(image, 4, 0), "");
+}
+
+TEST(StructureTexts, PixelBitsCountFromTheLowBit) {
+    // Pixel 3 of a 1-bit row, packed from the top bit down, is bit 4.
+    const Bytes one_bit = testing::read_bytes(std::string(PELSCAN_BMPSUITE_DIR) + "/g/pal1.bmp");
+    const DecodedImage image = decode_bmp(one_bit);
+    ASSERT_TRUE(image.decoded);
+    EXPECT_EQ(pixel_bits_text(pixel_origin(image, 3, 0)), "ビット 4-4");
+    EXPECT_NE(pixel_probe_text(image, 3, 0).find("ビット 4-4"), std::string::npos);
+    EXPECT_EQ(pixel_bits_text(pixel_origin(image, 0, 0)), "ビット 7-7");
+    // The byte in binary, bit 7 first, with the pixel's bits in brackets.
+    EXPECT_EQ(byte_bits_text(0xA8, pixel_origin(image, 3, 0)), "101[0]1000");
+    EXPECT_EQ(byte_bits_text(0x67, PixelOrigin{0, 0, 4, 1}), "0110[0111]");
+    EXPECT_EQ(byte_bits_text(0x67, PixelOrigin{0, 4, 4, 1}), "[0110]0111");
+    // 8-bit and wider pixels are whole bytes: no bits to name.
+    EXPECT_EQ(pixel_bits_text(PixelOrigin{54, 0, 8, 1}), "");
+}
+
+TEST(StructureTexts, FindingCountsOfEverySeverity) {
+    EXPECT_EQ(finding_counts_text({}), "エラー 0 件・警告 0 件・情報 0 件");
+    const std::vector<Finding> findings = {{FindingCode::pixels_past_end, 54, -1},
+                                           {FindingCode::gap, 60, 4},
+                                           {FindingCode::top_down, -1, -1},
+                                           {FindingCode::file_size_mismatch, 2, -1}};
+    EXPECT_EQ(finding_counts_text(findings), "エラー 1 件・警告 1 件・情報 2 件");
 }
 
 }  // namespace

@@ -137,6 +137,16 @@ std::vector<CodeCase> header_cases() {
              testing::put_i32(b, 2, static_cast<std::int32_t>(b.size()));
              return b;
          }},
+        {FindingCode::last_row_padding_missing, kPixels8 + 4,  // every pixel is there
+         [] {
+             Bytes b = with(clean_8bit(), [](BmpFields& f) {
+                 f.width = 3;
+                 f.pixels = {1, 2, 3, 0, 3, 2, 1, 0};
+             });
+             b.pop_back();
+             testing::put_i32(b, 2, static_cast<std::int32_t>(b.size()));
+             return b;
+         }},
         {FindingCode::dimensions_too_large,
          18,
          [] {
@@ -305,6 +315,18 @@ std::vector<CodeCase> pixel_cases() {
          kPixels8 + 2,  // a run of 9 in a row of 4
          [] {
              return make_bmp(rle8_with({4, 1, 9, 2, 0, 1}));
+         },
+         {"rle-undefined-pixels@70"}},
+        {FindingCode::rle_delta_outside,
+         kPixels8 + 2,  // up two rows from the bottom row
+         [] {
+             return make_bmp(rle8_with({4, 1, 0, 2, 0, 2, 0, 1}));
+         },
+         {"rle-undefined-pixels@70"}},
+        {FindingCode::rle_delta_outside,
+         kPixels8,  // five columns right in a row of four
+         [] {
+             return make_bmp(rle8_with({0, 2, 5, 0, 0, 1}));
          },
          {"rle-undefined-pixels@70"}},
         {FindingCode::rle_missing_end, kNone,
@@ -618,6 +640,7 @@ TEST(CheckReport, EveryDecodeFaultGivesItsFinding) {
     const std::map<Fault, std::string> finding = {
         {Fault::rle_overrun, "rle-overrun@72"},
         {Fault::rle_run_into_padding, "rle-run-into-padding@72"},
+        {Fault::rle_delta_outside, "rle-delta-outside@72"},
         {Fault::rle_end_missing, "rle-missing-end@-1"},
         {Fault::pixels_cut, "pixels-past-end@72"},
         {Fault::index_past_table, "index-past-table@72"},

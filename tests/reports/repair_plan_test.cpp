@@ -134,6 +134,18 @@ TEST(RepairPlan, PaddingInventsZeroRowsOnlyWhenAskedAndNamesThem) {
     EXPECT_EQ(apply_repair(cut, plan), expected);
 }
 
+TEST(RepairPlan, PaddingCompletesALastRowThatLacksOnlyItsPadding) {
+    const Bytes whole = make_bmp(padded_8bit());
+    Bytes cut(whole.begin(), whole.end() - 1);  // the top row's padding byte
+    testing::put_i32(cut, 2, static_cast<std::int32_t>(whole.size()));
+    EXPECT_EQ(codes_text(check_bmp(cut).findings), "file-size-mismatch last-row-padding-missing");
+    EXPECT_EQ(changes_text(plan_for(cut)), "");
+    const RepairPlan plan = plan_for(cut, true);
+    ASSERT_EQ(changes_text(plan), "pixel data:last-row-padding-missing");
+    EXPECT_EQ(codes_text(plan.not_repaired), "");
+    EXPECT_EQ(apply_repair(cut, plan), whole);
+}
+
 TEST(RepairPlan, GuessesNothingAndNamesWhatItLeaves) {
     const BmpFields clean = testing::clean_8bit();
     struct Case {
@@ -223,12 +235,12 @@ TEST(RepairPlan, BadPublicImages) {
         {"badheadersize.bmp", {"", "unknown-header-size"}},
         {"badpalettesize.bmp", {"biClrUsed:clr-used-too-large", ""}},
         {"badplanes.bmp", {"biPlanes:bad-planes", ""}},
-        {"badrle.bmp", {"", "rle-overrun"}},
-        {"badrle4.bmp", {"", "rle-overrun"}},
-        {"badrle4bis.bmp", {"", "rle-overrun"}},
-        {"badrle4ter.bmp", {"", "rle-overrun"}},
-        {"badrlebis.bmp", {"", "rle-overrun"}},
-        {"badrleter.bmp", {"", "rle-overrun"}},
+        {"badrle.bmp", {"", "rle-overrun rle-delta-outside"}},
+        {"badrle4.bmp", {"", "rle-overrun rle-delta-outside"}},
+        {"badrle4bis.bmp", {"", "rle-overrun rle-delta-outside"}},
+        {"badrle4ter.bmp", {"", "rle-overrun rle-delta-outside"}},
+        {"badrlebis.bmp", {"", "rle-overrun rle-delta-outside"}},
+        {"badrleter.bmp", {"", "rle-overrun rle-delta-outside"}},
         {"badwidth.bmp", {"", "bad-width"}},
         {"pal8badindex.bmp", {"", "index-past-table"}},
         {"reallybig.bmp",

@@ -70,7 +70,7 @@ class ByteTabTest : public QObject {
 void ByteTabTest::rows_show_offsets_hex_and_text() {
     WindowFixture f;
     StructureWindow* window = open_structure(f, four_bit_with_gap());
-    QCOMPARE(window->tabs()->count(), 5);
+    QCOMPARE(window->tabs()->count(), 6);
     QCOMPARE(window->tabs()->tabText(StructureWindow::kBytesTab), QStringLiteral("バイト"));
     pelscan::ui::HexView* hex = window->hex_view();
     // bfSize 142, bfOffBits 134, biSize 40 (a "(").
@@ -225,8 +225,12 @@ void ByteTabTest::pixel_selects_its_byte_and_bits() {
     QVERIFY(target.x() >= 0);
     QTest::mouseClick(view, Qt::LeftButton, {}, target);
     QCOMPARE(window->hex_view()->cursor(), kPixels + 4 + 1);
-    QVERIFY2(window->byte_status_line()->text().endsWith(QStringLiteral("ビット 4-7")),
+    // Bits counted from the byte's lowest, as masks count them.
+    // The byte 0x67 holds indices 6 and 7: the low nibble in brackets.
+    QVERIFY2(window->byte_status_line()->text().endsWith(QStringLiteral("ビット 0-3 (0110[0111])")),
              qPrintable(window->byte_status_line()->text()));
+    QCOMPARE(window->hex_view()->bit_mark().bit, 0);
+    QCOMPARE(window->hex_view()->bit_mark().bits, 4);
     // Enter on the pixel under the pointer does the same.
     window->hex_view()->move_cursor(0);
     QTest::mouseMove(view, target);

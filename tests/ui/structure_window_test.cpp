@@ -84,7 +84,7 @@ void StructureWindowTest::structure_window_shows_the_opened_file() {
     QVERIFY(window != nullptr);
     QVERIFY(window->isVisible());
     QCOMPARE(window->windowTitle(), QStringLiteral("gap.bmp の構造 - pelscan"));
-    QCOMPARE(window->tabs()->count(), 5);  // and バイト
+    QCOMPARE(window->tabs()->count(), 6);  // and バイト, 検査
     QCOMPARE(window->tabs()->tabText(0), QStringLiteral("フィールド"));
     QCOMPARE(window->tabs()->tabText(3), QStringLiteral("画素"));
     QTreeWidget* tree = window->field_tree();
