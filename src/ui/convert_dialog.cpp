@@ -69,6 +69,11 @@ ConvertDialog::ConvertDialog(QWidget* parent, ViewerView::FormEvaluator evaluate
     verdict_ = new QLabel(this);
     verdict_->setObjectName(QStringLiteral("convert_verdict"));
     verdict_->setWordWrap(true);
+    // Wide enough for the verdict of any form on one line, the reason under it.
+    verdict_->setMinimumWidth(verdict_->fontMetrics().horizontalAdvance(
+        to_qstring(messages::kConvertLossless) + to_qstring(messages::kConvertHeaderNames[2]) +
+        QStringLiteral("・32 ビット 10.10.10.2・") +
+        to_qstring(messages::kConvertCompressionNames[4])));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     ok_ = buttons->button(QDialogButtonBox::Ok);
 
