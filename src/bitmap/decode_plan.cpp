@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bitmap/bmp_rules.hpp"
+#include "bitmap/embedded_stream.hpp"
 #include "bitmap/os2_bitmap_array.hpp"
 #include "bitmap/rgba_word.hpp"
 
@@ -20,10 +21,6 @@ constexpr std::int64_t kUncompressedSlackBytes = std::int64_t{64} * 1024;
 // many more than its codes could make (a small picture ended early still shows).
 constexpr std::int64_t kRleSlackPixels = std::int64_t{16} * 1024;
 constexpr std::int64_t kPixelsPerRlePair = 255;
-// Deflate packs at most about 1032 bytes into one, and a 1-bit PNG holds 8
-// pixels a byte: an embedded stream may claim at most this many pixels a
-// byte (plus the run-length slack) before it is taken for a lie.
-constexpr std::int64_t kEmbeddedPixelsPerByte = std::int64_t{8} * 1032;
 // The most pixels a Huffman 1D code makes: 2560 from 12 bits.
 constexpr std::int64_t kHuffmanPixelsPerByte = std::int64_t{2560} * 8 / 12 + 1;
 
@@ -152,7 +149,7 @@ std::optional<DecodePlan> plan_embedded(ByteSource& source, DecodeReport& report
     report.embedded_height = size->height;
     // Both sides are below 2^31: the product stays below 2^62.
     if (size->width * size->height >
-        kEmbeddedPixelsPerByte * report.embedded_length + kRleSlackPixels) {
+        kMostEmbeddedPixelsPerByte * report.embedded_length + kRleSlackPixels) {
         report.outcome = DecodeOutcome::embedded_too_large;
         return std::nullopt;
     }

@@ -10,6 +10,11 @@ namespace pelscan {
 // The two formats a BMP file may carry as its pixels.
 enum class EmbeddedFormat { png, jpeg };
 
+// Deflate packs at most about 1032 bytes into one, and a 1-bit PNG holds 8
+// pixels a byte: a stream may claim at most this many pixels a byte before it
+// is taken for a lie.
+inline constexpr std::int64_t kMostEmbeddedPixelsPerByte = std::int64_t{8} * 1032;
+
 struct EmbeddedSize {
     std::int64_t width = 0;
     std::int64_t height = 0;

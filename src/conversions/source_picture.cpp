@@ -13,10 +13,6 @@ namespace {
 
 constexpr std::array<std::uint8_t, 8> kPngSignature{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
-// Deflate makes at most 1032 bytes of one, and a 1-bit PNG packs 8 pixels a
-// byte: a stream that claims more pixels than that cannot be whole.
-constexpr std::int64_t kMostPixelsPerPngByte = std::int64_t{1032} * 8;
-
 SourcePicture read_png(std::span<const std::uint8_t> bytes) {
     SourcePicture picture;
     picture.png = true;
@@ -24,7 +20,7 @@ SourcePicture read_png(std::span<const std::uint8_t> bytes) {
     image.outcome = DecodeOutcome::embedded_stream;
     const std::optional<EmbeddedSize> size = embedded_size(EmbeddedFormat::png, bytes);
     if (!size || size->width <= 0 || size->height <= 0) return picture;
-    const std::int64_t most = static_cast<std::int64_t>(bytes.size()) * kMostPixelsPerPngByte;
+    const std::int64_t most = static_cast<std::int64_t>(bytes.size()) * kMostEmbeddedPixelsPerByte;
     if (size->width > most || size->height > most / size->width) {
         image.outcome = DecodeOutcome::embedded_too_large;
         return picture;
