@@ -1,7 +1,7 @@
 // Feeds any bytes to the header reader and the colour table listing, to the
-// in-memory pieces the commands build on (pixel rows, frequency count, grey)
-// and to the file reports (fields, byte map, check), checking what each
-// promises about the bytes it may touch.
+// in-memory pieces the commands build on (pixel rows, frequency count, grey),
+// to the file reports (fields, byte map, check) and to the colour space with
+// its ICC profile, checking what each promises about the bytes it may touch.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -18,11 +18,14 @@
 #include "bitmap/colour_table_span.hpp"
 #include "bitmap/pixel_index_view.hpp"
 #include "bitmap/pixel_rows.hpp"
+#include "bitmap/srgb_conversion.hpp"
 #include "conversions/grey_palette.hpp"
 #include "reports/byte_map.hpp"
 #include "reports/check_report.hpp"
+#include "reports/colour_space_report.hpp"
 #include "reports/colour_table_listing.hpp"
 #include "reports/header_fields.hpp"
+#include "reports/icc_profile_fields.hpp"
 #include "reports/index_frequency.hpp"
 #include "scratch_folder.hpp"
 #include "texts/messages.hpp"
@@ -125,10 +128,30 @@ void check_file_reports(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
+// The colour space and its profile: every profile field inside the profile and
+// the file; a conversion, where one is made, converts.
+void check_colour_space(std::span<const std::uint8_t> bytes, const BmpLayout& layout) {
+    const ColourSpaceReport report = read_colour_space_report(bytes, layout);
+    colour_space_lines(report);
+    const ProfilePlace& place = report.space.profile;
+    for (const HeaderFieldEntry& field : icc_profile_fields(bytes, report.space)) {
+        require(
+            field.offset >= place.offset && field.offset + field.size <= place.offset + place.size,
+            "profile fields inside the profile");
+    }
+    SpanSource source(bytes);
+    if (const auto conversion = srgb_conversion_for(source, layout)) {
+        std::uint8_t rgba[8] = {0, 0, 0, 255, 255, 128, 7, 0};
+        conversion->convert(rgba, 2);
+        require(rgba[3] == 255 && rgba[7] == 0, "alpha kept");
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
     check_file_reports(bytes);
     const BmpLayout layout = read_bmp_layout(bytes);
+    check_colour_space(bytes, layout);
     const BitmapHeaderInfo info = read_bitmap_header(layout);
     for (std::size_t i = 0; i < kHeaderFields.size(); ++i) {
         const bmp::FieldSpot spot = kHeaderFields[i].spot;

@@ -180,6 +180,66 @@ def patch(data, offset, fmt, value):
     return bytes(data)
 
 
+def icc_profile(colour_space=b'RGB ', tags=None, declared=None):
+    """A small matrix/TRC ICC profile (version 2.1) put together tag by tag."""
+    def xyz(x, y, z):
+        return b'XYZ ' + bytes(4) + struct.pack('>iii', *(round(v * 65536) for v in (x, y, z)))
+    curve = b'curv' + bytes(4) + struct.pack('>IH', 1, 0x0233) + bytes(2)  # gamma 2.2
+    text = b'seed'
+    desc = b'desc' + bytes(4) + struct.pack('>I', len(text) + 1) + text + b'\0' + bytes(12 + 67)
+    if tags is None:
+        tags = [(b'desc', desc), (b'wtpt', xyz(0.9642, 1.0, 0.8249)),
+                (b'rXYZ', xyz(0.4361, 0.2225, 0.0139)), (b'gXYZ', xyz(0.3851, 0.7169, 0.0971)),
+                (b'bXYZ', xyz(0.1431, 0.0606, 0.7141)), (b'rTRC', curve), (b'gTRC', curve),
+                (b'bTRC', curve)]
+    table = b''
+    data = b''
+    start = 128 + 4 + 12 * len(tags)
+    for signature, body in tags:
+        table += signature + struct.pack('>II', start + len(data), len(body))
+        data += body + bytes(-len(body) % 4)
+    size = start + len(data)
+    header = struct.pack('>I', size if declared is None else declared) + b'lcms'
+    header += bytes([2, 0x10, 0, 0]) + b'mntr' + colour_space + b'XYZ '
+    header += bytes(12) + b'acsp' + bytes(28) + struct.pack('>iii', 63190, 65536, 54061)
+    header += bytes(128 - len(header))
+    return header + struct.pack('>I', len(tags)) + table + data
+
+
+def with_profile(profile, cs_type=b'DEBM', from_file_start=False):
+    """A 2 x 2 24-bit picture with a V5 header and `profile` after its pixels."""
+    data = bytearray(bmp(2, 2, 24, header_size=124))
+    at = len(data) - (0 if from_file_start else 14)
+    data[14 + 56:14 + 60] = cs_type
+    data[14 + 108:14 + 120] = struct.pack('<III', 4, at, len(profile))
+    data += profile
+    data[2:6] = struct.pack('<I', len(data))
+    return bytes(data)
+
+
+def profile_seeds():
+    """Sound, odd and hostile ICC profiles and linked names."""
+    sound = icc_profile()
+    huge_count = bytearray(sound)
+    huge_count[128:132] = b'\xff\xff\xff\xff'
+    tag_past_end = bytearray(sound)
+    tag_past_end[132 + 4:132 + 12] = struct.pack('>II', 0x7FFFFFF0, 0x7FFFFFF0)
+    return {
+        'profile_sound': with_profile(sound),
+        'profile_grey': with_profile(icc_profile(b'GRAY')),
+        'profile_cmyk': with_profile(icc_profile(b'CMYK')),
+        'profile_tag_count_huge': with_profile(bytes(huge_count)),
+        'profile_tag_past_end': with_profile(bytes(tag_past_end)),
+        'profile_declared_huge': with_profile(icc_profile(declared=0xFFFFFFFF)),
+        'profile_no_tags': with_profile(icc_profile(tags=[])),
+        'profile_cut': with_profile(sound[:100]),
+        'profile_from_file_start': with_profile(sound, from_file_start=True),
+        'profile_past_end': with_profile(sound)[:-10],
+        'linked_name': with_profile(b'C:\\colour\\sRGB.icc\0', b'KNIL'),
+        'linked_unterminated': with_profile(b'C:\\\x81\x9d.icc', b'KNIL'),
+    }
+
+
 def seeds():
     sound = {
         '1bit_8x2': bmp(8, 2, 1, table=[(0, 0, 0, 0), (255, 255, 255, 0)]),
@@ -234,7 +294,7 @@ def seeds():
         '24bit_truncated': sound['24bit_3x2'][:-5],
         '32bit_height_min': patch(sound['32bit_2x2'], 22, '<i', -0x80000000),
     }
-    return {**sound, **broken, **decoder_seeds(), **array_seeds()}
+    return {**sound, **broken, **decoder_seeds(), **array_seeds(), **profile_seeds()}
 
 
 def main():

@@ -20,6 +20,7 @@
 #include "cli/fields_command.hpp"
 #include "cli/layout_command.hpp"
 #include "cli/palette_export_command.hpp"
+#include "cli/profile_command.hpp"
 #include "cli/render_command.hpp"
 #include "cli/repair_command.hpp"
 #include "cli/stats_command.hpp"
@@ -174,10 +175,22 @@ Subcommand render_subcommand(CLI::App& app) {
     CLI::Option* index = sub->add_option("--index", settings->index)
                              ->check(index_check)
                              ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+    sub->add_flag("--colour-managed", settings->call.colour_managed);
     return {sub, [settings, box, index](const Terminal& terminal) {
                 if (box->count() > 0) settings->call.box = box_size(settings->box);
                 if (index->count() > 0) settings->call.index = element_index(settings->index);
                 return run_render(settings->call, terminal.err);
+            }};
+}
+
+// profile FILE OUT
+Subcommand profile_subcommand(CLI::App& app) {
+    auto call = std::make_shared<std::pair<std::string, std::string>>();
+    CLI::App* sub = add_subcommand(app, "profile");
+    add_file_operand(*sub, call->first);
+    sub->add_option("OUT", call->second)->required();
+    return {sub, [call](const Terminal& terminal) {
+                return run_profile_command(call->first, call->second, terminal.err);
             }};
 }
 
@@ -377,6 +390,7 @@ Subcommand convert_subcommand(CLI::App& app) {
                             messages::kCliNotMasks, "M"))
         ->multi_option_policy(single);
     sub->add_flag("--top-down", s->call.request.top_down);
+    sub->add_flag("--no-profile", s->call.no_profile);
     sub->add_option("--palette-size", s->palette_size)
         ->check(
             value_check([](const std::string& t) { return bounded_number(t, 1, 256).has_value(); },
@@ -484,6 +498,7 @@ int run_parsed(const std::vector<std::string>& args, const Terminal& terminal) {
         diff_subcommand(app),
         dump_subcommand(app),
         convert_subcommand(app),
+        profile_subcommand(app),
     };
 
     try {

@@ -7,6 +7,7 @@
 #include "cli/out_is_input.hpp"
 #include "cli/usage_text.hpp"
 #include "controller/picture_conversion.hpp"
+#include "conversions/profile_embedding.hpp"
 #include "texts/conversion_texts.hpp"
 #include "texts/messages.hpp"
 
@@ -141,7 +142,7 @@ int run_convert(const ConvertCall& call, const Terminal& terminal) {
     // A file that cannot be read or written ends the run at the program's
     // boundary with a message naming it.
     const std::vector<std::uint8_t> input = read_whole_file(call.in);
-    const ConversionResult result = convert_picture(input, call.request, call.element);
+    ConversionResult result = convert_picture(input, call.request, call.element);
     if (result.outcome == ConversionOutcome::mistake) {
         terminal.err
             << usage_error_text(
@@ -154,6 +155,7 @@ int run_convert(const ConvertCall& call, const Terminal& terminal) {
         terminal.err << refusal_text(call, result) << std::flush;
         return kExitRefused;
     }
+    if (!call.no_profile) embed_source_profile(input, result.bytes);
     write_file_replacing(call.out, result.bytes);
     terminal.out << (call.json ? json_line(result_json(call, result)) : result_text(call, result))
                  << std::flush;

@@ -18,6 +18,8 @@ struct ConvertCall {
     FormRequest request;
     std::int64_t element = kFirstBitmap;
     bool json = false;
+    // An embedded ICC profile of IN is kept in V5 output unless this is set.
+    bool no_profile = false;
 };
 
 // Exit status 0 when OUT was written; 1 when the picture does not fit the

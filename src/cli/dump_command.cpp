@@ -13,6 +13,7 @@
 #include "reports/byte_annotations.hpp"
 #include "reports/byte_map.hpp"
 #include "reports/header_fields.hpp"
+#include "reports/icc_profile_fields.hpp"
 
 namespace pelscan::cli {
 
@@ -35,6 +36,9 @@ std::unique_ptr<DumpModel> dump_model(std::span<const std::uint8_t> bytes) {
     model->layout = read_bmp_layout(bytes);
     model->map = map_bytes(bytes, model->layout);
     model->fields = list_header_fields(bytes, model->layout);
+    for (HeaderFieldEntry& field : icc_profile_fields(bytes, read_colour_space(model->layout))) {
+        model->fields.fields.push_back(std::move(field));
+    }
     if (model->layout.is_rle() || model->layout.is_os2_huffman()) {
         model->image = std::make_unique<DecodedImage>(decode_bmp(bytes));
         model->pixels = std::make_unique<PixelByteMap>(*model->image);

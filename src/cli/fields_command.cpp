@@ -5,6 +5,7 @@
 #include "bitmap/text_format.hpp"
 #include "cli/json_line.hpp"
 #include "cli/read_input.hpp"
+#include "reports/colour_space_report.hpp"
 #include "reports/header_fields.hpp"
 
 namespace pelscan::cli {
@@ -85,13 +86,74 @@ Json fields_json(const std::string& path, const HeaderFieldList& list) {
     return object;
 }
 
+// The colour space under the table, one labelled line each.
+std::string colour_space_text(const ColourSpaceReport& report) {
+    std::string text;
+    for (const ColourSpaceLine& line : colour_space_lines(report)) {
+        text += line.label + ": " + line.value + "\n";
+    }
+    return text;
+}
+
+Json profile_json(const IccProfile& profile) {
+    Json object = Json::object();
+    object["parsed"] = profile.parsed;
+    object["description"] = profile.parsed ? Json(profile.description) : Json(nullptr);
+    object["version"] = profile.version;
+    object["device_class"] = profile.device_class;
+    object["colour_space"] = profile.colour_space;
+    object["connection_space"] = profile.connection_space;
+    object["size"] = profile.declared_size;
+    Json tags = Json::array();
+    for (const IccTag& tag : profile.tags) {
+        tags.push_back(
+            Json{{"signature", tag.signature}, {"offset", tag.offset}, {"size", tag.size}});
+    }
+    object["tags"] = std::move(tags);
+    return object;
+}
+
+Json colour_space_json(const ColourSpaceReport& report) {
+    const ColourSpace& space = report.space;
+    Json object = Json::object();
+    object["kind"] = colour_space_kind_name(space.kind);
+    if (space.kind == ColourSpaceKind::calibrated) {
+        Json endpoints = Json::object();
+        const char* names[3] = {"red", "green", "blue"};
+        for (std::size_t c = 0; c < 3; ++c) {
+            const Chromaticity& xy = space.chromaticities[c];
+            endpoints[names[c]] = xy.defined ? Json{{"x", xy.x}, {"y", xy.y}} : Json(nullptr);
+        }
+        object["endpoints"] = std::move(endpoints);
+        object["gammas"] = Json::array({space.gammas[0], space.gammas[1], space.gammas[2]});
+    }
+    if (space.kind == ColourSpaceKind::linked || space.kind == ColourSpaceKind::embedded) {
+        object["profile_offset"] = space.profile.offset;
+        object["profile_size"] = space.profile.size;
+    }
+    if (report.linked) object["linked_file"] = report.linked->name;
+    if (report.profile && report.profile->header_complete) {
+        object["profile"] = profile_json(*report.profile);
+    }
+    return object;
+}
+
 }  // namespace
 
 int run_fields_command(const std::string& path, bool json, const Terminal& terminal) {
     const auto bytes = read_input(path, terminal);
     if (!bytes) return kExitRefused;
-    const HeaderFieldList list = list_header_fields(*bytes, read_bmp_layout(*bytes));
-    terminal.out << (json ? json_line(fields_json(path, list)) : fields_text(list)) << std::flush;
+    const BmpLayout layout = read_bmp_layout(*bytes);
+    const HeaderFieldList list = list_header_fields(*bytes, layout);
+    const ColourSpaceReport colour = read_colour_space_report(*bytes, layout);
+    if (json) {
+        Json object = fields_json(path, list);
+        if (colour.space.kind != ColourSpaceKind::none)
+            object["colour_space"] = colour_space_json(colour);
+        terminal.out << json_line(object) << std::flush;
+    } else {
+        terminal.out << fields_text(list) << colour_space_text(colour) << std::flush;
+    }
     return kExitSuccess;
 }
 

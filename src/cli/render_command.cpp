@@ -8,6 +8,7 @@
 #include "bitmap/decode_outcome_text.hpp"
 #include "bitmap/file_access.hpp"
 #include "bitmap/file_error.hpp"
+#include "bitmap/srgb_conversion.hpp"
 #include "cli/cli_run.hpp"
 #include "cli/console_view.hpp"
 #include "cli/out_is_input.hpp"
@@ -73,11 +74,16 @@ int run_render(const RenderCall& call, std::ostream& err) {
                                  planned.decoded ? planned.height : layout.rows, call.box->width,
                                  call.box->height);
         }
-        const ReducedPicture picture = decode_reduced(source, limit.width, limit.height, element);
+        ReducedPicture picture = decode_reduced(source, limit.width, limit.height, element);
         const DecodeReport& report = picture.report;
         if (!report.decoded || report.undefined_pixels == report.width * report.height) {
             refuse(err, report);
             return kExitRefused;
+        }
+        if (call.colour_managed) {
+            if (const auto conversion = srgb_conversion_for(source, report.layout)) {
+                conversion->convert(picture.rgba.data(), picture.width * picture.height);
+            }
         }
         const auto png = rgba_png(picture.rgba, static_cast<std::uint32_t>(picture.width),
                                   static_cast<std::uint32_t>(picture.height));

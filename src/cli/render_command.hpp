@@ -18,6 +18,8 @@ struct RenderCall {
     std::optional<PictureSize> box;
     // The element of an OS/2 bitmap array to picture; the first bitmap when not given.
     std::optional<std::int64_t> index;
+    // Converted to sRGB through the colour space the file declares.
+    bool colour_managed = false;
 };
 
 // The element number of --index: 0 to 2^31 - 1; nothing for any other text.

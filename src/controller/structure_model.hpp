@@ -68,6 +68,9 @@ struct StructureModel {
     // The whole picture as the decoder gives it, the one decode of the opened
     // file; shared so that reopening the window for the same file costs nothing.
     std::shared_ptr<const DecodedImage> image;
+    // The same converted to sRGB through the file's colour space (色管理);
+    // null when the file declares none to convert by.
+    std::shared_ptr<const DecodedImage> colour_managed_image;
     // The file's bytes for the バイト tab: the bytes Open read, never a copy.
     // `bytes_owner` holds them when the model had to read the file again;
     // otherwise the controller keeps them as long as the model is shown.

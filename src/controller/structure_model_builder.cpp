@@ -7,6 +7,8 @@
 #include "bitmap/colour_text.hpp"
 #include "bitmap/hex_text.hpp"
 #include "bitmap/text_format.hpp"
+#include "controller/colour_managed_image.hpp"
+#include "controller/colour_space_groups.hpp"
 #include "controller/structure_texts.hpp"
 #include "reports/header_fields.hpp"
 #include "texts/messages.hpp"
@@ -149,6 +151,12 @@ StructureModel build_structure_model(std::span<const std::uint8_t> bytes,
     const PictureStatistics& stats = analysis.statistics;
 
     add_header_groups(model, bytes, layout, analysis.check);
+    for (StructureGroup& group : colour_space_groups(bytes, layout)) {
+        for (StructureField& field : group.fields) {
+            field.finding = findings_in(analysis.check, field.offset, field.offset + field.size);
+        }
+        model.groups.push_back(std::move(group));
+    }
     add_findings(model, analysis.check);
     add_colour_table(model, bytes, layout, stats, analysis.check);
     if (model.swatches.empty() && stats.kind == PictureKind::direct)
@@ -156,6 +164,7 @@ StructureModel build_structure_model(std::span<const std::uint8_t> bytes,
     model.regions = analysis.byte_map.regions;
     model.overlaps = analysis.byte_map.overlaps;
     model.image = analysis.image;
+    if (analysis.image) model.colour_managed_image = colour_managed_image(*analysis.image, bytes);
     model.bytes = bytes;
     return model;
 }

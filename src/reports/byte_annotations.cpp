@@ -15,9 +15,11 @@ bool plain_bit_count(std::int64_t bits) {
            bits == 32;
 }
 
+// Regions whose bytes are annotated field by field; an ICC profile's fields
+// are there when the caller lists them (icc_profile_fields).
 bool header_region(RegionKind kind) {
     return kind == RegionKind::file_header || kind == RegionKind::info_header ||
-           kind == RegionKind::bit_masks;
+           kind == RegionKind::bit_masks || kind == RegionKind::icc_profile;
 }
 
 bool coded_picture(const PixelByteMap* pixels) {

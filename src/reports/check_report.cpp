@@ -7,8 +7,10 @@
 #include "bitmap/bmp_decoder.hpp"
 #include "bitmap/bmp_layout.hpp"
 #include "bitmap/bmp_rules.hpp"
+#include "bitmap/colour_space.hpp"
 #include "bitmap/file_access.hpp"
 #include "bitmap/file_error.hpp"
+#include "bitmap/icc_profile.hpp"
 #include "bitmap/os2_bitmap_array.hpp"
 #include "reports/byte_map.hpp"
 #include "reports/check_input.hpp"
@@ -139,6 +141,8 @@ class Checker {
     std::int64_t mask_at(int i) const;
     void check_each_mask(const std::uint32_t (&masks)[4], int count);
     void check_colour_space();
+    bool profile_counted_from_file_start() const;
+    void check_profile_bytes(const ColourSpace& space);
     void check_pixel_offset();
     void check_colour_table();
     void check_size_image();
@@ -376,6 +380,10 @@ void Checker::check_colour_space() {
         !profile) {
         add(FindingCode::unknown_colour_space, field(ih::bV4CSType));
     }
+    const ColourSpace space = read_colour_space(layout_);
+    if (space.kind == ColourSpaceKind::calibrated && space.endpoints_zero) {
+        add(FindingCode::calibrated_endpoints_zero, field(ih::bV4Endpoints));
+    }
     if (layout_.kind != HeaderKind::v5) return;
     const std::uint32_t intent = layout_.intent;
     if (intent != 0 && intent != bmp::kGmBusiness && intent != bmp::kGmGraphics &&
@@ -383,6 +391,10 @@ void Checker::check_colour_space() {
         add(FindingCode::unknown_rendering_intent, field(ih::bV5Intent));
     }
     if (!profile) return;
+    if (cs == bmp::kCsProfileEmbedded && profile_counted_from_file_start()) {
+        add(FindingCode::profile_offset_from_file_start, field(ih::bV5ProfileData));
+        return;
+    }
     // Both below 2^33.
     const std::int64_t start = layout_.base + bmp::kFileHeaderSize + layout_.profile_data;
     const std::int64_t end = start + layout_.profile_size;
@@ -392,6 +404,47 @@ void Checker::check_colour_space() {
     }
     add(cs == bmp::kCsProfileEmbedded ? FindingCode::profile_embedded : FindingCode::profile_linked,
         start);
+    check_profile_bytes(space);
+}
+
+// An embedded profile whose ICC signature ("acsp", 36 bytes in) is not where
+// bV5ProfileData says but 14 bytes before it, where an offset from the start
+// of the file would put it.
+bool Checker::profile_counted_from_file_start() const {
+    const auto signature_at = [this](std::int64_t start) {
+        constexpr std::int64_t kSignature = 36;
+        const std::int64_t at = start + kSignature;  // below 2^34
+        if (start < 0 || at + 4 > static_cast<std::int64_t>(bytes_.size())) return false;
+        const auto* p = bytes_.data() + at;
+        return p[0] == 'a' && p[1] == 'c' && p[2] == 's' && p[3] == 'p';
+    };
+    const std::int64_t meant = layout_.base + bmp::kFileHeaderSize + layout_.profile_data;
+    return !signature_at(meant) && signature_at(layout_.base + layout_.profile_data);
+}
+
+// What the profile's own bytes say; the profile lies wholly in the file.
+void Checker::check_profile_bytes(const ColourSpace& space) {
+    const std::int64_t start = space.profile.offset;
+    if (start + space.profile.size > static_cast<std::int64_t>(bytes_.size())) return;
+    const auto profile = bytes_.subspan(static_cast<std::size_t>(start),
+                                        static_cast<std::size_t>(space.profile.size));
+    if (space.kind == ColourSpaceKind::linked) {
+        const LinkedName name = read_linked_name(profile);
+        if (!name.terminated) add(FindingCode::linked_name_unterminated, start);
+        if (!name.windows_1252) add(FindingCode::linked_name_not_windows_1252, start);
+        return;
+    }
+    const IccProfile icc = read_icc_profile(profile);
+    if (icc.header_complete && icc.declared_size != space.profile.size) {
+        add(FindingCode::profile_size_mismatch, start);
+    }
+    if (!icc.parsed) {
+        add(FindingCode::profile_unreadable, start);
+        return;
+    }
+    constexpr std::int64_t kColourSpaceField = 16;
+    if (icc.colour_space != "RGB ")
+        add(FindingCode::profile_colour_space_mismatch, start + kColourSpaceField);
 }
 
 void Checker::check_pixel_offset() {

@@ -111,6 +111,24 @@ constexpr FindingKind kCatalogue[] = {
     {FindingCode::array_too_many_elements, "array-too-many-elements", Severity::warning,
      "The bitmap array has too many elements; the rest of the chain is not read.",
      messages::kCheckArrayTooManyElements},
+    {FindingCode::profile_size_mismatch, "profile-size-mismatch", Severity::warning,
+     "bV5ProfileSize differs from the size the ICC profile's own header gives.",
+     messages::kCheckProfileSizeMismatch},
+    {FindingCode::profile_unreadable, "profile-unreadable", Severity::warning,
+     "The embedded ICC profile cannot be read as a profile.", messages::kCheckProfileUnreadable},
+    {FindingCode::profile_colour_space_mismatch, "profile-colour-space-mismatch", Severity::warning,
+     "The ICC profile is not for RGB colours (a CMYK or grey profile on RGB pixels).",
+     messages::kCheckProfileColourSpaceMismatch},
+    {FindingCode::linked_name_unterminated, "linked-name-unterminated", Severity::warning,
+     "The linked profile's file name has no NUL at its end.",
+     messages::kCheckLinkedNameUnterminated},
+    {FindingCode::linked_name_not_windows_1252, "linked-name-not-windows-1252", Severity::warning,
+     "The linked profile's file name is not Windows-1252 text.",
+     messages::kCheckLinkedNameNotWindows1252},
+    {FindingCode::profile_offset_from_file_start, "profile-offset-from-file-start",
+     Severity::warning,
+     "bV5ProfileData counts from the start of the file; it counts from the information header.",
+     messages::kCheckProfileOffsetFromFileStart},
     {FindingCode::gap, "gap", Severity::info, "Bytes that no structure describes.",
      messages::kCheckGap},
     {FindingCode::trailing_bytes, "trailing-bytes", Severity::info,
@@ -153,11 +171,15 @@ constexpr FindingKind kCatalogue[] = {
     {FindingCode::array_element_not_bitmap, "array-element-not-bitmap", Severity::info,
      "An element of the bitmap array is an icon or pointer: described, not decoded.",
      messages::kCheckArrayElementNotBitmap},
+    {FindingCode::calibrated_endpoints_zero, "calibrated-endpoints-zero", Severity::info,
+     "Calibrated RGB with all endpoints 0: no colour space is given; some programs refuse such "
+     "files.",
+     messages::kCheckCalibratedEndpointsZero},
 };
 
 constexpr bool in_code_order() {
     if (std::size(kCatalogue) !=
-        static_cast<std::size_t>(FindingCode::array_element_not_bitmap) + 1) {
+        static_cast<std::size_t>(FindingCode::calibrated_endpoints_zero) + 1) {
         return false;
     }
     for (std::size_t i = 0; i < std::size(kCatalogue); ++i) {

@@ -63,6 +63,12 @@ enum class FindingCode {
     bad_resolution,
     huffman_overrun,
     array_too_many_elements,
+    profile_size_mismatch,
+    profile_unreadable,
+    profile_colour_space_mismatch,
+    linked_name_unterminated,
+    linked_name_not_windows_1252,
+    profile_offset_from_file_start,
     // Infos.
     gap,
     trailing_bytes,
@@ -82,6 +88,7 @@ enum class FindingCode {
     pixels_not_checked,
     bitmap_array,
     array_element_not_bitmap,
+    calibrated_endpoints_zero,
 };
 
 // What a finding code stands for.

@@ -37,7 +37,7 @@ struct CliOptionHelp {
     std::string_view line;
     std::string_view subcommand{};
 };
-inline constexpr std::array<CliOptionHelp, 32> kCliOptionHelp{{
+inline constexpr std::array<CliOptionHelp, 34> kCliOptionHelp{{
     {"--json", "  --json           print one line of JSON per file\n"},
     {"--json", "  --json           print the comparison as one line of JSON\n", "diff"},
     {"--json", "  --json           print one line of JSON per row of sixteen bytes\n", "dump"},
@@ -90,6 +90,10 @@ inline constexpr std::array<CliOptionHelp, 32> kCliOptionHelp{{
     {"--drop-alpha", "  --drop-alpha     write every pixel opaque (the report counts them)\n"},
     {"--reduce", "  --reduce         round channels to the nearest level of narrower masks\n"},
     {"--help", "  -h, --help       print this text\n"},
+    {"--colour-managed",
+     "  --colour-managed convert the picture to sRGB through the file's ICC profile or\n"
+     "                   calibrated endpoints, with its rendering intent\n"},
+    {"--no-profile", "  --no-profile     leave out the ICC profile IN embeds\n"},
 }};
 
 }  // namespace pelscan::messages

@@ -158,6 +158,21 @@ inline constexpr std::string_view kCheckRleUndefinedPixels =
 inline constexpr std::string_view kCheckPixelsNotDecoded = "この圧縮形式の画素は調べていません。";
 inline constexpr std::string_view kCheckPixelsNotChecked =
     "画像が大きすぎるため画素は調べていません。";
+inline constexpr std::string_view kCheckProfileSizeMismatch =
+    "bV5ProfileSize が ICC プロファイル自身のヘッダーの大きさと違います。";
+inline constexpr std::string_view kCheckProfileUnreadable =
+    "埋め込まれた ICC プロファイルをプロファイルとして読めません。";
+inline constexpr std::string_view kCheckProfileColourSpaceMismatch =
+    "ICC プロファイルが RGB 用ではありません (RGB の画素に CMYK かグレーのプロファイル)。";
+inline constexpr std::string_view kCheckLinkedNameUnterminated =
+    "リンクされたプロファイルのファイル名が NUL で終わっていません。";
+inline constexpr std::string_view kCheckLinkedNameNotWindows1252 =
+    "リンクされたプロファイルのファイル名が Windows-1252 の文字列ではありません。";
+inline constexpr std::string_view kCheckCalibratedEndpointsZero =
+    "キャリブレーション済み RGB の端点がすべて 0 "
+    "で、色空間が定まりません。読めないプログラムがあります。";
+inline constexpr std::string_view kCheckProfileOffsetFromFileStart =
+    "bV5ProfileData がファイルの先頭から数えられています (情報ヘッダーの先頭から数えます)。";
 inline constexpr std::string_view kCheckHuffmanBadCode =
     "ハフマン符号として読めないビットがあり、画像はそこで終わります。";
 inline constexpr std::string_view kCheckHuffmanMissingEnd =
@@ -264,6 +279,7 @@ inline constexpr std::string_view kCannotShowPreview = "表示できません";
 
 // The structure window.
 inline constexpr std::string_view kShowDifferences = "差分を表示";
+inline constexpr std::string_view kColourManaged = "色管理";
 inline constexpr std::string_view kStructureTitleSuffix = " の構造 - pelscan";
 inline constexpr std::string_view kTabFields = "フィールド";
 inline constexpr std::string_view kTabLayout = "配置";
@@ -282,6 +298,27 @@ inline constexpr std::string_view kGroupFileHeader = "ファイルヘッダ";
 inline constexpr std::string_view kGroupInfoHeader = "情報ヘッダ";
 inline constexpr std::string_view kGroupBitMasks = "ビットマスク";
 inline constexpr std::string_view kGroupColourTable = "カラーテーブル";
+inline constexpr std::string_view kGroupColourSpace = "色空間";
+inline constexpr std::string_view kGroupIccProfile = "ICC プロファイル";
+inline constexpr std::string_view kColourSpaceName = "色空間";
+inline constexpr std::string_view kColourSpaceCalibrated = "キャリブレーション済み RGB";
+inline constexpr std::string_view kColourSpaceWindows = "Windows の既定 (sRGB)";
+inline constexpr std::string_view kColourSpaceLinked = "リンクされたプロファイル";
+inline constexpr std::string_view kColourSpaceEmbedded = "埋め込まれた ICC プロファイル";
+inline constexpr std::string_view kColourSpaceUnknown = "不明";
+inline constexpr std::string_view kEndpointRed = "赤の端点 (xy)";
+inline constexpr std::string_view kEndpointGreen = "緑の端点 (xy)";
+inline constexpr std::string_view kEndpointBlue = "青の端点 (xy)";
+inline constexpr std::string_view kGammas = "ガンマ (赤 緑 青)";
+inline constexpr std::string_view kLinkedFile = "リンク先のファイル";
+inline constexpr std::string_view kProfileDescription = "説明";
+inline constexpr std::string_view kProfileNotReadable = "(読めません)";
+inline constexpr std::string_view kProfileVersion = "版";
+inline constexpr std::string_view kProfileDeviceClass = "機器の種類";
+inline constexpr std::string_view kProfileColourSpace = "プロファイルの色空間";
+inline constexpr std::string_view kProfileConnectionSpace = "接続色空間";
+inline constexpr std::string_view kProfileSize = "プロファイルの大きさ";
+inline constexpr std::string_view kProfileTags = "タグ";
 inline constexpr std::string_view kFieldMissing = "(ファイルの外)";
 inline constexpr std::string_view kProbeIndex = "番号";
 inline constexpr std::string_view kProbeUndefined = "未定義";
@@ -384,6 +421,9 @@ inline constexpr std::string_view kCliUsage =
     "                                      画像を RGBA の PNG で OUT に保存（--box: 枠に縮小、\n"
     "                                      --index: OS/2 ビットマップ配列の N 番目の要素、0 "
     "から）\n"
+    "  pelscan-cli render FILE OUT --colour-managed\n"
+    "                                      ファイルの色空間から sRGB に変換して保存\n"
+    "  pelscan-cli profile FILE OUT        埋め込まれた ICC プロファイルをそのまま OUT に保存\n"
     "  pelscan-cli fields FILE             "
     "ヘッダーの全項目を位置・大きさ・バイト列・値・意味つきで表示\n"
     "  pelscan-cli layout FILE             ファイルのどのバイトが何か（バイトマップ）を表示\n"
@@ -432,6 +472,10 @@ inline constexpr std::string_view kCliUsage =
     "                                      write the picture as an RGBA PNG to OUT\n"
     "                                      (reduced into the box); of an OS/2 bitmap array,\n"
     "                                      the first bitmap or element N (from 0)\n"
+    "  pelscan-cli render FILE OUT --colour-managed\n"
+    "                                      the same, converted to sRGB from the file's colour "
+    "space\n"
+    "  pelscan-cli profile FILE OUT        write the embedded ICC profile to OUT unchanged\n"
     "  pelscan-cli fields FILE             print every header field: offset, size, bytes, value, "
     "meaning\n"
     "  pelscan-cli layout FILE             print the byte map: which bytes hold what\n"
@@ -493,6 +537,8 @@ inline constexpr std::string_view kStatsBlue = "青";
 inline constexpr std::string_view kStatsAlpha = "アルファ";
 // render: a picture that cannot be decoded (the decoder's description follows).
 inline constexpr std::string_view kCliCannotRender = "この画像は表示できません。";
+inline constexpr std::string_view kCliNoEmbeddedProfile =
+    "ファイルの中に ICC プロファイルがありません。";
 
 std::string help_text(std::string_view working_dir);
 std::string about_text();

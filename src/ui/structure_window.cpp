@@ -207,6 +207,14 @@ QWidget* StructureWindow::build_pixels_tab() {
     layout->addWidget(pixels_, 1);
     layout->addWidget(probe_);
     layout->addWidget(differences_);
+    colour_managed_ = new QCheckBox(qs(messages::kColourManaged));
+    colour_managed_->setObjectName(QStringLiteral("colour_managed_toggle"));
+    colour_managed_->setEnabled(false);
+    layout->addWidget(colour_managed_);
+    connect(colour_managed_, &QCheckBox::toggled, this, [this](bool managed) {
+        pixels_->set_image(managed && model_.colour_managed_image ? model_.colour_managed_image
+                                                                  : model_.image);
+    });
     connect(pixels_, &PixelProbeView::probe_changed, probe_, &StatusLine::set_status);
     connect(differences_, &QCheckBox::toggled, pixels_, &PixelProbeView::set_show_differences);
     return page;
@@ -376,7 +384,9 @@ void StructureWindow::show_model(const StructureModel& model) {
                                ? QString()
                                : qs(messages::kMostUsedColours));
     palette_note_->setVisible(!palette_note_->text().isEmpty());
-    pixels_->set_image(model.image);
+    const bool managed = colour_managed_->isChecked() && model.colour_managed_image;
+    pixels_->set_image(managed ? model.colour_managed_image : model.image);
+    colour_managed_->setEnabled(model.colour_managed_image != nullptr);
     set_difference_mask(nullptr);
     probe_->set_status(QString());
     model_ = model;

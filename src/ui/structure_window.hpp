@@ -47,6 +47,7 @@ class StructureWindow : public QWidget {
     // null takes the toggle away. show_model drops the mask.
     void set_difference_mask(std::shared_ptr<const DifferenceMask> mask);
     QCheckBox* difference_toggle() const { return differences_; }
+    QCheckBox* colour_managed_toggle() const { return colour_managed_; }
     HexView* hex_view() const { return hex_; }
     StatusLine* byte_data_line() const { return byte_data_; }
     StatusLine* byte_status_line() const { return byte_status_; }
@@ -104,6 +105,7 @@ class StructureWindow : public QWidget {
     PixelProbeView* pixels_ = nullptr;
     StatusLine* probe_ = nullptr;
     QCheckBox* differences_ = nullptr;
+    QCheckBox* colour_managed_ = nullptr;  // the picture through the file's colour space
     std::vector<StructureRegion> region_list_;
     ByteMapBar* bytes_legend_ = nullptr;
     HexView* hex_ = nullptr;

@@ -14,6 +14,7 @@
 #include "reports/byte_map.hpp"
 #include "support/bmp_writer.hpp"
 #include "support/embedded_streams.hpp"
+#include "support/icc_fixtures.hpp"
 #include "support/report_fixtures.hpp"
 #include "support/temp_folder.hpp"
 
@@ -221,7 +222,7 @@ std::vector<CodeCase> header_cases() {
              Bytes b = v5_with_profile(kProfileEmbedded, Bytes(16, 1));
              return poked(b, kProfileDataAt, static_cast<std::uint32_t>(pixels_in_v5 + 4 - 14));
          },
-         {"profile-embedded@158", "trailing-bytes@174"}},
+         {"profile-embedded@158", "profile-unreadable@158", "trailing-bytes@174"}},
         {FindingCode::unknown_colour_space, kCsTypeAt,
          [] { return poked(testing::with_header_size(108), kCsTypeAt, 0x12345678); }},
         {FindingCode::unknown_rendering_intent, kIntentAt,
@@ -282,9 +283,12 @@ std::vector<CodeCase> header_cases() {
              bmp.pixels = testing::kPng2x1;
              return make_bmp(bmp);
          },
-         {"embedded-image@138"}},
-        {FindingCode::profile_embedded, pixels_in_v5 + 8,
-         [] { return v5_with_profile(kProfileEmbedded, Bytes(16, 1)); }},
+         // bV4CSType 0 is calibrated RGB, here with no endpoints.
+         {"embedded-image@138", "calibrated-endpoints-zero@74"}},
+        {FindingCode::profile_embedded,
+         pixels_in_v5 + 8,
+         [] { return v5_with_profile(kProfileEmbedded, Bytes(16, 1)); },
+         {"profile-unreadable@162"}},
         {FindingCode::profile_linked, pixels_in_v5 + 8,
          [] {
              const std::string name = "C:\\sRGB.icc";
@@ -520,6 +524,74 @@ void expect_case(const CodeCase& c, const Bytes& bytes) {
     expect_inside(report, bytes);
 }
 
+// One file per colour-space finding: V5 files whose profile follows the
+// pixels (at 162) or a V4 file.
+std::vector<CodeCase> colour_space_cases() {
+    constexpr std::int64_t kProfileAt = 14 + 124 + 16 + 8;
+    const std::string at = "@" + std::to_string(kProfileAt);
+    const auto linked = [](const std::string& name) {
+        return v5_with_profile(kProfileLinked, Bytes(name.begin(), name.end()));
+    };
+    return {
+        {FindingCode::profile_size_mismatch,
+         kProfileAt,
+         [] {
+             Bytes profile = testing::srgb_profile();
+             profile.resize(profile.size() + 4);  // bV5ProfileSize 4 more than the ICC header's
+             return v5_with_profile(kProfileEmbedded, profile);
+         },
+         {"profile-embedded" + at}},
+        {FindingCode::profile_unreadable,
+         kProfileAt,
+         [] {
+             Bytes profile(132, 0);  // an ICC header of the right size and nothing else
+             profile[3] = 132;
+             return v5_with_profile(kProfileEmbedded, profile);
+         },
+         {"profile-embedded" + at}},
+        {FindingCode::profile_colour_space_mismatch,
+         kProfileAt + 16,
+         [] { return v5_with_profile(kProfileEmbedded, testing::grey_profile()); },
+         {"profile-embedded" + at}},
+        {FindingCode::linked_name_unterminated,
+         kProfileAt,
+         [linked] { return linked("C:\\sRGB.icc"); },
+         {"profile-linked" + at}},
+        {FindingCode::linked_name_not_windows_1252,
+         kProfileAt,
+         [linked] { return linked(std::string("C:\\\x81.icc") + '\0'); },
+         {"profile-linked" + at}},
+        {FindingCode::calibrated_endpoints_zero, 14 + 60,
+         [] { return poked(testing::with_header_size(108), kCsTypeAt, 0); }},
+        {FindingCode::profile_offset_from_file_start,
+         kProfileDataAt,
+         [] {
+             Bytes b = v5_with_profile(kProfileEmbedded, testing::srgb_profile());
+             return poked(b, kProfileDataAt, static_cast<std::uint32_t>(kProfileAt));
+         },
+         {"gap" + at}},  // the profile's first 14 bytes lie outside the region it is given
+    };
+}
+
+TEST(CheckReport, EachColourSpaceFaultIsFoundWhereItSits) {
+    for (const CodeCase& c : colour_space_cases()) {
+        SCOPED_TRACE(finding_kind(c.code).name);
+        expect_case(c, c.file());
+    }
+}
+
+TEST(CheckReport, ASoundProfileGivesOnlyItsNote) {
+    const std::vector<std::pair<const char*, Bytes>> cases = {
+        {"sRGB", testing::srgb_profile()},
+        {"CMYK", testing::cmyk_profile()},
+    };
+    EXPECT_EQ(findings_text(check_bmp(v5_with_profile(kProfileEmbedded, cases[0].second))),
+              "profile-embedded@162 ");
+    // A CMYK profile does not fit RGB pixels either.
+    EXPECT_EQ(findings_text(check_bmp(v5_with_profile(kProfileEmbedded, cases[1].second))),
+              "profile-colour-space-mismatch@178 profile-embedded@162 ");
+}
+
 TEST(CheckReport, EachHeaderFaultIsFoundWhereItSits) {
     for (const CodeCase& c : header_cases()) {
         SCOPED_TRACE(finding_kind(c.code).name);
@@ -546,6 +618,7 @@ TEST(CheckReport, EveryCodeOfTheCatalogueHasAFileThatShowsIt) {
     for (const CodeCase& c : header_cases()) shown.insert(c.code);
     for (const CodeCase& c : pixel_cases()) shown.insert(c.code);
     for (const CodeCase& c : array_cases()) shown.insert(c.code);
+    for (const CodeCase& c : colour_space_cases()) shown.insert(c.code);
     std::set<std::string_view> names;
     for (const FindingKind& kind : finding_catalogue()) {
         EXPECT_TRUE(shown.count(kind.code)) << kind.name << " has no file that shows it";
