@@ -18,10 +18,9 @@ namespace {
 
 using testing::Bytes;
 
-// sRGB's primaries as CIE XYZ (D65 white).
-constexpr double kSrgbRed[3] = {0.4124, 0.2126, 0.0193};
-constexpr double kSrgbGreen[3] = {0.3576, 0.7152, 0.1192};
-constexpr double kSrgbBlue[3] = {0.1805, 0.0722, 0.9505};
+constexpr const double* kSrgbRed = testing::kSrgbPrimaries[0];
+constexpr const double* kSrgbGreen = testing::kSrgbPrimaries[1];
+constexpr const double* kSrgbBlue = testing::kSrgbPrimaries[2];
 
 // A 1 x 1 24-bit picture with a 108-byte header declaring calibrated RGB.
 Bytes calibrated_bmp(const double* red, const double* green, const double* blue, double gamma) {
@@ -32,15 +31,7 @@ Bytes calibrated_bmp(const double* red, const double* green, const double* blue,
     bmp.height = 1;
     bmp.pixels = {0, 0, 0, 0};
     Bytes bytes = make_bmp(bmp);
-    const double* endpoints[3] = {red, green, blue};
-    for (int c = 0; c < 3; ++c) {
-        for (int k = 0; k < 3; ++k) {
-            const auto fixed = static_cast<std::int32_t>(std::lround(endpoints[c][k] * (1 << 30)));
-            testing::put_i32(bytes, static_cast<std::size_t>(14 + 60 + (c * 3 + k) * 4), fixed);
-        }
-        testing::put_i32(bytes, static_cast<std::size_t>(14 + 96 + c * 4),
-                         static_cast<std::int32_t>(std::lround(gamma * 65536)));
-    }
+    testing::put_calibrated(bytes, red, green, blue, gamma);
     return bytes;
 }
 

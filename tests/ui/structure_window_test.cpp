@@ -1,6 +1,7 @@
 // The 検査 menu's commands through the window, and the structure window's four
 // tabs: the field tree, the byte map drawn to scale, the swatches with their
 // counts and the pixel probe.
+#include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -10,6 +11,7 @@
 #include <cmath>
 
 #include "support/bmp_writer.hpp"
+#include "support/icc_fixtures.hpp"
 #include "texts/messages.hpp"
 #include "ui/byte_map_bar.hpp"
 #include "ui/palette_grid.hpp"
@@ -63,6 +65,7 @@ class StructureWindowTest : public QObject {
     void probe_names_the_pixel_under_the_pointer();
     void export_writes_the_chosen_format();
     void escape_closes_and_open_follows();
+    void colour_managed_toggle_shows_the_converted_picture();
 };
 
 void StructureWindowTest::check_fills_the_listing_box() {
@@ -308,6 +311,46 @@ void StructureWindowTest::escape_closes_and_open_follows() {
 }
 
 }  // namespace
+
+// 8 x 2 8-bit in a V5 header declaring calibrated RGB whose red is sRGB's
+// green and the other way round, gamma 1: 色管理 swaps red and green and
+// encodes each channel as sRGB does (1 -> 13, 252 -> 254, 3 -> 28).
+void StructureWindowTest::colour_managed_toggle_shows_the_converted_picture() {
+    WindowFixture f;
+    auto* plain = open_structure(f, picture_with_gap());
+    QVERIFY(!plain->colour_managed_toggle()->isEnabled());
+    BmpFields bmp;
+    bmp.width = 8;
+    bmp.height = 2;
+    bmp.header_size = 124;
+    bmp.palette = pelscan::testing::sample_palette(4);
+    bmp.pixels = Bytes(16, 3);
+    Bytes bytes = pelscan::testing::make_bmp(bmp);
+    const auto& primaries = pelscan::testing::kSrgbPrimaries;
+    pelscan::testing::put_calibrated(bytes, primaries[1], primaries[0], primaries[2], 1.0);
+    auto* window = open_structure(f, bytes, "calibrated.bmp");
+    QCheckBox* toggle = window->colour_managed_toggle();
+    QVERIFY(toggle->isEnabled());
+    window->resize(640, 480);
+    window->tabs()->setCurrentIndex(3);
+    pelscan::ui::PixelProbeView* view = window->pixel_view();
+    view->resize(400, 300);
+    view->fit();
+    const auto centre = [view] {
+        QImage frame(view->size(), QImage::Format_RGB32);
+        view->render_visible(frame);
+        return frame.pixel(frame.width() / 2, frame.height() / 2);
+    };
+    // Entry 3 of the sample table: red 1, green 252, blue 3.
+    QCOMPARE(centre(), qRgb(1, 252, 3));
+    toggle->setChecked(true);
+    const QRgb managed = centre();
+    QVERIFY2(std::abs(qRed(managed) - 254) <= 1 && std::abs(qGreen(managed) - 13) <= 1 &&
+                 std::abs(qBlue(managed) - 28) <= 1,
+             qPrintable(QString::number(managed, 16)));
+    toggle->setChecked(false);
+    QCOMPARE(centre(), qRgb(1, 252, 3));
+}
 
 QTEST_MAIN(StructureWindowTest)
 #include "structure_window_test.moc"
