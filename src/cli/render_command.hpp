@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "bitmap/alpha_mode.hpp"
 #include "bitmap/box_reduction.hpp"
 
 namespace pelscan::cli {
@@ -18,6 +19,8 @@ struct RenderCall {
     std::optional<PictureSize> box;
     // The element of an OS/2 bitmap array to picture; the first bitmap when not given.
     std::optional<std::int64_t> index;
+    // --alpha: how the pixels' alpha is taken; automatic keeps the decoder's.
+    AlphaMode alpha = AlphaMode::automatic;
 };
 
 // The element number of --index: 0 to 2^31 - 1; nothing for any other text.

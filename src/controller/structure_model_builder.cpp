@@ -7,6 +7,7 @@
 #include "bitmap/colour_text.hpp"
 #include "bitmap/hex_text.hpp"
 #include "bitmap/text_format.hpp"
+#include "controller/alpha_structure_group.hpp"
 #include "controller/structure_texts.hpp"
 #include "reports/header_fields.hpp"
 #include "texts/messages.hpp"
@@ -149,6 +150,11 @@ StructureModel build_structure_model(std::span<const std::uint8_t> bytes,
     const PictureStatistics& stats = analysis.statistics;
 
     add_header_groups(model, bytes, layout, analysis.check);
+    if (analysis.image) {
+        if (auto alpha = alpha_structure_group(analysis.image->alpha, layout, bytes)) {
+            model.groups.push_back(std::move(*alpha));
+        }
+    }
     add_findings(model, analysis.check);
     add_colour_table(model, bytes, layout, stats, analysis.check);
     if (model.swatches.empty() && stats.kind == PictureKind::direct)

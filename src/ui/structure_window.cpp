@@ -18,12 +18,14 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "bitmap/alpha_picture.hpp"
 #include "bitmap/bmp_format.hpp"
 #include "bitmap/hex_text.hpp"
 #include "bitmap/text_format.hpp"
 #include "controller/byte_view_texts.hpp"
 #include "controller/structure_texts.hpp"
 #include "texts/messages.hpp"
+#include "ui/alpha_choice.hpp"
 #include "ui/byte_map_bar.hpp"
 #include "ui/hex_view.hpp"
 #include "ui/palette_grid.hpp"
@@ -207,6 +209,11 @@ QWidget* StructureWindow::build_pixels_tab() {
     layout->addWidget(pixels_, 1);
     layout->addWidget(probe_);
     layout->addWidget(differences_);
+    alpha_ = new AlphaChoice;
+    layout->addWidget(alpha_);
+    connect(alpha_, &AlphaChoice::mode_changed, this, [this](AlphaMode mode) {
+        pixels_->replace_image(picture_with_alpha(model_.image, model_.bytes, mode));
+    });
     connect(pixels_, &PixelProbeView::probe_changed, probe_, &StatusLine::set_status);
     connect(differences_, &QCheckBox::toggled, pixels_, &PixelProbeView::set_show_differences);
     return page;
@@ -376,7 +383,7 @@ void StructureWindow::show_model(const StructureModel& model) {
                                ? QString()
                                : qs(messages::kMostUsedColours));
     palette_note_->setVisible(!palette_note_->text().isEmpty());
-    pixels_->set_image(model.image);
+    pixels_->set_image(picture_with_alpha(model.image, model.bytes, alpha_->mode()));
     set_difference_mask(nullptr);
     probe_->set_status(QString());
     model_ = model;

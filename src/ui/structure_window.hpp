@@ -22,6 +22,7 @@ class ByteMapBar;
 class HexView;
 class PaletteGrid;
 class PixelProbeView;
+class AlphaChoice;
 
 // The structure window: a separate, non-modal window with six tabs that show
 // the opened file's fields, its byte map, its palette, its pixels, its bytes
@@ -47,6 +48,8 @@ class StructureWindow : public QWidget {
     // null takes the toggle away. show_model drops the mask.
     void set_difference_mask(std::shared_ptr<const DifferenceMask> mask);
     QCheckBox* difference_toggle() const { return differences_; }
+    // How the 画素 tab draws alpha (ファイルどおり, 無視, 使う, 乗算済み).
+    AlphaChoice* alpha_choice() const { return alpha_; }
     HexView* hex_view() const { return hex_; }
     StatusLine* byte_data_line() const { return byte_data_; }
     StatusLine* byte_status_line() const { return byte_status_; }
@@ -104,6 +107,7 @@ class StructureWindow : public QWidget {
     PixelProbeView* pixels_ = nullptr;
     StatusLine* probe_ = nullptr;
     QCheckBox* differences_ = nullptr;
+    AlphaChoice* alpha_ = nullptr;
     std::vector<StructureRegion> region_list_;
     ByteMapBar* bytes_legend_ = nullptr;
     HexView* hex_ = nullptr;
