@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "bitmap/alpha_counter.hpp"
 #include "bitmap/bmp_format.hpp"
 #include "bitmap/decode_plan.hpp"
 #include "bitmap/huffman_walk.hpp"
@@ -46,6 +47,9 @@ class RowDecoder final : public EncodedRowSink {
           defined_(width_, 0) {
         if (plan.indexed()) indices_.assign(width_, 0);
         if (plan.coded()) origins_.assign(width_, -1);
+        if (plan.form == PixelForm::masked16 || plan.form == PixelForm::masked32) {
+            alpha_.emplace(report.layout, plan.masks);
+        }
     }
 
     void run() {
@@ -56,6 +60,7 @@ class RowDecoder final : public EncodedRowSink {
         } else {
             stored_rows();
         }
+        if (alpha_) report_.alpha = alpha_->census();
     }
 
     void row_done(std::int64_t stored, std::int64_t defined) override {
@@ -132,6 +137,7 @@ class RowDecoder final : public EncodedRowSink {
             case PixelForm::masked32:
                 masked_row(plan_.masks, plan_.bits, pixels, rgba_wanted_ ? rgba_.data() : nullptr,
                            report_.faults);
+                if (alpha_) alpha_->add(pixels, plan_.bits);
                 break;
             case PixelForm::none:
             case PixelForm::rle8:
@@ -143,7 +149,9 @@ class RowDecoder final : public EncodedRowSink {
         if (whole < plan_.width && rgba_wanted_) {
             std::fill(rgba_.begin() + static_cast<std::ptrdiff_t>(n), rgba_.end(), kUndefinedWord);
         }
+        stored_view_ = stored.first(std::min(stored.size(), n * plan_.bits / 8));
         hand_over(s, plan_.width - whole);
+        stored_view_ = {};
     }
 
     // Marks the first `whole` pixels defined. Rows of a whole file are alike:
@@ -193,6 +201,7 @@ class RowDecoder final : public EncodedRowSink {
         row.undefined = undefined;
         row.defined = defined_;
         if (plan_.coded()) row.rle_origins = origins_;
+        row.stored = stored_view_;
         target_.take(row);
     }
 
@@ -208,7 +217,9 @@ class RowDecoder final : public EncodedRowSink {
     std::vector<std::uint8_t> indices_;
     std::span<const std::uint8_t> indices_view_;
     std::vector<std::int64_t> origins_;
-    std::int64_t defined_prefix_ = -1;  // uncompressed rows: defined_ holds this many 1s, then 0s
+    std::int64_t defined_prefix_ = -1;   // uncompressed rows: defined_ holds this many 1s, then 0s
+    std::optional<AlphaCounter> alpha_;  // 16- and 32-bit rows
+    std::span<const std::uint8_t> stored_view_;  // the stored row being handed over
 };
 
 // Plans, runs the rows into `target`, and finishes the report.
@@ -216,6 +227,7 @@ template <typename Prepare>
 void decode_into(ByteSource& source, DecodeReport& report, RowTarget& target, Prepare prepare,
                  RowColours colours = RowColours::rgba, std::int64_t element = kFirstBitmap) {
     const std::optional<DecodePlan> plan = plan_decode(source, report, element);
+    report.alpha = alpha_declaration(report.layout);
     if (plan) {
         prepare(*plan);
         RowDecoder decoder(source, *plan, report, target, colours);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bitmap/alpha_census.hpp"
 #include "bitmap/bmp_layout.hpp"
 #include "bitmap/byte_source.hpp"
 #include "bitmap/decode_fault.hpp"
@@ -94,6 +95,8 @@ struct DecodeReport {
     std::int64_t embedded_height = 0;
     // Faults met in the pixels, for the check report: the first of each kind.
     DecodeFaults faults;
+    // Where alpha is declared and, for 16- and 32-bit rows, what the pixels hold.
+    AlphaCensus alpha;
 };
 
 // The decoded picture of a BMP file, kept as small as it can be: an indexed
@@ -157,6 +160,9 @@ struct DecodedRow {
     // past the colour table), for callers that look the indices up themselves.
     std::span<const std::uint8_t> palette;
     std::int64_t undefined = 0;  // pixels of this row the file does not define
+    // Uncompressed rows: the row's stored pixel bytes inside the file (no
+    // padding); empty for other rows.
+    std::span<const std::uint8_t> stored;
 };
 
 // What the rows of decode_bmp_rows carry.

@@ -38,6 +38,10 @@ void set_masks(BmpLayout& layout, std::span<const std::uint8_t> bytes) {
     if (!sixteen_or_32 || layout.kind == HeaderKind::core || layout.kind == HeaderKind::unknown) {
         return;
     }
+    if (layout.header_size >= bmp::kV3HeaderSize) {
+        layout.header_alpha_mask =
+            header_field(bytes, layout.header_size, bmp::info_header::bV4AlphaMask);
+    }
     const bool bitfields =
         layout.kind != HeaderKind::os2 && (layout.compression_is(Compression::bitfields) ||
                                            layout.compression_is(Compression::alpha_bitfields));

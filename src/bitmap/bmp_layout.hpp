@@ -75,6 +75,9 @@ struct BmpLayout {
     std::uint32_t alpha_mask = 0;   // 0: no alpha
     std::int64_t masks_offset = 0;  // masks stored after a 40-byte header
     std::int64_t masks_size = 0;    // 12 or 16 bytes there, else 0
+    // A V4 or V5 header's alpha mask as stored, whatever the compression
+    // (BI_RGB leaves alpha_mask 0 but may still name one here).
+    std::uint32_t header_alpha_mask = 0;
 
     // V4 and V5 fields.
     std::uint32_t cs_type = 0;

@@ -260,20 +260,32 @@ ReducedPicture decode_reduced(std::span<const std::uint8_t> bytes, std::int64_t 
 }
 
 ReducedPicture decode_reduced(ByteSource& source, std::int64_t max_width, std::int64_t max_height,
-                              std::int64_t element) {
+                              std::int64_t element, AlphaMode alpha) {
     ReducedPicture picture;
     std::optional<Reducer> reducer;
+    std::optional<AlphaRewriter> rewriter;
+    std::vector<std::uint8_t> rewritten;
     const auto start = [&](const DecodeReport& report) {
         // The decoder has checked the picture's size against the file.
         picture.width = std::clamp<std::int64_t>(max_width, 1, report.width);
         picture.height = std::clamp<std::int64_t>(max_height, 1, report.height);
+        rewriter.emplace(alpha, report.alpha, report.layout.bit_count);
         reducer.emplace(report.width, report.height, picture.width, picture.height,
-                        report.has_alpha);
+                        rewriter->gives_alpha(report.has_alpha));
+    };
+    const auto take = [&](const DecodedRow& row) {
+        if (!rewriter->changes_pictures() || row.rgba.empty()) {
+            reducer->take(row);
+            return;
+        }
+        rewritten.assign(row.rgba.begin(), row.rgba.end());
+        rewriter->rewrite(rewritten, row.defined, row.stored);
+        DecodedRow changed = row;
+        changed.rgba = rewritten;
+        reducer->take(changed);
     };
     // An indexed picture is summed from its indices and palette.
-    picture.report = decode_bmp_rows(
-        source, start, [&](const DecodedRow& row) { reducer->take(row); },
-        RowColours::indices_if_indexed, element);
+    picture.report = decode_bmp_rows(source, start, take, RowColours::indices_if_indexed, element);
     if (reducer) {
         picture.rgba = reducer->finish();
     } else {

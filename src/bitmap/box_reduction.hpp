@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "bitmap/alpha_mode.hpp"
 #include "bitmap/bmp_decoder.hpp"
 
 namespace pelscan {
@@ -40,8 +41,10 @@ ReducedPicture decode_reduced(std::span<const std::uint8_t> bytes, std::int64_t 
                               std::int64_t max_height);
 
 // The same over a file read on demand: a large file is never held whole.
-// `element` picks the element of an OS/2 bitmap array (see decode_bmp_rows).
+// `element` picks the element of an OS/2 bitmap array (see decode_bmp_rows);
+// `alpha` how the pixels' alpha is taken (automatic: as the decoder gives it).
 ReducedPicture decode_reduced(ByteSource& source, std::int64_t max_width, std::int64_t max_height,
-                              std::int64_t element = kFirstBitmap);
+                              std::int64_t element = kFirstBitmap,
+                              AlphaMode alpha = AlphaMode::automatic);
 
 }  // namespace pelscan

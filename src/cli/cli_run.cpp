@@ -151,12 +151,13 @@ Subcommand rotate_command(CLI::App& app) {
             }};
 }
 
-// render FILE OUT [--box WxH] [--index N]
+// render FILE OUT [--box WxH] [--index N] [--alpha MODE]
 Subcommand render_subcommand(CLI::App& app) {
     struct Settings {
         RenderCall call;
         std::string box;
         std::string index;
+        std::string alpha;
     };
     auto settings = std::make_shared<Settings>();
     CLI::App* sub = add_subcommand(app, "render");
@@ -176,9 +177,16 @@ Subcommand render_subcommand(CLI::App& app) {
                              ->check(index_check)
                              ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
     sub->add_flag("--colour-managed", settings->call.colour_managed);
-    return {sub, [settings, box, index](const Terminal& terminal) {
+    const CLI::Validator alpha_check =
+        value_check([](const std::string& text) { return alpha_mode_named(text).has_value(); },
+                    messages::kCliNotAnAlphaMode, "MODE");
+    CLI::Option* alpha = sub->add_option("--alpha", settings->alpha)
+                             ->check(alpha_check)
+                             ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+    return {sub, [settings, box, index, alpha](const Terminal& terminal) {
                 if (box->count() > 0) settings->call.box = box_size(settings->box);
                 if (index->count() > 0) settings->call.index = element_index(settings->index);
+                if (alpha->count() > 0) settings->call.alpha = *alpha_mode_named(settings->alpha);
                 return run_render(settings->call, terminal.err);
             }};
 }

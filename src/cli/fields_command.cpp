@@ -2,10 +2,13 @@
 
 #include <variant>
 
+#include "bitmap/bmp_decoder.hpp"
 #include "bitmap/text_format.hpp"
+#include "cli/alpha_json.hpp"
 #include "cli/json_line.hpp"
 #include "cli/read_input.hpp"
 #include "reports/colour_space_report.hpp"
+#include "reports/alpha_description.hpp"
 #include "reports/header_fields.hpp"
 
 namespace pelscan::cli {
@@ -31,7 +34,19 @@ std::string element_heading(const HeaderFieldList& list, std::int64_t element) {
            std::string(array_element_kind_name(e.kind)) + "\n";
 }
 
-std::string fields_text(const HeaderFieldList& list) {
+// The field the alpha line goes under: the last bit mask, or the last field.
+std::size_t alpha_line_after(const HeaderFieldList& list) {
+    std::size_t after = list.fields.size() - 1;
+    for (std::size_t i = 0; i < list.fields.size(); ++i) {
+        const std::string& name = list.fields[i].name;
+        if (name.size() >= 4 && name.compare(name.size() - 4, 4, "Mask") == 0) after = i;
+    }
+    return after;
+}
+
+std::string fields_text(const HeaderFieldList& list, const AlphaCensus& alpha) {
+    const bool alpha_line = alpha_worth_telling(alpha) && !list.fields.empty();
+    const std::size_t alpha_after = alpha_line ? alpha_line_after(list) : list.fields.size();
     std::string text = std::string(header_kind_name(list.kind)) + "\n";
     if (!list.array.empty()) {
         text += "OS/2 bitmap array of " +
@@ -40,7 +55,8 @@ std::string fields_text(const HeaderFieldList& list) {
     }
     text += "offset size  name                              raw          value        meaning\n";
     std::int64_t element = -1;
-    for (const HeaderFieldEntry& field : list.fields) {
+    for (std::size_t i = 0; i < list.fields.size(); ++i) {
+        const HeaderFieldEntry& field = list.fields[i];
         if (field.element != element) {
             element = field.element;
             text += element_heading(list, element);
@@ -53,11 +69,12 @@ std::string fields_text(const HeaderFieldList& list) {
         line += field.missing ? "past the end of the file" : field.meaning.value_or("");
         while (!line.empty() && line.back() == ' ') line.pop_back();
         text += line + "\n";
+        if (i == alpha_after) text += std::string(13, ' ') + alpha_line_text(alpha) + "\n";
     }
     return text;
 }
 
-Json fields_json(const std::string& path, const HeaderFieldList& list) {
+Json fields_json(const std::string& path, const HeaderFieldList& list, const AlphaCensus& alpha) {
     Json object = file_object(path);
     object["header"] = header_kind_name(list.kind);
     Json fields = Json::array();
@@ -73,6 +90,7 @@ Json fields_json(const std::string& path, const HeaderFieldList& list) {
         fields.push_back(std::move(entry));
     }
     object["fields"] = std::move(fields);
+    if (alpha_worth_telling(alpha)) object["alpha"] = alpha_json(alpha);
     if (!list.array.empty()) {
         Json array = Json::array();
         for (const ArrayElement& e : list.array) {
@@ -146,13 +164,20 @@ int run_fields_command(const std::string& path, bool json, const Terminal& termi
     const BmpLayout layout = read_bmp_layout(*bytes);
     const HeaderFieldList list = list_header_fields(*bytes, layout);
     const ColourSpaceReport colour = read_colour_space_report(*bytes, layout);
+    // What the pixels hold of alpha, from one pass that keeps no colours.
+    AlphaCensus alpha;
+    if (list.array.empty() && alpha_worth_telling(alpha_declaration(layout))) {
+        alpha = decode_bmp_rows(
+                    *bytes, [](const DecodeReport&) {}, [](const DecodedRow&) {}, RowColours::none)
+                    .alpha;
+    }
     if (json) {
-        Json object = fields_json(path, list);
+        Json object = fields_json(path, list, alpha);
         if (colour.space.kind != ColourSpaceKind::none)
             object["colour_space"] = colour_space_json(colour);
         terminal.out << json_line(object) << std::flush;
     } else {
-        terminal.out << fields_text(list) << colour_space_text(colour) << std::flush;
+        terminal.out << fields_text(list, alpha) << colour_space_text(colour) << std::flush;
     }
     return kExitSuccess;
 }

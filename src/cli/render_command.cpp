@@ -74,7 +74,8 @@ int run_render(const RenderCall& call, std::ostream& err) {
                                  planned.decoded ? planned.height : layout.rows, call.box->width,
                                  call.box->height);
         }
-        ReducedPicture picture = decode_reduced(source, limit.width, limit.height, element);
+        ReducedPicture picture =
+            decode_reduced(source, limit.width, limit.height, element, call.alpha);
         const DecodeReport& report = picture.report;
         if (!report.decoded || report.undefined_pixels == report.width * report.height) {
             refuse(err, report);

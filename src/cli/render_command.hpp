@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "bitmap/alpha_mode.hpp"
 #include "bitmap/box_reduction.hpp"
 
 namespace pelscan::cli {
@@ -20,6 +21,8 @@ struct RenderCall {
     std::optional<std::int64_t> index;
     // Converted to sRGB through the colour space the file declares.
     bool colour_managed = false;
+    // --alpha: how the pixels' alpha is taken; automatic keeps the decoder's.
+    AlphaMode alpha = AlphaMode::automatic;
 };
 
 // The element number of --index: 0 to 2^31 - 1; nothing for any other text.

@@ -4,8 +4,10 @@
 #include "bitmap/colour_text.hpp"
 #include "bitmap/decode_outcome_text.hpp"
 #include "bitmap/text_format.hpp"
+#include "cli/alpha_json.hpp"
 #include "cli/console_view.hpp"
 #include "cli/json_line.hpp"
+#include "reports/alpha_description.hpp"
 #include "reports/picture_statistics.hpp"
 #include "texts/messages.hpp"
 
@@ -89,6 +91,8 @@ Json stats_json(const std::string& file, const PictureStatistics& stats) {
     object["top"] = std::move(top);
     if (direct.defined_pixels == 0) {
         object["channels"] = nullptr;
+        if (alpha_worth_telling(stats.report.alpha))
+            object["alpha"] = alpha_json(stats.report.alpha);
         return object;
     }
     Json channels = Json::object();
@@ -98,6 +102,7 @@ Json stats_json(const std::string& file, const PictureStatistics& stats) {
             Json{{"min", channel.min}, {"max", channel.max}, {"mean", channel.mean}};
     }
     object["channels"] = std::move(channels);
+    if (alpha_worth_telling(stats.report.alpha)) object["alpha"] = alpha_json(stats.report.alpha);
     return object;
 }
 

@@ -9,6 +9,7 @@
 #include "bitmap/text_format.hpp"
 #include "controller/colour_managed_image.hpp"
 #include "controller/colour_space_groups.hpp"
+#include "controller/alpha_structure_group.hpp"
 #include "controller/structure_texts.hpp"
 #include "reports/header_fields.hpp"
 #include "texts/messages.hpp"
@@ -151,6 +152,11 @@ StructureModel build_structure_model(std::span<const std::uint8_t> bytes,
     const PictureStatistics& stats = analysis.statistics;
 
     add_header_groups(model, bytes, layout, analysis.check);
+    if (analysis.image) {
+        if (auto alpha = alpha_structure_group(analysis.image->alpha, layout, bytes)) {
+            model.groups.push_back(std::move(*alpha));
+        }
+    }
     for (StructureGroup& group : colour_space_groups(bytes, layout)) {
         for (StructureField& field : group.fields) {
             field.finding = findings_in(analysis.check, field.offset, field.offset + field.size);

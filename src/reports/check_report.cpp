@@ -4,6 +4,7 @@
 #include <iterator>
 #include <optional>
 
+#include "bitmap/alpha_census.hpp"
 #include "bitmap/bmp_decoder.hpp"
 #include "bitmap/bmp_layout.hpp"
 #include "bitmap/bmp_rules.hpp"
@@ -12,6 +13,7 @@
 #include "bitmap/file_error.hpp"
 #include "bitmap/icc_profile.hpp"
 #include "bitmap/os2_bitmap_array.hpp"
+#include "reports/alpha_findings.hpp"
 #include "reports/byte_map.hpp"
 #include "reports/check_input.hpp"
 #include "reports/pixel_data_extent.hpp"
@@ -149,6 +151,7 @@ class Checker {
     void check_rows_in_file();
     void check_byte_map();
     bool pixels_can_be_faulty() const;
+    void check_alpha_declaration();
     void check_pixels();
     void check_embedded_size();
     void check_decoded(const DecodeReport& decoded);
@@ -169,6 +172,7 @@ CheckReport Checker::collect() {
         check_bit_count();
         check_resolution();
         check_masks();
+        check_alpha_declaration();
         check_colour_space();
         check_pixel_offset();
         check_colour_table();
@@ -579,6 +583,16 @@ void Checker::check_decoded(const DecodeReport& decoded) {
         if (report_.has(finding.code)) continue;  // found from the headers already
         add(finding.code, fault.offset);
     }
+    for (const Finding& finding : alpha_value_findings(decoded.alpha, layout_)) {
+        add(finding.code, finding.offset);
+    }
+}
+
+void Checker::check_alpha_declaration() {
+    const AlphaCensus declared = alpha_declaration(layout_);
+    if (declared.declared == AlphaDeclared::rgb_header) {
+        add(FindingCode::alpha_mask_under_rgb, declared.declared_at);
+    }
 }
 
 // The checks of every bitmap of an OS/2 bitmap array after its first.
@@ -605,6 +619,8 @@ bool pixels_can_hold_fault(const BmpLayout& layout) {
     const int bits = layout.bit_count;
     if (layout.indexed()) return layout.table_entries < (std::int64_t{1} << bits);
     if (bits != 16 && bits != 32) return false;
+    // Declared alpha is told apart by what the pixels hold.
+    if (alpha_declaration(layout).declared != AlphaDeclared::none) return true;
     const std::uint32_t every_bit = bits == 16 ? 0xFFFF : 0xFFFFFFFF;
     const std::uint32_t covered =
         layout.red_mask | layout.green_mask | layout.blue_mask | layout.alpha_mask;

@@ -96,6 +96,11 @@ constexpr FindingKind kCatalogue[] = {
      "A bit mask has bits beyond the bit count.", messages::kCheckMaskExceedsBitCount},
     {FindingCode::bits_outside_masks, "bits-outside-masks", Severity::warning,
      "Some pixels have bits set that no mask covers.", messages::kCheckBitsOutsideMasks},
+    {FindingCode::alpha_all_zero, "alpha-all-zero", Severity::warning,
+     "Alpha is declared but every pixel's alpha is 0: readers that use alpha show nothing "
+     "(the picture fully transparent), readers that ignore alpha or take all-zero alpha as "
+     "absent show it opaque.",
+     messages::kCheckAlphaAllZero},
     {FindingCode::profile_outside_file, "profile-outside-file", Severity::warning,
      "The ICC profile lies outside the file.", messages::kCheckProfileOutsideFile},
     {FindingCode::profile_overlaps, "profile-overlaps", Severity::warning,
@@ -146,10 +151,24 @@ constexpr FindingKind kCatalogue[] = {
     {FindingCode::unusual_masks, "unusual-masks", Severity::info,
      "The bit masks are not one of the common sets.", messages::kCheckUnusualMasks},
     {FindingCode::alpha_channel, "alpha-channel", Severity::info,
-     "The pixels carry alpha (opacity); some programs ignore it.", messages::kCheckAlphaChannel},
+     "An alpha mask declares alpha (opacity): readers that use it (browsers, most image "
+     "editors) show pixels of low alpha as transparent, readers that ignore it (Windows GDI, "
+     "many viewers) show every pixel opaque.",
+     messages::kCheckAlphaChannel},
     {FindingCode::unused_byte_set, "unused-byte-set", Severity::info,
-     "The fourth byte of 32-bit pixels, unused without bit masks, is set (often alpha).",
+     "The fourth byte of 32-bit pixels is set though no alpha mask declares alpha: readers "
+     "that ignore it (Windows GDI, many viewers) show the picture opaque, readers that take it "
+     "as alpha show pixels whose fourth byte is 0 as transparent.",
      messages::kCheckUnusedByteSet},
+    {FindingCode::alpha_all_opaque, "alpha-all-opaque", Severity::info,
+     "Alpha is declared and every pixel is fully opaque: readers show the picture the same "
+     "whether they use alpha or not.",
+     messages::kCheckAlphaAllOpaque},
+    {FindingCode::alpha_mask_under_rgb, "alpha-mask-under-rgb", Severity::info,
+     "A V4/V5 header names an alpha mask but the compression is BI_RGB: Windows GDI and most "
+     "viewers ignore it and show the picture opaque; readers that honour it (browsers, "
+     "programs reading the clipboard) show its alpha.",
+     messages::kCheckAlphaMaskUnderRgb},
     {FindingCode::embedded_image, "embedded-image", Severity::info,
      "The pixel data is an embedded JPEG or PNG stream.", messages::kCheckEmbeddedImage},
     {FindingCode::embedded_size_differs, "embedded-size-differs", Severity::info,

@@ -168,19 +168,6 @@ std::string_view intent_name(std::int64_t code) {
     }
 }
 
-// "bits 5-9 (5 bits)", or a plain count when the bits are not in one run.
-std::string mask_meaning(std::uint32_t mask) {
-    if (mask == 0) return "no bits";
-    int low = 0;
-    while (((mask >> low) & 1U) == 0) ++low;
-    int count = 0;
-    for (std::uint32_t m = mask; m != 0; m &= m - 1) ++count;
-    const int high = low + count - 1;
-    if (!mask_is_contiguous(mask)) return decimal_text(count) + " bits, not contiguous";
-    return "bits " + decimal_text(low) + "-" + decimal_text(high) + " (" + decimal_text(count) +
-           (count == 1 ? " bit)" : " bits)");
-}
-
 std::optional<std::string> meaning_of(Meaning meaning, std::int64_t value, std::string_view text) {
     switch (meaning) {
         case M::none:
@@ -342,6 +329,19 @@ HeaderFieldList list_array_fields(std::span<const std::uint8_t> bytes) {
 }
 
 }  // namespace
+
+// "bits 5-9 (5 bits)", or a plain count when the bits are not in one run.
+std::string mask_meaning(std::uint32_t mask) {
+    if (mask == 0) return "no bits";
+    int low = 0;
+    while (((mask >> low) & 1U) == 0) ++low;
+    int count = 0;
+    for (std::uint32_t m = mask; m != 0; m &= m - 1) ++count;
+    const int high = low + count - 1;
+    if (!mask_is_contiguous(mask)) return decimal_text(count) + " bits, not contiguous";
+    return "bits " + decimal_text(low) + "-" + decimal_text(high) + " (" + decimal_text(count) +
+           (count == 1 ? " bit)" : " bits)");
+}
 
 HeaderFieldList list_header_fields(std::span<const std::uint8_t> bytes, const BmpLayout& layout) {
     if (starts_os2_bitmap_array(bytes)) return list_array_fields(bytes);

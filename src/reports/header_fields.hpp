@@ -43,6 +43,9 @@ struct HeaderFieldList {
 // array lists, element by element, the array header (usType, cbSize,
 // offNext, cxDisplay, cyDisplay) and then the element's own headers as
 // above; `layout` is then not looked at. Never reads outside `bytes`.
+// "bits 5-9 (5 bits)", or a plain count when the bits are not in one run; "no bits" for 0.
+std::string mask_meaning(std::uint32_t mask);
+
 HeaderFieldList list_header_fields(std::span<const std::uint8_t> bytes, const BmpLayout& layout);
 
 }  // namespace pelscan

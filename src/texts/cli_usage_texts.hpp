@@ -28,6 +28,7 @@ inline constexpr std::string_view kCliNullNeedsList = "-0 needs --files-from";
 inline constexpr std::string_view kCliNotAByteCount =
     " is not a byte count (decimal or 0x hex, 0 or more)";
 inline constexpr std::string_view kCliNotAnIndex = " is not a whole number from 0 to 2147483647";
+inline constexpr std::string_view kCliNotAnAlphaMode = " is not auto, ignore, use or premultiplied";
 inline constexpr std::string_view kCliOptionsHeading = "Options:\n";
 
 // One line of a subcommand's help for each option it takes. An entry that
@@ -37,7 +38,7 @@ struct CliOptionHelp {
     std::string_view line;
     std::string_view subcommand{};
 };
-inline constexpr std::array<CliOptionHelp, 34> kCliOptionHelp{{
+inline constexpr std::array<CliOptionHelp, 35> kCliOptionHelp{{
     {"--json", "  --json           print one line of JSON per file\n"},
     {"--json", "  --json           print the comparison as one line of JSON\n", "diff"},
     {"--json", "  --json           print one line of JSON per row of sixteen bytes\n", "dump"},
@@ -47,6 +48,9 @@ inline constexpr std::array<CliOptionHelp, 34> kCliOptionHelp{{
     {"-o", "  -o OUT           write the palette file to OUT (riff and act need it)\n"},
     {"--box", "  --box WxH        reduce the picture into a box of W by H pixels\n"},
     {"--index", "  --index N        picture element N (from 0) of an OS/2 bitmap array\n"},
+    {"--alpha",
+     "  --alpha MODE     auto (as the file declares), ignore (opaque), use (the alpha bits,\n"
+     "                   straight) or premultiplied (the alpha bits, colours premultiplied)\n"},
     {"-q",
      "  -q LEVEL         error, warning or info: print only the files with findings of\n"
      "                   that level or worse\n"},

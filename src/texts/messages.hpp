@@ -143,9 +143,24 @@ inline constexpr std::string_view kCheckOs2Header =
 inline constexpr std::string_view kCheckUnusualMasks =
     "ビットマスクがよく使われる組み合わせではありません。";
 inline constexpr std::string_view kCheckAlphaChannel =
-    "画素にアルファ（不透明度）があります。無視するプログラムがあります。";
+    "アルファマスクが画素のアルファ（不透明度）を宣言しています。アルファを使うプログラム"
+    "（ブラウザー、多くの画像編集ソフト）はアルファの低い画素を透明に、無視するプログラム"
+    "（Windows の GDI、多くのビューアー）はすべての画素を不透明に表示します。";
 inline constexpr std::string_view kCheckUnusedByteSet =
-    "32 ビット画素の使われない 4 バイト目に値があります（多くはアルファ）。";
+    "アルファマスクがないのに 32 ビット画素の 4 バイト目に値があります。無視するプログラム"
+    "（Windows の GDI、多くのビューアー）は不透明に、アルファとみなすプログラムは 4 バイト目が "
+    "0 の画素を透明に表示します。";
+inline constexpr std::string_view kCheckAlphaAllZero =
+    "アルファが宣言されていますが、すべての画素のアルファが 0 です。アルファを使うプログラムでは"
+    "全体が透明（見えない）になり、アルファを無視するか全部 0 のアルファをないものとみなす"
+    "プログラムでは不透明に表示されます。";
+inline constexpr std::string_view kCheckAlphaAllOpaque =
+    "アルファが宣言されていますが、すべての画素が完全に不透明です。アルファを使うプログラムでも"
+    "無視するプログラムでも同じに表示されます。";
+inline constexpr std::string_view kCheckAlphaMaskUnderRgb =
+    "V4/V5 ヘッダーにアルファマスクがありますが、圧縮は BI_RGB です。Windows の GDI や多くの"
+    "ビューアーはこれを無視して不透明に、従うプログラム（ブラウザー、クリップボードを読む"
+    "プログラム）はアルファどおりに表示します。";
 inline constexpr std::string_view kCheckEmbeddedImage =
     "画素データは埋め込まれた JPEG か PNG です。";
 inline constexpr std::string_view kCheckEmbeddedSizeDiffers =
@@ -280,6 +295,12 @@ inline constexpr std::string_view kCannotShowPreview = "表示できません";
 // The structure window.
 inline constexpr std::string_view kShowDifferences = "差分を表示";
 inline constexpr std::string_view kColourManaged = "色管理";
+// The 画素 tab's choice of how alpha is drawn over the checkerboard.
+inline constexpr std::string_view kAlphaChoice = "アルファ:";
+inline constexpr std::string_view kAlphaAsFile = "ファイルどおり";
+inline constexpr std::string_view kAlphaIgnore = "無視";
+inline constexpr std::string_view kAlphaUse = "使う";
+inline constexpr std::string_view kAlphaPremultipliedChoice = "乗算済み";
 inline constexpr std::string_view kStructureTitleSuffix = " の構造 - pelscan";
 inline constexpr std::string_view kTabFields = "フィールド";
 inline constexpr std::string_view kTabLayout = "配置";
@@ -297,6 +318,23 @@ inline constexpr std::string_view kColumnEnd = "終了";
 inline constexpr std::string_view kGroupFileHeader = "ファイルヘッダ";
 inline constexpr std::string_view kGroupInfoHeader = "情報ヘッダ";
 inline constexpr std::string_view kGroupBitMasks = "ビットマスク";
+// The structure window's alpha group: where alpha is declared and what the pixels hold.
+inline constexpr std::string_view kGroupAlpha = "アルファ";
+inline constexpr std::string_view kAlphaDeclared = "宣言";
+inline constexpr std::string_view kAlphaValues = "画素の値";
+inline constexpr std::string_view kAlphaPremultiplied = "乗算済みとの整合";
+inline constexpr std::string_view kAlphaHistogram = "分布 (16 段階)";
+inline constexpr std::string_view kAlphaByBitfields = "BI_BITFIELDS のアルファマスク";
+inline constexpr std::string_view kAlphaByAlphaBitfields = "BI_ALPHABITFIELDS のアルファマスク";
+inline constexpr std::string_view kAlphaByRgbHeader = "BI_RGB での V4/V5 アルファマスク";
+inline constexpr std::string_view kAlphaNotDeclared = "宣言なし（色のマスクが使わないビット）";
+inline constexpr std::string_view kAlphaNoRoom = "宣言なし（余るビットなし）";
+inline constexpr std::string_view kAlphaValuesNone = "なし";
+inline constexpr std::string_view kAlphaValuesZero = "すべて 0";
+inline constexpr std::string_view kAlphaValuesOpaque = "すべて不透明";
+inline constexpr std::string_view kAlphaValuesMixed = "混在";
+inline constexpr std::string_view kAlphaWithin = "どの色もアルファ以下";
+inline constexpr std::string_view kAlphaAbove = "アルファを超える色あり";
 inline constexpr std::string_view kGroupColourTable = "カラーテーブル";
 inline constexpr std::string_view kGroupColourSpace = "色空間";
 inline constexpr std::string_view kGroupIccProfile = "ICC プロファイル";
@@ -417,10 +455,12 @@ inline constexpr std::string_view kCliUsage =
     "  pelscan-cli frequency FILE          256色画像のパレット番号ごとの画素数を表示\n"
     "  pelscan-cli grey FILE OUT           パレットをモノクロにした画像を OUT に保存\n"
     "  pelscan-cli rotate FILE ANGLE OUT   256色画像を ANGLE 度回転して OUT に保存\n"
-    "  pelscan-cli render FILE OUT [--box WxH] [--index N]\n"
+    "  pelscan-cli render FILE OUT [--box WxH] [--index N] [--alpha MODE]\n"
     "                                      画像を RGBA の PNG で OUT に保存（--box: 枠に縮小、\n"
     "                                      --index: OS/2 ビットマップ配列の N 番目の要素、0 "
-    "から）\n"
+    "から、\n"
+    "                                      --alpha: auto|ignore|use|premultiplied "
+    "アルファの扱い）\n"
     "  pelscan-cli render FILE OUT --colour-managed\n"
     "                                      ファイルの色空間から sRGB に変換して保存\n"
     "  pelscan-cli profile FILE OUT        埋め込まれた ICC プロファイルをそのまま OUT に保存\n"
@@ -468,10 +508,11 @@ inline constexpr std::string_view kCliUsage =
     "  pelscan-cli frequency FILE          print how many pixels use each index (8-bit)\n"
     "  pelscan-cli grey FILE OUT           write FILE with a grey colour table to OUT\n"
     "  pelscan-cli rotate FILE ANGLE OUT   write FILE turned by ANGLE degrees to OUT (8-bit)\n"
-    "  pelscan-cli render FILE OUT [--box WxH] [--index N]\n"
+    "  pelscan-cli render FILE OUT [--box WxH] [--index N] [--alpha MODE]\n"
     "                                      write the picture as an RGBA PNG to OUT\n"
     "                                      (reduced into the box); of an OS/2 bitmap array,\n"
-    "                                      the first bitmap or element N (from 0)\n"
+    "                                      the first bitmap or element N (from 0); alpha\n"
+    "                                      taken as MODE: auto, ignore, use, premultiplied\n"
     "  pelscan-cli render FILE OUT --colour-managed\n"
     "                                      the same, converted to sRGB from the file's colour "
     "space\n"

@@ -61,6 +61,11 @@ void PixelProbeView::set_image(std::shared_ptr<const DecodedImage> image) {
     update();
 }
 
+void PixelProbeView::replace_image(std::shared_ptr<const DecodedImage> image) {
+    image_ = std::move(image);
+    update();
+}
+
 void PixelProbeView::set_difference_mask(std::shared_ptr<const DifferenceMask> mask) {
     mask_ = std::move(mask);
     update();

@@ -21,6 +21,9 @@ class PixelProbeView : public QWidget {
     explicit PixelProbeView(QWidget* parent = nullptr);
 
     void set_image(std::shared_ptr<const DecodedImage> image);
+    // The same picture drawn another way (its alpha taken otherwise): the
+    // view, its zoom and its marks stay.
+    void replace_image(std::shared_ptr<const DecodedImage> image);
     // Dims every pixel whose palette index is not `index`; -1 shows them all.
     void set_highlight(int index);
     int highlight() const { return highlight_; }

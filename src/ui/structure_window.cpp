@@ -18,12 +18,14 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "bitmap/alpha_picture.hpp"
 #include "bitmap/bmp_format.hpp"
 #include "bitmap/hex_text.hpp"
 #include "bitmap/text_format.hpp"
 #include "controller/byte_view_texts.hpp"
 #include "controller/structure_texts.hpp"
 #include "texts/messages.hpp"
+#include "ui/alpha_choice.hpp"
 #include "ui/byte_map_bar.hpp"
 #include "ui/hex_view.hpp"
 #include "ui/palette_grid.hpp"
@@ -211,10 +213,12 @@ QWidget* StructureWindow::build_pixels_tab() {
     colour_managed_->setObjectName(QStringLiteral("colour_managed_toggle"));
     colour_managed_->setEnabled(false);
     layout->addWidget(colour_managed_);
-    connect(colour_managed_, &QCheckBox::toggled, this, [this](bool managed) {
-        pixels_->set_image(managed && model_.colour_managed_image ? model_.colour_managed_image
-                                                                  : model_.image);
-    });
+    connect(colour_managed_, &QCheckBox::toggled, this,
+            [this] { pixels_->replace_image(shown_picture(model_)); });
+    alpha_ = new AlphaChoice;
+    layout->addWidget(alpha_);
+    connect(alpha_, &AlphaChoice::mode_changed, this,
+            [this] { pixels_->replace_image(shown_picture(model_)); });
     connect(pixels_, &PixelProbeView::probe_changed, probe_, &StatusLine::set_status);
     connect(differences_, &QCheckBox::toggled, pixels_, &PixelProbeView::set_show_differences);
     return page;
@@ -375,6 +379,15 @@ void StructureWindow::pixel_chosen(int x, int y) {
     }
 }
 
+// The picture as the 画素 tab's choices draw it: through the file's colour
+// space when 色管理 is on, then with alpha taken as アルファ says.
+std::shared_ptr<const DecodedImage> StructureWindow::shown_picture(
+    const StructureModel& model) const {
+    const bool managed = colour_managed_->isChecked() && model.colour_managed_image;
+    return picture_with_alpha(managed ? model.colour_managed_image : model.image, model.bytes,
+                              alpha_->mode());
+}
+
 void StructureWindow::show_model(const StructureModel& model) {
     setWindowTitle(to_qstring(structure_window_title(model.file_name)));
     fill_fields(model);
@@ -384,9 +397,8 @@ void StructureWindow::show_model(const StructureModel& model) {
                                ? QString()
                                : qs(messages::kMostUsedColours));
     palette_note_->setVisible(!palette_note_->text().isEmpty());
-    const bool managed = colour_managed_->isChecked() && model.colour_managed_image;
-    pixels_->set_image(managed ? model.colour_managed_image : model.image);
     colour_managed_->setEnabled(model.colour_managed_image != nullptr);
+    pixels_->set_image(shown_picture(model));
     set_difference_mask(nullptr);
     probe_->set_status(QString());
     model_ = model;

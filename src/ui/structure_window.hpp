@@ -22,6 +22,7 @@ class ByteMapBar;
 class HexView;
 class PaletteGrid;
 class PixelProbeView;
+class AlphaChoice;
 
 // The structure window: a separate, non-modal window with six tabs that show
 // the opened file's fields, its byte map, its palette, its pixels, its bytes
@@ -48,6 +49,8 @@ class StructureWindow : public QWidget {
     void set_difference_mask(std::shared_ptr<const DifferenceMask> mask);
     QCheckBox* difference_toggle() const { return differences_; }
     QCheckBox* colour_managed_toggle() const { return colour_managed_; }
+    // How the 画素 tab draws alpha (ファイルどおり, 無視, 使う, 乗算済み).
+    AlphaChoice* alpha_choice() const { return alpha_; }
     HexView* hex_view() const { return hex_; }
     StatusLine* byte_data_line() const { return byte_data_; }
     StatusLine* byte_status_line() const { return byte_status_; }
@@ -68,6 +71,7 @@ class StructureWindow : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    std::shared_ptr<const DecodedImage> shown_picture(const StructureModel& model) const;
     QWidget* build_fields_tab();
     QWidget* build_layout_tab();
     QWidget* build_palette_tab();
@@ -106,6 +110,7 @@ class StructureWindow : public QWidget {
     StatusLine* probe_ = nullptr;
     QCheckBox* differences_ = nullptr;
     QCheckBox* colour_managed_ = nullptr;  // the picture through the file's colour space
+    AlphaChoice* alpha_ = nullptr;
     std::vector<StructureRegion> region_list_;
     ByteMapBar* bytes_legend_ = nullptr;
     HexView* hex_ = nullptr;

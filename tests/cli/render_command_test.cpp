@@ -9,6 +9,7 @@
 
 #include "cli/render_command.hpp"
 #include "cli/run_program.hpp"
+#include "support/alpha_bmp.hpp"
 #include "support/bmp_writer.hpp"
 #include "support/temp_folder.hpp"
 #include "texts/messages.hpp"
@@ -280,6 +281,42 @@ TEST(RenderBox, ReadsWidthTimesHeightWithinTheSideLimits) {
                              " 3x2", "3 x2", "-1x2"}) {
         EXPECT_FALSE(cli::box_size(text)) << text;
     }
+}
+
+// --alpha: auto keeps the decoder's picture (opaque for BI_RGB), the others
+// take the fourth byte as it says; a name it does not know is a usage error.
+TEST_F(RenderTest, AlphaModes) {
+    const std::string path = file_with(testing::bgra_row_bmp(
+        testing::AlphaHeader::info_rgb, {{0x40, 0x20, 0x10, 0x80}, {0x10, 0x20, 0x30, 0x00}}));
+    const std::string out = files.file("out.png");
+    struct Case {
+        std::vector<std::string> extra;
+        std::vector<Rgba> pixels;
+    };
+    const Case cases[] = {
+        {{}, {{0x10, 0x20, 0x40, 255}, {0x30, 0x20, 0x10, 255}}},
+        {{"--alpha", "auto"}, {{0x10, 0x20, 0x40, 255}, {0x30, 0x20, 0x10, 255}}},
+        {{"--alpha", "ignore"}, {{0x10, 0x20, 0x40, 255}, {0x30, 0x20, 0x10, 255}}},
+        {{"--alpha", "use"}, {{0x10, 0x20, 0x40, 0x80}, {0x30, 0x20, 0x10, 0}}},
+        {{"--alpha", "premultiplied"}, {{32, 64, 128, 0x80}, {0, 0, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extra.empty() ? "no --alpha" : c.extra[1]);
+        std::vector<std::string> args{"render", path, out};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const ProgramResult result = run(args);
+        ASSERT_EQ(result.status, 0) << result.err;
+        const auto png = read_png(out);
+        ASSERT_TRUE(png);
+        EXPECT_EQ(png->at(0, 0), c.pixels[0]);
+        EXPECT_EQ(png->at(1, 0), c.pixels[1]);
+    }
+    std::filesystem::remove(out);
+    const ProgramResult wrong = run({"render", path, out, "--alpha", "straight"});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_NE(wrong.err.find("is not auto, ignore, use or premultiplied"), std::string::npos)
+        << wrong.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/cli_fixture.hpp"
+#include "support/alpha_bmp.hpp"
 #include "support/bmp_writer.hpp"
 #include "texts/messages.hpp"
 
@@ -123,6 +124,34 @@ TEST_F(CliTest, StatsCountAlphaAsAChannelOnly) {
     EXPECT_EQ(line["distinct"], 1);
     EXPECT_EQ(line["top"], json::parse(R"([{"colour":"#1E140A","count":2}])"));
     EXPECT_EQ(line["channels"]["alpha"], json::parse(R"({"min":0,"max":200,"mean":100.0})"));
+}
+
+// Alpha as declared and stored, in stats --json and in a line of fields under the mask.
+TEST_F(CliTest, StatsAndFieldsTellAlpha) {
+    const std::string path = file_with(testing::bgra_row_bmp(
+        testing::AlphaHeader::v5_rgb, {{10, 20, 30, 0x80}, {0, 0, 0, 0}, {1, 1, 1, 0xFF}}));
+    ProgramResult result = run({"stats", "--json", path});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(json::parse(result.out)["alpha"], json::parse(R"({"declared": "rgb-header",
+        "mask": 4278190080, "values": "mixed", "premultiplied_consistent": true,
+        "histogram": [1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1]})"));
+
+    result = run({"fields", path});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("bV4AlphaMask                      00 00 00 FF  4278190080   "
+                              "bits 24-31 (8 bits)\n"
+                              "             alpha: a V4/V5 alpha mask under BI_RGB, bits 24-31 "
+                              "(8 bits); pixels hold mixed; every colour within its alpha\n"),
+              std::string::npos)
+        << result.out;
+    result = run({"fields", "--json", path});
+    EXPECT_EQ(json::parse(result.out)["alpha"]["values"], "mixed");
+
+    // A picture with no room for alpha says nothing of it.
+    const std::string plain = file_with(direct_picture(), "plain.bmp");
+    EXPECT_FALSE(json::parse(run({"stats", "--json", plain}).out).contains("alpha"));
+    EXPECT_FALSE(json::parse(run({"fields", "--json", plain}).out).contains("alpha"));
+    EXPECT_EQ(run({"fields", plain}).out.find("alpha:"), std::string::npos);
 }
 
 TEST_F(CliTest, StatsLeaveOutPixelsTheFileDoesNotHold) {

@@ -12,6 +12,7 @@
 
 #include "bitmap/bmp_decoder.hpp"
 #include "reports/byte_map.hpp"
+#include "support/alpha_bmp.hpp"
 #include "support/bmp_writer.hpp"
 #include "support/embedded_streams.hpp"
 #include "support/icc_fixtures.hpp"
@@ -256,7 +257,9 @@ std::vector<CodeCase> header_cases() {
          }},
         {FindingCode::alpha_channel, kTableStart + 12,
          [] {
-             return make_bmp(testing::bitfields_16bit({0x7C00, 0x03E0, 0x001F, 0x8000}));
+             // One pixel opaque, the others not: alpha that is neither all 0 nor all opaque.
+             return with(testing::bitfields_16bit({0x7C00, 0x03E0, 0x001F, 0x8000}),
+                         [](BmpFields& b) { b.pixels[1] = 0x80; });
          }},
         {FindingCode::embedded_image, pixels_in_v5 - 16,
          [] {
@@ -374,6 +377,26 @@ std::vector<CodeCase> pixel_cases() {
          },
          {"rle-run-into-padding@98"}},  // the next row's
         {FindingCode::unused_byte_set, 54 + 3, [] { return make_bmp(testing::bgra_32bit()); }},
+        // A V5 header's alpha mask: all 0 in BI_BITFIELDS pixels, all opaque, or under BI_RGB.
+        {FindingCode::alpha_all_zero,
+         14 + 124,
+         [] {
+             return testing::bgra_row_bmp(testing::AlphaHeader::v5_bitfields, {{1, 2, 3, 0}});
+         },
+         {"alpha-channel@66"}},
+        {FindingCode::alpha_all_opaque,
+         14 + 124,
+         [] {
+             return testing::bgra_row_bmp(testing::AlphaHeader::v5_bitfields, {{1, 2, 3, 255}});
+         },
+         {"alpha-channel@66"}},
+        {FindingCode::alpha_mask_under_rgb,
+         14 + 52,
+         [] {
+             return testing::bgra_row_bmp(testing::AlphaHeader::v5_rgb,
+                                          {{1, 2, 3, 0}, {1, 2, 3, 9}});
+         },
+         {"unused-byte-set@145"}},
         {FindingCode::unused_byte_set, 54 + 4 + 3,  // the first pixel's fourth byte is 0
          [] {
              BmpFields bmp = testing::bgra_32bit();

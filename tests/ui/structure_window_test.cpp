@@ -10,9 +10,13 @@
 #include <QtTest>
 #include <cmath>
 
+#include <QComboBox>
+
+#include "support/alpha_bmp.hpp"
 #include "support/bmp_writer.hpp"
 #include "support/icc_fixtures.hpp"
 #include "texts/messages.hpp"
+#include "ui/alpha_choice.hpp"
 #include "ui/byte_map_bar.hpp"
 #include "ui/palette_grid.hpp"
 #include "ui/pixel_probe_view.hpp"
@@ -66,6 +70,7 @@ class StructureWindowTest : public QObject {
     void export_writes_the_chosen_format();
     void escape_closes_and_open_follows();
     void colour_managed_toggle_shows_the_converted_picture();
+    void alpha_choice_redraws_the_pixels();
 };
 
 void StructureWindowTest::check_fills_the_listing_box() {
@@ -350,6 +355,49 @@ void StructureWindowTest::colour_managed_toggle_shows_the_converted_picture() {
              qPrintable(QString::number(managed, 16)));
     toggle->setChecked(false);
     QCOMPARE(centre(), qRgb(1, 252, 3));
+// アルファ: ファイルどおり keeps the decoder's opaque BI_RGB picture; 使う takes
+// the fourth byte as alpha, so a pixel whose fourth byte is 0 shows the
+// checkerboard; 無視 draws it opaque again.
+void StructureWindowTest::alpha_choice_redraws_the_pixels() {
+    WindowFixture f;
+    // Red with fourth byte 0, blue with fourth byte 255.
+    const Bytes bytes = pelscan::testing::bgra_row_bmp(pelscan::testing::AlphaHeader::info_rgb,
+                                                       {{0, 0, 255, 0}, {255, 0, 0, 255}});
+    auto* window = open_structure(f, bytes, "alpha.bmp");
+    QVERIFY(window != nullptr);
+    QComboBox* combo = window->alpha_choice()->combo();
+    QCOMPARE(combo->count(), 4);
+    QCOMPARE(combo->itemText(0), QStringLiteral("ファイルどおり"));
+    QCOMPARE(combo->itemText(1), QStringLiteral("無視"));
+    QCOMPARE(combo->itemText(2), QStringLiteral("使う"));
+    QCOMPARE(combo->itemText(3), QStringLiteral("乗算済み"));
+    window->tabs()->setCurrentIndex(pelscan::ui::StructureWindow::kPixelsTab);
+    pelscan::ui::PixelProbeView* view = window->pixel_view();
+    view->resize(80, 40);
+    view->fit();
+    // The colour drawn at the middle of picture pixel (x, 0).
+    const auto drawn = [view](int x) {
+        QImage frame(view->size(), QImage::Format_RGB32);
+        view->render_visible(frame);
+        for (int wx = 0; wx < frame.width(); ++wx) {
+            for (int wy = 0; wy < frame.height(); ++wy) {
+                if (view->pixel_at(QPointF(wx + 0.5, wy + 0.5)) == QPoint(x, 0)) {
+                    return frame.pixel(wx, wy);
+                }
+            }
+        }
+        return QRgb{0};
+    };
+    const QRgb red = qRgb(255, 0, 0);
+    const QRgb blue = qRgb(0, 0, 255);
+    QCOMPARE(drawn(0), red);
+    combo->setCurrentIndex(2);  // 使う
+    QVERIFY(drawn(0) == qRgb(255, 255, 255) || drawn(0) == qRgb(0xCC, 0xCC, 0xCC));
+    QCOMPARE(drawn(1), blue);
+    combo->setCurrentIndex(1);  // 無視
+    QCOMPARE(drawn(0), red);
+    combo->setCurrentIndex(0);
+    QCOMPARE(drawn(0), red);
 }
 
 QTEST_MAIN(StructureWindowTest)
