@@ -5,6 +5,7 @@
 #include "bitmap/text_format.hpp"
 #include "cli/json_line.hpp"
 #include "cli/read_input.hpp"
+#include "reports/format_identity.hpp"
 #include "reports/header_fields.hpp"
 
 namespace pelscan::cli {
@@ -56,7 +57,12 @@ std::string fields_text(const HeaderFieldList& list) {
     return text;
 }
 
-Json fields_json(const std::string& path, const HeaderFieldList& list) {
+Json text_or_null(const std::string& text) {
+    return text.empty() ? Json(nullptr) : Json(text);
+}
+
+Json fields_json(const std::string& path, const HeaderFieldList& list,
+                 const FormatIdentity& format) {
     Json object = file_object(path);
     object["header"] = header_kind_name(list.kind);
     Json fields = Json::array();
@@ -82,6 +88,11 @@ Json fields_json(const std::string& path, const HeaderFieldList& list) {
         }
         object["array"] = std::move(array);
     }
+    object["format"] = Json{{"name", text_or_null(format.name)},
+                            {"version", text_or_null(format.version)},
+                            {"puid", text_or_null(format.puid)},
+                            {"mime", text_or_null(format.mime)},
+                            {"header", text_or_null(format.header)}};
     return object;
 }
 
@@ -91,7 +102,13 @@ int run_fields_command(const std::string& path, bool json, const Terminal& termi
     const auto bytes = read_input(path, terminal);
     if (!bytes) return kExitRefused;
     const HeaderFieldList list = list_header_fields(*bytes, read_bmp_layout(*bytes));
-    terminal.out << (json ? json_line(fields_json(path, list)) : fields_text(list)) << std::flush;
+    if (json) {
+        const FormatIdentity format =
+            identify_format(*bytes, static_cast<std::int64_t>(bytes->size()));
+        terminal.out << json_line(fields_json(path, list, format)) << std::flush;
+    } else {
+        terminal.out << fields_text(list) << std::flush;
+    }
     return kExitSuccess;
 }
 

@@ -111,6 +111,10 @@ constexpr FindingKind kCatalogue[] = {
     {FindingCode::array_too_many_elements, "array-too-many-elements", Severity::warning,
      "The bitmap array has too many elements; the rest of the chain is not read.",
      messages::kCheckArrayTooManyElements},
+    {FindingCode::header_version_mismatch, "header-version-mismatch", Severity::warning,
+     "The header's size names one version of the format, but it holds a value only another "
+     "version has (a profile in a 108-byte V4 header).",
+     messages::kCheckHeaderVersionMismatch},
     {FindingCode::gap, "gap", Severity::info, "Bytes that no structure describes.",
      messages::kCheckGap},
     {FindingCode::trailing_bytes, "trailing-bytes", Severity::info,

@@ -63,6 +63,7 @@ enum class FindingCode {
     bad_resolution,
     huffman_overrun,
     array_too_many_elements,
+    header_version_mismatch,
     // Infos.
     gap,
     trailing_bytes,
