@@ -23,6 +23,7 @@
 #include "cli/profile_command.hpp"
 #include "cli/render_command.hpp"
 #include "cli/repair_command.hpp"
+#include "cli/report_command.hpp"
 #include "cli/stats_command.hpp"
 #include "cli/usage_text.hpp"
 #include "cli/window_commands.hpp"
@@ -228,12 +229,52 @@ bool is_job_count(const std::string& text) {
     return count >= 1 && count <= kMaxJobs;
 }
 
+// --format FORMAT, --lang LANG and -o OUT, of check and report.
+void add_report_options(CLI::App& sub, std::string& format, std::string& lang, std::string& out,
+                        std::string_view formats, bool text) {
+    sub.add_option("--format", format)
+        ->check(value_check(
+            [text](const std::string& name) {
+                const auto named = report_format_named(name);
+                return named && (text || *named != ReportFormat::text);
+            },
+            std::string(messages::kCliNotOneOf) + std::string(formats), "FORMAT"));
+    sub.add_option("--lang", lang)
+        ->check(value_check(
+            [](const std::string& name) { return name == "ja" || name == "en"; },
+            std::string(messages::kCliNotOneOf) + std::string(messages::kCliLanguages), "LANG"));
+    sub.add_option("-o", out);
+}
+
+// report [--format FORMAT] [--thumbnails] [--lang LANG] [-o OUT] [JSONL...]
+Subcommand report_command(CLI::App& app) {
+    struct Settings {
+        ReportCall call;
+        std::string format;
+        std::string lang;
+    };
+    auto settings = std::make_shared<Settings>();
+    CLI::App* sub = add_subcommand(app, "report");
+    sub->add_option("JSONL", settings->call.inputs);
+    add_report_options(*sub, settings->format, settings->lang, settings->call.out,
+                       messages::kCliSavedReportFormats, false);
+    sub->add_flag("--thumbnails", settings->call.settings.thumbnails);
+    return {sub, [settings](const Terminal& terminal) {
+                ReportSettings& report = settings->call.settings;
+                report.format = report_format_named(settings->format).value_or(ReportFormat::csv);
+                report.language = settings->lang == "en" ? Language::english : Language::japanese;
+                return run_report_command(settings->call, terminal, std::cin);
+            }};
+}
+
 // check [-q SEVERITY] [--json] [-j N] [--files-from LIST [-0]] [-r DIR]... [FILE...]
 Subcommand check_command(CLI::App& app) {
     struct Settings {
         CheckCall call;
         std::string quiet;
         std::string jobs;
+        std::string format;
+        std::string lang;
     };
     auto settings = std::make_shared<Settings>();
     CheckFileSources& sources = settings->call.sources;
@@ -251,6 +292,9 @@ Subcommand check_command(CLI::App& app) {
     sub->add_option("-r", sources.folders)->allow_extra_args(false);
     sub->add_option("-j", settings->jobs)
         ->check(value_check(is_job_count, messages::kCliNotAJobCount, "N"));
+    add_report_options(*sub, settings->format, settings->lang, settings->call.out,
+                       messages::kCliReportFormats, true);
+    sub->add_flag("--summary", settings->call.summary);
     return {sub, [settings](const Terminal& terminal) {
                 CheckCall& call = settings->call;
                 const CheckFileSources& from = call.sources;
@@ -261,6 +305,8 @@ Subcommand check_command(CLI::App& app) {
                     return usage_error(terminal, "check", messages::kCliNullNeedsList);
                 }
                 call.at_least = severity_from_name(settings->quiet);
+                call.format = report_format_named(settings->format);
+                call.language = settings->lang == "en" ? Language::english : Language::japanese;
                 call.jobs = settings->jobs.empty()
                                 ? std::max(std::thread::hardware_concurrency(), 1u)
                                 : static_cast<unsigned>(std::stoi(settings->jobs));
@@ -507,6 +553,7 @@ int run_parsed(const std::vector<std::string>& args, const Terminal& terminal) {
         dump_subcommand(app),
         convert_subcommand(app),
         profile_subcommand(app),
+        report_command(app),
     };
 
     try {

@@ -9,6 +9,7 @@
 #include "cli/read_input.hpp"
 #include "reports/colour_space_report.hpp"
 #include "reports/alpha_description.hpp"
+#include "reports/format_identity.hpp"
 #include "reports/header_fields.hpp"
 
 namespace pelscan::cli {
@@ -74,7 +75,12 @@ std::string fields_text(const HeaderFieldList& list, const AlphaCensus& alpha) {
     return text;
 }
 
-Json fields_json(const std::string& path, const HeaderFieldList& list, const AlphaCensus& alpha) {
+Json text_or_null(const std::string& text) {
+    return text.empty() ? Json(nullptr) : Json(text);
+}
+
+Json fields_json(const std::string& path, const HeaderFieldList& list, const AlphaCensus& alpha,
+                 const FormatIdentity& format) {
     Json object = file_object(path);
     object["header"] = header_kind_name(list.kind);
     Json fields = Json::array();
@@ -101,6 +107,11 @@ Json fields_json(const std::string& path, const HeaderFieldList& list, const Alp
         }
         object["array"] = std::move(array);
     }
+    object["format"] = Json{{"name", text_or_null(format.name)},
+                            {"version", text_or_null(format.version)},
+                            {"puid", text_or_null(format.puid)},
+                            {"mime", text_or_null(format.mime)},
+                            {"header", text_or_null(format.header)}};
     return object;
 }
 
@@ -172,7 +183,9 @@ int run_fields_command(const std::string& path, bool json, const Terminal& termi
                     .alpha;
     }
     if (json) {
-        Json object = fields_json(path, list, alpha);
+        const FormatIdentity format =
+            identify_format(*bytes, static_cast<std::int64_t>(bytes->size()));
+        Json object = fields_json(path, list, alpha, format);
         if (colour.space.kind != ColourSpaceKind::none)
             object["colour_space"] = colour_space_json(colour);
         terminal.out << json_line(object) << std::flush;

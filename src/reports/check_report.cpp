@@ -388,6 +388,11 @@ void Checker::check_colour_space() {
     if (space.kind == ColourSpaceKind::calibrated && space.endpoints_zero) {
         add(FindingCode::calibrated_endpoints_zero, field(ih::bV4Endpoints));
     }
+    // Profiles came with the 124-byte header: a shorter one that names one was
+    // written for one version and labelled as another.
+    if (layout_.kind == HeaderKind::v4 && profile) {
+        add(FindingCode::header_version_mismatch, field(ih::bV4CSType));
+    }
     if (layout_.kind != HeaderKind::v5) return;
     const std::uint32_t intent = layout_.intent;
     if (intent != 0 && intent != bmp::kGmBusiness && intent != bmp::kGmGraphics &&

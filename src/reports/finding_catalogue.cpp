@@ -134,6 +134,10 @@ constexpr FindingKind kCatalogue[] = {
      Severity::warning,
      "bV5ProfileData counts from the start of the file; it counts from the information header.",
      messages::kCheckProfileOffsetFromFileStart},
+    {FindingCode::header_version_mismatch, "header-version-mismatch", Severity::warning,
+     "The header's size names one version of the format, but it holds a value only another "
+     "version has (a profile in a 108-byte V4 header).",
+     messages::kCheckHeaderVersionMismatch},
     {FindingCode::gap, "gap", Severity::info, "Bytes that no structure describes.",
      messages::kCheckGap},
     {FindingCode::trailing_bytes, "trailing-bytes", Severity::info,

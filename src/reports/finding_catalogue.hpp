@@ -70,6 +70,7 @@ enum class FindingCode {
     linked_name_unterminated,
     linked_name_not_windows_1252,
     profile_offset_from_file_start,
+    header_version_mismatch,
     // Infos.
     gap,
     trailing_bytes,

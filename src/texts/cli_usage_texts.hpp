@@ -20,6 +20,9 @@ inline constexpr std::string_view kCliGivenTwice = " is given more than once";
 inline constexpr std::string_view kCliNotOneOf = " is not one of ";
 inline constexpr std::string_view kCliPaletteFormats = "gpl, jasc, riff, act, csv";
 inline constexpr std::string_view kCliSeverities = "error, warning, info";
+inline constexpr std::string_view kCliReportFormats = "text, json, csv, junit, sarif, html";
+inline constexpr std::string_view kCliSavedReportFormats = "json, csv, junit, sarif, html";
+inline constexpr std::string_view kCliLanguages = "ja, en";
 inline constexpr std::string_view kCliNotABox = " is not WxH with sides from 1 to 1000000";
 inline constexpr std::string_view kCliNotALimit = " is not a count from 0 to 999999999";
 inline constexpr std::string_view kCliNotAJobCount = " is not a whole number from 1 to 256";
@@ -38,7 +41,7 @@ struct CliOptionHelp {
     std::string_view line;
     std::string_view subcommand{};
 };
-inline constexpr std::array<CliOptionHelp, 35> kCliOptionHelp{{
+inline constexpr std::array<CliOptionHelp, 42> kCliOptionHelp{{
     {"--json", "  --json           print one line of JSON per file\n"},
     {"--json", "  --json           print the comparison as one line of JSON\n", "diff"},
     {"--json", "  --json           print one line of JSON per row of sixteen bytes\n", "dump"},
@@ -93,6 +96,18 @@ inline constexpr std::array<CliOptionHelp, 35> kCliOptionHelp{{
     {"--smallest", "  --smallest       with --for compatible: 1 or 4 bits where they hold it\n"},
     {"--drop-alpha", "  --drop-alpha     write every pixel opaque (the report counts them)\n"},
     {"--reduce", "  --reduce         round channels to the nearest level of narrower masks\n"},
+    {"--format",
+     "  --format FORMAT  text, json, csv, junit, sarif or html (one page with thumbnails)\n",
+     "check"},
+    {"-o", "  -o OUT           write the report to OUT instead of standard output\n", "check"},
+    {"--summary",
+     "  --summary        after the files, the totals: files, well-formed, valid, codes\n"},
+    {"--lang", "  --lang LANG      ja or en: the language of the HTML page (default ja)\n"},
+    {"--format", "  --format FORMAT  json, csv, junit, sarif or html (default csv)\n", "report"},
+    {"--thumbnails",
+     "  --thumbnails     put each file's picture in the HTML page (the files must be\n"
+     "                   at the paths the lines name)\n"},
+    {"-o", "  -o OUT           write the report to OUT instead of standard output\n", "report"},
     {"--help", "  -h, --help       print this text\n"},
     {"--colour-managed",
      "  --colour-managed convert the picture to sRGB through the file's ICC profile or\n"

@@ -208,6 +208,8 @@ inline constexpr std::string_view kCheckBitmapArray =
     "OS/2 のビットマップ配列です。要素ごとのビットマップを調べました。";
 inline constexpr std::string_view kCheckArrayElementNotBitmap =
     "ビットマップ配列にアイコンかポインターの要素があります。説明だけで、画像にはしません。";
+inline constexpr std::string_view kCheckHeaderVersionMismatch =
+    "ヘッダーの大きさが示す版にない値があります（108 バイトの V4 ヘッダーにプロファイル）。";
 
 // 修復して保存: the message after the Save dialog.
 inline constexpr std::string_view kRepairSaved = "次の箇所を直して保存しました。";
@@ -474,6 +476,11 @@ inline constexpr std::string_view kCliUsage =
     "                                      一覧 LIST（- は標準入力）やフォルダー DIR の中の .bmp "
     "を\n"
     "                                      N 個ずつ同時に検査（結果は入力の順）\n"
+    "  pelscan-cli check --format text|json|csv|junit|sarif|html [-o OUT] [--summary] ...\n"
+    "                                      検査の結果を表・CI の形式・1ファイルの HTML で出力\n"
+    "                                      (--summary: 合計も、--lang ja|en: HTML の言語)\n"
+    "  pelscan-cli report [--format F] [--thumbnails] [-o OUT] [JSONL...]\n"
+    "                                      保存した check --json の行から同じ報告を作る\n"
     "  pelscan-cli stats FILE [--json]     色の使われ方を表示 (パレット番号ごと、または色ごと)\n"
     "  pelscan-cli repair FILE OUT [--dry-run] [--pad]  ヘッダーの数の誤りを直した写しを OUT "
     "に保存\n"
@@ -527,6 +534,12 @@ inline constexpr std::string_view kCliUsage =
     "                                      check the files named in LIST (- for standard input) "
     "or\n"
     "                                      found under DIR, N at once (reports in input order)\n"
+    "  pelscan-cli check --format text|json|csv|junit|sarif|html [-o OUT] [--summary] ...\n"
+    "                                      write the check as a table, a CI report or one HTML\n"
+    "                                      page (--summary: the totals too, --lang ja|en: the\n"
+    "                                      page's language)\n"
+    "  pelscan-cli report [--format F] [--thumbnails] [-o OUT] [JSONL...]\n"
+    "                                      the same reports from saved check --json lines\n"
     "  pelscan-cli stats FILE [--json]     print how the picture uses its indices or colours\n"
     "  pelscan-cli repair FILE OUT [--dry-run] [--pad]  write FILE with its bookkeeping fields "
     "put\n"

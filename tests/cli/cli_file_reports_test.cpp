@@ -41,10 +41,12 @@ TEST_F(CliTest, FieldsJsonHasTheFixedKeys) {
     const std::vector<json> lines = json_lines(result.out);
     ASSERT_EQ(lines.size(), 1u);
     const json& line = lines[0];
-    EXPECT_EQ(keys(line), (std::set<std::string>{"file", "schema", "header", "fields"}));
+    EXPECT_EQ(keys(line), (std::set<std::string>{"file", "schema", "header", "fields", "format"}));
     EXPECT_EQ(line["file"], whole);
     EXPECT_EQ(line["schema"], 1);
     EXPECT_EQ(line["header"], "BITMAPINFOHEADER");
+    EXPECT_EQ(line["format"], json::parse(R"({"name": "Windows Bitmap", "version": "Windows 3.x",
+        "puid": "fmt/116", "mime": "image/bmp", "header": "BITMAPINFOHEADER"})"));
     for (const json& field : line["fields"]) {
         EXPECT_EQ(keys(field),
                   (std::set<std::string>{"name", "offset", "size", "raw", "value", "meaning"}));
@@ -131,7 +133,8 @@ TEST_F(CliTest, CheckReportsEachFileAndExitsOneOnAnError) {
     const std::vector<json> lines = json_lines(result.out);
     ASSERT_EQ(lines.size(), 3u);
     for (const json& line : lines) {
-        EXPECT_EQ(keys(line), (std::set<std::string>{"file", "schema", "findings"}));
+        EXPECT_EQ(keys(line), (std::set<std::string>{"file", "schema", "findings", "format",
+                                                     "well_formed", "valid"}));
         for (const json& finding : line["findings"]) {
             EXPECT_EQ(keys(finding),
                       (std::set<std::string>{"code", "severity", "offset", "message"}));
@@ -143,6 +146,12 @@ TEST_F(CliTest, CheckReportsEachFileAndExitsOneOnAnError) {
         "offset": 26, "message": "biPlanes is not 1."}])"));
     EXPECT_EQ(lines[2]["findings"], json::parse(R"([{"code": "cannot-read", "severity": "error",
         "offset": null, "message": "The file cannot be read."}])"));
+    // A bad biPlanes still reads as a Windows 3.x file; the verdicts part.
+    EXPECT_EQ(lines[0]["valid"], true);
+    EXPECT_EQ(lines[1]["format"]["puid"], "fmt/116");
+    EXPECT_EQ(lines[1]["well_formed"], false);
+    EXPECT_EQ(lines[2]["format"]["name"], nullptr);
+    EXPECT_EQ(lines[2]["valid"], false);
 
     EXPECT_EQ(run({"check", missing}).status, 1);
     EXPECT_EQ(run({"check", warned, clean}).status, 0);

@@ -34,7 +34,7 @@ expect() {  # expect "EXPECTED REPLIES" WORD...
   fi
 }
 
-expect "header palette frequency grey rotate render fields layout check stats repair diff dump convert" pelscan-cli ""
+expect "header palette frequency grey rotate render fields layout check stats repair diff dump convert report" pelscan-cli ""
 expect "check" pelscan-cli ch
 expect "fields frequency" pelscan-cli f
 expect "--version" pelscan-cli --v
@@ -46,6 +46,8 @@ expect "--format" pelscan-cli palette a.bmp --f
 expect "error warning info" pelscan-cli check -q ""
 expect "warning" pelscan-cli check -q w
 expect "--json" pelscan-cli check --j
+expect "csv" pelscan-cli check --format c
+expect "json junit" pelscan-cli report --format j
 expect "--box" pelscan-cli render a.bmp b.png --b
 expect "--limit" pelscan-cli diff a.bmp b.bmp --l
 expect "--offset" pelscan-cli dump a.bmp --o

@@ -226,6 +226,11 @@ std::vector<CodeCase> header_cases() {
          {"profile-embedded@158", "profile-unreadable@158", "trailing-bytes@174"}},
         {FindingCode::unknown_colour_space, kCsTypeAt,
          [] { return poked(testing::with_header_size(108), kCsTypeAt, 0x12345678); }},
+        // A profile is a V5 value: in a V4 header the size and the contents disagree.
+        {FindingCode::header_version_mismatch, kCsTypeAt,
+         [] { return poked(testing::with_header_size(108), kCsTypeAt, kProfileEmbedded); }},
+        {FindingCode::header_version_mismatch, kCsTypeAt,
+         [] { return poked(testing::with_header_size(108), kCsTypeAt, bmp::kCsProfileLinked); }},
         {FindingCode::unknown_rendering_intent, kIntentAt,
          [] { return poked(testing::with_header_size(124), kIntentAt, 3); }},
         {FindingCode::bad_resolution, 38,

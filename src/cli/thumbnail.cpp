@@ -1,0 +1,51 @@
+#include "cli/thumbnail.hpp"
+
+#include <new>
+
+#include "bitmap/box_reduction.hpp"
+#include "bitmap/byte_source.hpp"
+#include "bitmap/file_error.hpp"
+#include "cli/png_writer.hpp"
+
+namespace pelscan::cli {
+
+std::string base64_text(const unsigned char* bytes, std::size_t size) {
+    static constexpr char kDigits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    text.reserve((size + 2) / 3 * 4);
+    for (std::size_t i = 0; i < size; i += 3) {
+        const std::size_t left = size - i;
+        const std::uint32_t group = (std::uint32_t{bytes[i]} << 16) |
+                                    (left > 1 ? std::uint32_t{bytes[i + 1]} << 8 : 0) |
+                                    (left > 2 ? std::uint32_t{bytes[i + 2]} : 0);
+        text += kDigits[(group >> 18) & 63];
+        text += kDigits[(group >> 12) & 63];
+        text += left > 1 ? kDigits[(group >> 6) & 63] : '=';
+        text += left > 2 ? kDigits[group & 63] : '=';
+    }
+    return text;
+}
+
+std::string thumbnail_data_uri(const std::string& path) {
+    try {
+        FileSource source(path);
+        const DecodeReport planned = plan_bmp(source);
+        const std::int64_t width = planned.decoded ? planned.width : planned.layout.width;
+        const std::int64_t height = planned.decoded ? planned.height : planned.layout.rows;
+        if (width <= 0 || height <= 0) return {};
+        const PictureSize box = fit_into_box(width, height, kThumbnailSide, kThumbnailSide);
+        const ReducedPicture picture = decode_reduced(source, box.width, box.height);
+        const DecodeReport& report = picture.report;
+        if (!report.decoded || report.undefined_pixels == report.width * report.height) return {};
+        const auto png = rgba_png(picture.rgba, static_cast<std::uint32_t>(picture.width),
+                                  static_cast<std::uint32_t>(picture.height));
+        if (!png) return {};
+        return "data:image/png;base64," + base64_text(png->data(), png->size());
+    } catch (const FileError&) {
+    } catch (const std::bad_alloc&) {
+    }
+    return {};
+}
+
+}  // namespace pelscan::cli

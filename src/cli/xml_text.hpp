@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pelscan::cli {
+
+// Text made safe for XML and HTML, in an element or in a quoted attribute:
+// the five special characters as entities, line breaks in attributes as
+// character references, and characters XML 1.0 does not allow as U+FFFD.
+std::string xml_text(std::string_view text);
+
+}  // namespace pelscan::cli
