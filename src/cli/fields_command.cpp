@@ -6,6 +6,7 @@
 #include "cli/json_line.hpp"
 #include "cli/read_input.hpp"
 #include "reports/header_fields.hpp"
+#include "reports/header_reading.hpp"
 
 namespace pelscan::cli {
 
@@ -88,9 +89,10 @@ Json fields_json(const std::string& path, const HeaderFieldList& list) {
 }  // namespace
 
 int run_fields_command(const std::string& path, bool json, const Terminal& terminal) {
-    const auto bytes = read_input(path, terminal);
-    if (!bytes) return kExitRefused;
-    const HeaderFieldList list = list_header_fields(*bytes, read_bmp_layout(*bytes));
+    const auto file = open_partial_input(path, terminal);
+    if (!file) return kExitRefused;
+    const BmpLayout layout = read_headers_and_table(*file);
+    const HeaderFieldList list = list_header_fields(file->bytes(), layout);
     terminal.out << (json ? json_line(fields_json(path, list)) : fields_text(list)) << std::flush;
     return kExitSuccess;
 }
