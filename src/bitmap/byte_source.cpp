@@ -1,12 +1,6 @@
 #include "bitmap/byte_source.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-
-#include "bitmap/file_error.hpp"
 
 namespace pelscan {
 
@@ -18,7 +12,7 @@ std::span<const std::uint8_t> SpanSource::read(std::int64_t offset, std::int64_t
 }
 
 FileSource::FileSource(const std::string& path, std::int64_t window)
-    : file_(path), path_(path), window_(std::max<std::int64_t>(window, 1)) {}
+    : file_(path), window_(std::max<std::int64_t>(window, 1)) {}
 
 std::span<const std::uint8_t> FileSource::read(std::int64_t offset, std::int64_t length) {
     const std::int64_t size = this->size();
@@ -31,18 +25,9 @@ std::span<const std::uint8_t> FileSource::read(std::int64_t offset, std::int64_t
         if (static_cast<std::int64_t>(buffer_.size()) < fill) {
             buffer_.resize(static_cast<std::size_t>(fill));
         }
-        std::int64_t done = 0;
-        while (done < fill) {
-            const ssize_t n =
-                ::pread(file_.descriptor(), buffer_.data() + done,
-                        static_cast<std::size_t>(fill - done), static_cast<off_t>(offset + done));
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                throw FileError(FileError::Kind::read, path_, std::strerror(errno));
-            }
-            if (n == 0) break;  // the file shrank: what is there is what there is
-            done += n;
-        }
+        // A file that shrank gives what is there.
+        const auto done = static_cast<std::int64_t>(file_.read_up_to(
+            static_cast<std::uint64_t>(offset), {buffer_.data(), static_cast<std::size_t>(fill)}));
         buffer_offset_ = offset;
         buffer_bytes_ = done;
     }

@@ -44,7 +44,6 @@ class FileSource final : public ByteSource {
 
   private:
     ReadOnlyFile file_;
-    std::string path_;
     std::int64_t window_;
     std::vector<std::uint8_t> buffer_;
     std::int64_t buffer_offset_ = 0;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +21,8 @@ namespace {
 [[noreturn]] void fail(FileError::Kind kind, const std::string& path, int err) {
     throw FileError(kind, path, std::strerror(err));
 }
+
+std::atomic<std::uint64_t> read_so_far{0};
 
 mode_t current_umask() {
     const mode_t mask = ::umask(0);
@@ -72,6 +75,11 @@ std::vector<std::uint8_t> ReadOnlyFile::read_at(std::uint64_t offset, std::uint6
 }
 
 void ReadOnlyFile::read_into(std::uint64_t offset, std::span<std::uint8_t> into) const {
+    // A file that ends before the bytes asked for shrank under us.
+    if (read_up_to(offset, into) < into.size()) fail(FileError::Kind::read, path_, EIO);
+}
+
+std::size_t ReadOnlyFile::read_up_to(std::uint64_t offset, std::span<std::uint8_t> into) const {
     std::size_t done = 0;
     while (done < into.size()) {
         const ssize_t n =
@@ -80,14 +88,20 @@ void ReadOnlyFile::read_into(std::uint64_t offset, std::span<std::uint8_t> into)
             if (errno == EINTR) continue;
             fail(FileError::Kind::read, path_, errno);
         }
-        if (n == 0) fail(FileError::Kind::read, path_, EIO);  // the file shrank under us
+        if (n == 0) break;
         done += static_cast<std::size_t>(n);
     }
+    read_so_far.fetch_add(done, std::memory_order_relaxed);
+    return done;
 }
 
 std::vector<std::uint8_t> read_whole_file(const std::string& path) {
     const ReadOnlyFile file(path);
     return file.read_at(0, file.size());
+}
+
+std::uint64_t bytes_read_from_files() {
+    return read_so_far.load(std::memory_order_relaxed);
 }
 
 namespace {
@@ -136,6 +150,7 @@ int copy_bytes(int from, int to, std::uint64_t length) {
         const ssize_t n = ::pread(from, buffer.data(), chunk, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return n == 0 ? EIO : errno;
+        read_so_far.fetch_add(static_cast<std::uint64_t>(n), std::memory_order_relaxed);
         if (const int err = write_all(to, buffer.data(), static_cast<std::size_t>(n))) return err;
         done += static_cast<std::uint64_t>(n);
     }

@@ -22,9 +22,15 @@ class ReadOnlyFile {
     std::vector<std::uint8_t> read_at(std::uint64_t offset, std::uint64_t length) const;
     // The same into memory of the caller's.
     void read_into(std::uint64_t offset, std::span<std::uint8_t> into) const;
+    // As many of `into.size()` bytes at `offset` as the file holds now (fewer
+    // where it ends, or shrank since it was opened); returns how many.
+    std::size_t read_up_to(std::uint64_t offset, std::span<std::uint8_t> into) const;
     // Whether the file still has the size and modification time it had when
     // opened: what was read of it still describes it.
     bool unchanged() const;
+    // The modification time it had when opened.
+    std::int64_t modified_seconds() const { return modified_seconds_; }
+    std::int64_t modified_nanoseconds() const { return modified_nanoseconds_; }
 
   private:
     std::string path_;
@@ -35,6 +41,11 @@ class ReadOnlyFile {
 };
 
 std::vector<std::uint8_t> read_whole_file(const std::string& path);  // throws FileError
+
+// Every byte this process has read from pictures so far: each read of one
+// goes through ReadOnlyFile (or its copy through memory), so what a command
+// costs in reading can be told. Copies made inside the system are not reads.
+std::uint64_t bytes_read_from_files();
 
 // Whether two paths name the same existing file (through links or other
 // spellings); false when either cannot be reached.

@@ -14,6 +14,7 @@
 #include "reports/byte_map.hpp"
 #include "reports/header_fields.hpp"
 #include "reports/icc_profile_fields.hpp"
+#include "reports/header_reading.hpp"
 
 namespace pelscan::cli {
 
@@ -31,9 +32,11 @@ struct DumpModel {
     std::unique_ptr<PixelByteMap> pixels;
 };
 
-std::unique_ptr<DumpModel> dump_model(std::span<const std::uint8_t> bytes) {
+std::unique_ptr<DumpModel> dump_model(PartialFile& file) {
     auto model = std::make_unique<DumpModel>();
-    model->layout = read_bmp_layout(bytes);
+    // Coded pixels are decoded for the bytes of each pixel; plain rows are placed by arithmetic.
+    model->layout = read_headers_and_table(file, HeaderReading::with_coded_pixels);
+    const std::span<const std::uint8_t> bytes = file.bytes();
     model->map = map_bytes(bytes, model->layout);
     model->fields = list_header_fields(bytes, model->layout);
     for (HeaderFieldEntry& field : icc_profile_fields(bytes, read_colour_space(model->layout))) {
@@ -75,11 +78,13 @@ DumpRange dump_range(const DumpCall& call, const DumpModel& model) {
 }  // namespace
 
 int run_dump(const DumpCall& call, const Terminal& terminal) {
-    const auto bytes = read_input(call.file, terminal);
-    if (!bytes) return kExitRefused;
-    const std::unique_ptr<DumpModel> model = dump_model(*bytes);
+    const auto file = open_partial_input(call.file, terminal);
+    if (!file) return kExitRefused;
+    const std::unique_ptr<DumpModel> model = dump_model(*file);
     const ByteAnnotator annotator(model->layout, model->map, model->fields, model->pixels.get());
     const DumpRange range = dump_range(call, *model);
+    file->read(range.start, range.end - range.start);
+    const std::span<const std::uint8_t> bytes = file->bytes();
     const std::int64_t size = model->layout.file_size;
     std::string prefix;
     if (call.json) {
@@ -97,11 +102,11 @@ int run_dump(const DumpCall& call, const Terminal& terminal) {
         if (last) {
             // What the file lacks, after its last byte; the cut range after the last row shown.
             if (range.end == size) {
-                for (const ByteAnnotation& a : annotator.missing(*bytes)) annotations.push_back(a);
+                for (const ByteAnnotation& a : annotator.missing(bytes)) annotations.push_back(a);
             }
             if (range.cut) annotations.push_back({.kind = AnnotationKind::range_cut});
         }
-        const std::span<const std::uint8_t> shown(bytes->data() + row, static_cast<std::size_t>(n));
+        const std::span<const std::uint8_t> shown(bytes.data() + row, static_cast<std::size_t>(n));
         if (n > 0 || !annotations.empty()) {
             if (call.json) {
                 append_json_row(out, prefix, row, shown, annotations, size);

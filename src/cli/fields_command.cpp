@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "bitmap/bmp_decoder.hpp"
+#include "bitmap/byte_source.hpp"
 #include "bitmap/text_format.hpp"
 #include "cli/alpha_json.hpp"
 #include "cli/json_line.hpp"
@@ -11,6 +12,7 @@
 #include "reports/alpha_description.hpp"
 #include "reports/format_identity.hpp"
 #include "reports/header_fields.hpp"
+#include "reports/header_reading.hpp"
 
 namespace pelscan::cli {
 
@@ -170,21 +172,22 @@ Json colour_space_json(const ColourSpaceReport& report) {
 }  // namespace
 
 int run_fields_command(const std::string& path, bool json, const Terminal& terminal) {
-    const auto bytes = read_input(path, terminal);
-    if (!bytes) return kExitRefused;
-    const BmpLayout layout = read_bmp_layout(*bytes);
-    const HeaderFieldList list = list_header_fields(*bytes, layout);
-    const ColourSpaceReport colour = read_colour_space_report(*bytes, layout);
-    // What the pixels hold of alpha, from one pass that keeps no colours.
+    const auto file = open_partial_input(path, terminal);
+    if (!file) return kExitRefused;
+    const BmpLayout layout = read_headers_and_table(*file);
+    const std::span<const std::uint8_t> bytes = file->bytes();
+    const HeaderFieldList list = list_header_fields(bytes, layout);
+    const ColourSpaceReport colour = read_colour_space_report(bytes, layout);
+    // What the pixels hold of alpha, from one streamed pass that keeps no colours.
     AlphaCensus alpha;
     if (list.array.empty() && alpha_worth_telling(alpha_declaration(layout))) {
+        FileSource source(path);
         alpha = decode_bmp_rows(
-                    *bytes, [](const DecodeReport&) {}, [](const DecodedRow&) {}, RowColours::none)
+                    source, [](const DecodeReport&) {}, [](const DecodedRow&) {}, RowColours::none)
                     .alpha;
     }
     if (json) {
-        const FormatIdentity format =
-            identify_format(*bytes, static_cast<std::int64_t>(bytes->size()));
+        const FormatIdentity format = identify_format(bytes, file->size());
         Json object = fields_json(path, list, alpha, format);
         if (colour.space.kind != ColourSpaceKind::none)
             object["colour_space"] = colour_space_json(colour);

@@ -4,6 +4,7 @@
 #include "cli/json_line.hpp"
 #include "cli/read_input.hpp"
 #include "reports/byte_map.hpp"
+#include "reports/header_reading.hpp"
 
 namespace pelscan::cli {
 
@@ -55,9 +56,11 @@ Json layout_json(const std::string& path, const ByteMap& map) {
 }  // namespace
 
 int run_layout_command(const std::string& path, bool json, const Terminal& terminal) {
-    const auto bytes = read_input(path, terminal);
-    if (!bytes) return kExitRefused;
-    const ByteMap map = map_bytes(*bytes, read_bmp_layout(*bytes));
+    const auto file = open_partial_input(path, terminal);
+    if (!file) return kExitRefused;
+    // Run-length data without its length in the header ends where its codes say.
+    const BmpLayout layout = read_headers_and_table(*file, HeaderReading::with_coded_pixels);
+    const ByteMap map = map_bytes(file->bytes(), layout);
     terminal.out << (json ? json_line(layout_json(path, map)) : layout_text(map)) << std::flush;
     return kExitSuccess;
 }

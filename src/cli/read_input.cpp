@@ -17,4 +17,13 @@ std::optional<std::vector<std::uint8_t>> read_input(const std::string& path,
     }
 }
 
+std::unique_ptr<PartialFile> open_partial_input(const std::string& path, const Terminal& terminal) {
+    try {
+        return std::make_unique<PartialFile>(path);
+    } catch (const FileError&) {
+        terminal.err << console_lines(messages::file_message(messages::kCannotRead, path));
+        return nullptr;
+    }
+}
+
 }  // namespace pelscan::cli

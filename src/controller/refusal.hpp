@@ -20,7 +20,8 @@ enum class Refusal {
     cannot_read,        // a file error while reading; the message names the file
     cannot_write,       // a file error while writing; the message names the file
     out_of_memory,
-    no_palette,  // the palette export of a picture without a colour table
+    no_palette,    // the palette export of a picture without a colour table
+    file_changed,  // the opened file is no longer as Open read it; the message names the file
 };
 
 // How a refusal reaches the user: a beep, then a message box with this text
@@ -32,7 +33,7 @@ struct RefusalForm {
     bool beeps;
 };
 
-inline constexpr std::array<RefusalForm, 9> kRefusals{{
+inline constexpr std::array<RefusalForm, 10> kRefusals{{
     {Refusal::no_file, messages::kNoFile, true, false},
     {Refusal::not_256_colours, messages::kNot256Colours, false, true},
     {Refusal::cannot_grey, messages::kCannotGrey, false, true},
@@ -42,6 +43,7 @@ inline constexpr std::array<RefusalForm, 9> kRefusals{{
     {Refusal::cannot_write, messages::kCannotWrite, true, false},
     {Refusal::out_of_memory, messages::kOutOfMemory, true, false},
     {Refusal::no_palette, messages::kNoColourTable, false, true},
+    {Refusal::file_changed, messages::kFileChanged, true, false},
 }};
 
 constexpr bool refusals_in_enum_order() {
@@ -58,7 +60,8 @@ constexpr const RefusalForm& refusal_form(Refusal refusal) {
 
 // The refusals that name a file: their message is the text, CR LF, the path.
 inline bool names_a_file(Refusal refusal) {
-    return refusal == Refusal::cannot_read || refusal == Refusal::cannot_write;
+    return refusal == Refusal::cannot_read || refusal == Refusal::cannot_write ||
+           refusal == Refusal::file_changed;
 }
 
 // The message box text of a refusal; `path` is for those that name a file.

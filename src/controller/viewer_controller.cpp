@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "bitmap/file_access.hpp"
 #include "bitmap/file_error.hpp"
 #include "bitmap/pixel_index_view.hpp"
 
@@ -29,7 +30,27 @@ void ViewerController::refuse(Refusal refusal, std::string_view path) {
 
 bool ViewerController::require_picture() {
     // After a cancelled Open the path is still set but there is no picture to work on.
-    if (current_path_.empty() || preview_.empty()) {
+    if (current_path_.empty() || (preview_.empty() && !opened_unread_)) {
+        refuse(Refusal::no_file);
+        return false;
+    }
+    if (!preview_is_opened_file_ && !opened_unread_) return true;  // a working copy
+    // What the command reads or writes must be the file the window shows.
+    if (stamp_file(current_path_) != opened_stamp_) {
+        refuse(Refusal::file_changed, current_path_);
+        return false;
+    }
+    if (opened_unread_) {
+        std::vector<std::uint8_t> bytes = read_whole_file(current_path_);
+        if (bytes.size() != opened_stamp_.size) {
+            refuse(Refusal::file_changed, current_path_);
+            return false;
+        }
+        opened_unread_ = false;
+        replace_preview(PreviewPicture{std::move(bytes)});
+        preview_is_opened_file_ = true;
+    }
+    if (preview_.empty()) {
         refuse(Refusal::no_file);
         return false;
     }

@@ -11,6 +11,7 @@
 #include "bitmap/bmp_layout.hpp"
 #include "bitmap/file_access.hpp"
 #include "bitmap/pixel_rows.hpp"
+#include "controller/opened_file_stamp.hpp"
 #include "controller/preview_picture.hpp"
 #include "controller/refusal.hpp"
 #include "controller/structure_model.hpp"
@@ -81,7 +82,9 @@ class ViewerController {
     void clear_preview();
     // What Open does with the path it was given.
     void open_chosen_path(const std::string& path);
-    // The no-file check of the commands that need a previewed picture.
+    // The no-file check of the commands that need a previewed picture. When
+    // the preview is the opened file, the file must still be as Open found it
+    // (the bytes are read now for a view that showed none).
     bool require_picture();
     // The 8-bit rows of the previewed picture, as the opened file's header places them.
     std::optional<PixelRows> previewed_index_rows() const;
@@ -107,6 +110,10 @@ class ViewerController {
     std::shared_ptr<const StructureModel> structure_;
     // Whether preview_ still holds the opened file's bytes, as read by Open.
     bool preview_is_opened_file_ = false;
+    // Whether Open left the pixels unread, for a view without a preview.
+    bool opened_unread_ = false;
+    // What Open saw of the file.
+    OpenedFileStamp opened_stamp_;
     std::shared_ptr<const FileAnalysis> analysis_;
     std::shared_ptr<const std::vector<std::uint8_t>> shown_bytes_;
 

@@ -51,6 +51,9 @@ class ViewerView {
     virtual void set_preview_size(double width, double height) = 0;
     // An empty picture shows a blank box.
     virtual void show_preview(const PreviewPicture& picture) = 0;
+    // Whether the view draws the preview: a view that does not is never given
+    // the opened file's pixels until a command needs them.
+    virtual bool shows_preview() const { return true; }
     virtual std::string angle_text() = 0;
     virtual void quit() = 0;
 

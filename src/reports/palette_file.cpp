@@ -16,6 +16,13 @@ std::optional<std::vector<std::uint8_t>> palette_file(PaletteFormat format,
                                                       const ListedColourTable& table,
                                                       std::string_view name,
                                                       std::span<const std::uint8_t> picture) {
+    SpanSource source(picture);
+    return palette_file(format, table, name, source);
+}
+
+std::optional<std::vector<std::uint8_t>> palette_file(PaletteFormat format,
+                                                      const ListedColourTable& table,
+                                                      std::string_view name, ByteSource& picture) {
     switch (format) {
         case PaletteFormat::gpl:
             return bytes_of(gimp_palette(table.entries, name));

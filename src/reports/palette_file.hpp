@@ -6,6 +6,8 @@
 #include <vector>
 
 #include <span>
+
+#include "bitmap/byte_source.hpp"
 #include "reports/listed_colour_table.hpp"
 #include "reports/palette_export.hpp"
 
@@ -19,5 +21,9 @@ std::optional<std::vector<std::uint8_t>> palette_file(PaletteFormat format,
                                                       const ListedColourTable& table,
                                                       std::string_view name,
                                                       std::span<const std::uint8_t> picture);
+// The same with the picture read on demand, for a CSV in one pass over its pixels.
+std::optional<std::vector<std::uint8_t>> palette_file(PaletteFormat format,
+                                                      const ListedColourTable& table,
+                                                      std::string_view name, ByteSource& picture);
 
 }  // namespace pelscan

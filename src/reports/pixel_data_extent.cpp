@@ -24,14 +24,17 @@ bool has_uncompressed_rows(const BmpLayout& layout) {
            layout.compression_is(Compression::alpha_bitfields);
 }
 
-RleStreamExtent rle_stream_extent(std::span<const std::uint8_t> bytes, std::int64_t offset,
-                                  bool rle4) {
-    const auto size = static_cast<std::int64_t>(bytes.size());
+namespace {
+
+// Follows the codes from `offset`; `byte_at(i)` gives byte i of `size`.
+template <class ByteAt>
+RleStreamExtent walk_rle_codes(ByteAt&& byte_at, std::int64_t size, std::int64_t offset,
+                               bool rle4) {
     std::int64_t at = offset;
     // Each code takes at least two bytes, so this ends within size / 2 steps.
     while (at >= 0 && at + 2 <= size) {
-        const std::uint8_t count = bytes[static_cast<std::size_t>(at)];
-        const std::uint8_t code = bytes[static_cast<std::size_t>(at + 1)];
+        const std::uint8_t count = byte_at(at);
+        const std::uint8_t code = byte_at(at + 1);
         at += 2;
         if (count != 0) continue;                // a run: count pixels of one value
         if (code == 1) return {at, true, true};  // end of bitmap
@@ -45,6 +48,23 @@ RleStreamExtent rle_stream_extent(std::span<const std::uint8_t> bytes, std::int6
         at += (data + 1) / 2 * 2;
     }
     return {size, false, at == size};
+}
+
+}  // namespace
+
+RleStreamExtent rle_stream_extent(std::span<const std::uint8_t> bytes, std::int64_t offset,
+                                  bool rle4) {
+    return walk_rle_codes([bytes](std::int64_t i) { return bytes[static_cast<std::size_t>(i)]; },
+                          static_cast<std::int64_t>(bytes.size()), offset, rle4);
+}
+
+RleStreamExtent rle_stream_extent(ByteSource& source, std::int64_t offset, bool rle4) {
+    // A file that shrinks under the walk reads as zero bytes past its new end.
+    const auto byte_at = [&source](std::int64_t i) {
+        const std::span<const std::uint8_t> one = source.read(i, 1);
+        return one.empty() ? std::uint8_t{0} : one[0];
+    };
+    return walk_rle_codes(byte_at, source.size(), offset, rle4);
 }
 
 std::int64_t rle_stream_end(std::span<const std::uint8_t> bytes, std::int64_t offset, bool rle4) {

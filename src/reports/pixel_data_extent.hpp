@@ -4,6 +4,7 @@
 #include <span>
 
 #include "bitmap/bmp_layout.hpp"
+#include "bitmap/byte_source.hpp"
 
 namespace pelscan {
 
@@ -31,5 +32,7 @@ struct RleStreamExtent {
 };
 RleStreamExtent rle_stream_extent(std::span<const std::uint8_t> bytes, std::int64_t offset,
                                   bool rle4);
+// The same over a file read a window at a time.
+RleStreamExtent rle_stream_extent(ByteSource& source, std::int64_t offset, bool rle4);
 
 }  // namespace pelscan

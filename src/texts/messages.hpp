@@ -594,6 +594,10 @@ inline constexpr std::string_view kCliCannotRender = "この画像は表示で�
 inline constexpr std::string_view kCliNoEmbeddedProfile =
     "ファイルの中に ICC プロファイルがありません。";
 
+// A command that reads the opened file again finds it changed since Open.
+inline constexpr std::string_view kFileChanged =
+    "ファイルが開いた後で変更されています。もう一度開いてください。";
+
 std::string help_text(std::string_view working_dir);
 std::string about_text();
 // The program title and the version of the build, e.g. "pelscan 2.4.0".

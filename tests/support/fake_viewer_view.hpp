@@ -49,6 +49,8 @@ class FakeViewerView : public ViewerView {
     PreviewPicture shown;
     double preview_width = 240;
     double preview_height = 180;
+    // Whether the view draws the preview (pelscan-cli's does not).
+    bool draws_preview = true;
     bool quit_called = false;
     // The structure window: whether it is open, and the last model it showed.
     bool structure_open = false;
@@ -86,6 +88,7 @@ class FakeViewerView : public ViewerView {
     void set_caption(const std::string& text) override;
     void set_preview_size(double width, double height) override;
     void show_preview(const PreviewPicture& picture) override;
+    bool shows_preview() const override { return draws_preview; }
     std::string angle_text() override;
     void quit() override;
     void show_structure(const StructureModel& model) override;
