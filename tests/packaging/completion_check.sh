@@ -34,7 +34,7 @@ expect() {  # expect "EXPECTED REPLIES" WORD...
   fi
 }
 
-expect "header palette frequency grey rotate render fields layout check stats repair diff dump convert report" pelscan-cli ""
+expect "header palette frequency grey rotate render fields layout check stats repair diff dump convert profile report" pelscan-cli ""
 expect "check" pelscan-cli ch
 expect "fields frequency" pelscan-cli f
 expect "--version" pelscan-cli --v
