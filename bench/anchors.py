@@ -21,7 +21,10 @@ Rows (each skipped, with the reason, when what it needs is missing):
     thumbnail one-liner; the thumbnailer entry against gdk-pixbuf-thumbnailer;
   - pelscan-cli convert of the 8192^2 file to RLE8 and to 24 bits, and of a
     4096^2 photo-like PNG --for compatible, against ImageMagick and Pillow
-    (bench/convert_anchors.py, which also gives peak memory and RLE8 sizes).
+    (bench/convert_anchors.py, which also gives peak memory and RLE8 sizes);
+  - pelscan-cli header, fields, layout, palette and dump --length 256 of a
+    32768^2 8-bit file (1 GiB) against Pillow's lazy open (bench/big_file_costs.py,
+    which also gives every command's peak memory).
 
     cmake -S . -B build-bench -G Ninja -DPELSCAN_BUILD_BENCH=ON -DCMAKE_BUILD_TYPE=Release
     ninja -C build-bench pelscan-cli pelscan_bench pelscan_preview_open_cost
@@ -46,6 +49,7 @@ from check_throughput import PILLOW_PROCESS, copy_suite, suite_folder
 from check_tree_throughput import make_tree
 from bench_common import COLOUR_PALETTE, photo_like_8, write_8bit_bmp
 from convert_anchors import convert_rows
+from big_file_costs import big_file_rows
 from stats_anchors import NUMPY_UNIQUE, cpu_model, noise_24, photo_like_24, write_bmp
 
 PILLOW_THUMBNAIL = ("from PIL import Image; import sys; im = Image.open(sys.argv[1]); "
@@ -202,7 +206,8 @@ def main():
                 ("open", lambda: open_rows(args.build, picture, args.runs)),
                 ("check", lambda: check_rows(cli, folder, suite, args.runs, args.tree_files)),
                 ("render", lambda: render_rows(cli, folder, picture, args.runs)),
-                ("convert", lambda: convert_rows(cli, folder, picture, args.runs))):
+                ("convert", lambda: convert_rows(cli, folder, picture, args.runs)),
+                ("big file", lambda: big_file_rows(cli, folder, args.runs))):
             try:
                 made = make()
             except (ImportError, OSError, subprocess.CalledProcessError) as error:
