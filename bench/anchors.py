@@ -24,7 +24,10 @@ Rows (each skipped, with the reason, when what it needs is missing):
     (bench/convert_anchors.py, which also gives peak memory and RLE8 sizes);
   - pelscan-cli render --colour-managed of a 4096^2 24-bit file embedding an ICC
     profile against Pillow open, ImageCms.profileToProfile, save
-    (bench/colour_managed_anchor.py).
+    (bench/colour_managed_anchor.py);
+  - pelscan-cli header, fields, layout, palette and dump --length 256 of a
+    32768^2 8-bit file (1 GiB) against Pillow's lazy open (bench/big_file_costs.py,
+    which also gives every command's peak memory).
 
     cmake -S . -B build-bench -G Ninja -DPELSCAN_BUILD_BENCH=ON -DCMAKE_BUILD_TYPE=Release
     ninja -C build-bench pelscan-cli pelscan_bench pelscan_preview_open_cost
@@ -50,6 +53,7 @@ from check_tree_throughput import make_tree
 from colour_managed_anchor import colour_managed_rows
 from bench_common import COLOUR_PALETTE, photo_like_8, write_8bit_bmp
 from convert_anchors import convert_rows
+from big_file_costs import big_file_rows
 from stats_anchors import NUMPY_UNIQUE, cpu_model, noise_24, photo_like_24, write_bmp
 
 PILLOW_THUMBNAIL = ("from PIL import Image; import sys; im = Image.open(sys.argv[1]); "
@@ -208,7 +212,8 @@ def main():
                 ("render", lambda: render_rows(cli, folder, picture, args.runs)),
                 ("convert", lambda: convert_rows(cli, folder, picture, args.runs)),
                 ("colour", lambda: colour_managed_rows(cli, folder, suite, args.runs, interleaved,
-                                                       process))):
+                                                       process)),
+                ("big file", lambda: big_file_rows(cli, folder, args.runs))):
             try:
                 made = make()
             except (ImportError, OSError, subprocess.CalledProcessError) as error:
