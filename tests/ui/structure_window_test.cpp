@@ -355,6 +355,8 @@ void StructureWindowTest::colour_managed_toggle_shows_the_converted_picture() {
              qPrintable(QString::number(managed, 16)));
     toggle->setChecked(false);
     QCOMPARE(centre(), qRgb(1, 252, 3));
+}
+
 // アルファ: ファイルどおり keeps the decoder's opaque BI_RGB picture; 使う takes
 // the fourth byte as alpha, so a pixel whose fourth byte is 0 shows the
 // checkerboard; 無視 draws it opaque again.
