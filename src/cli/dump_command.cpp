@@ -13,8 +13,8 @@
 #include "reports/byte_annotations.hpp"
 #include "reports/byte_map.hpp"
 #include "reports/header_fields.hpp"
-#include "reports/icc_profile_fields.hpp"
 #include "reports/header_reading.hpp"
+#include "reports/icc_profile_fields.hpp"
 
 namespace pelscan::cli {
 
