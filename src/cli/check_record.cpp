@@ -1,6 +1,9 @@
 #include "cli/check_record.hpp"
 
+#include "cli/base64.hpp"
+
 #include <algorithm>
+#include <optional>
 
 namespace pelscan::cli {
 
@@ -8,14 +11,6 @@ namespace {
 
 // The path as the JSON line holds it, so a record made here and one read back
 // from the line are the same.
-std::string utf8_path(const std::string& path) {
-    const bool ascii = std::all_of(path.begin(), path.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii) return path;
-    return Json::parse(Json(path).dump(-1, ' ', false, Json::error_handler_t::replace))
-        .get<std::string>();
-}
-
 Json text_or_null(const std::string& text) {
     return text.empty() ? Json(nullptr) : Json(text);
 }
@@ -35,14 +30,8 @@ bool CheckRecord::has_error() const {
 CheckRecord check_record(const std::string& path, const FileAssessment& assessment,
                          const std::vector<Finding>& shown) {
     const FormatIdentity& format = assessment.format;
-    CheckRecord record{utf8_path(path),
-                       format.name,
-                       format.version,
-                       format.puid,
-                       format.mime,
-                       format.header,
-                       assessment.well_formed,
-                       assessment.valid,
+    CheckRecord record{path,        format.name,   format.version,         format.puid,
+                       format.mime, format.header, assessment.well_formed, assessment.valid,
                        {}};
     for (const Finding& finding : shown) {
         const FindingKind& kind = finding.kind();
@@ -82,6 +71,11 @@ std::optional<CheckRecord> record_from_json(const Json& object) {
     }
     CheckRecord record;
     record.file = object["file"].get<std::string>();
+    if (const auto raw = object.find("file_bytes"); raw != object.end() && raw->is_string()) {
+        const std::optional<std::string> bytes = bytes_of_base64(raw->get<std::string>());
+        if (!bytes) return std::nullopt;
+        record.file = *bytes;
+    }
     if (const auto format = object.find("format"); format != object.end() && format->is_object()) {
         record.name = text_of(*format, "name");
         record.version = text_of(*format, "version");

@@ -5,27 +5,10 @@
 #include "bitmap/box_reduction.hpp"
 #include "bitmap/byte_source.hpp"
 #include "bitmap/file_error.hpp"
+#include "cli/base64.hpp"
 #include "cli/png_writer.hpp"
 
 namespace pelscan::cli {
-
-std::string base64_text(const unsigned char* bytes, std::size_t size) {
-    static constexpr char kDigits[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string text;
-    text.reserve((size + 2) / 3 * 4);
-    for (std::size_t i = 0; i < size; i += 3) {
-        const std::size_t left = size - i;
-        const std::uint32_t group = (std::uint32_t{bytes[i]} << 16) |
-                                    (left > 1 ? std::uint32_t{bytes[i + 1]} << 8 : 0) |
-                                    (left > 2 ? std::uint32_t{bytes[i + 2]} : 0);
-        text += kDigits[(group >> 18) & 63];
-        text += kDigits[(group >> 12) & 63];
-        text += left > 1 ? kDigits[(group >> 6) & 63] : '=';
-        text += left > 2 ? kDigits[group & 63] : '=';
-    }
-    return text;
-}
 
 std::string thumbnail_data_uri(const std::string& path) {
     try {

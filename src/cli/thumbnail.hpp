@@ -12,7 +12,4 @@ inline constexpr int kThumbnailSide = 64;
 // --box reduces it, as a data: URI of a PNG; empty when it cannot be decoded.
 std::string thumbnail_data_uri(const std::string& path);
 
-// The bytes in base64 (RFC 4648, with padding).
-std::string base64_text(const unsigned char* bytes, std::size_t size);
-
 }  // namespace pelscan::cli

@@ -1,8 +1,12 @@
 #include "cli/xml_text.hpp"
 
+#include "cli/json_line.hpp"
+
 namespace pelscan::cli {
 
-std::string xml_text(std::string_view text) {
+std::string xml_text(std::string_view raw) {
+    // XML holds only characters: a name's bytes that are not UTF-8 show as U+FFFD.
+    const std::string text = utf8_text(std::string(raw));
     std::string safe;
     safe.reserve(text.size());
     for (const char c : text) {

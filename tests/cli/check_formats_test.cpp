@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "cli/base64.hpp"
 #include "cli/cli_fixture.hpp"
 #include "support/report_fixtures.hpp"
 
@@ -138,6 +139,46 @@ TEST_F(CheckFormatsTest, OutputToAFileAndBadInputs) {
     EXPECT_NE(refused.err.find("line 1"), std::string::npos);
     EXPECT_EQ(run({"report", "--format", "text", junk}).status, 2);
     EXPECT_EQ(run({"check", "--format", "pdf", clean}).status, 2);
+}
+
+TEST(Base64, KnownVectorsAndRefusals) {
+    const std::string bytes = "\x83\x65\x83\x58";
+    EXPECT_EQ(pelscan::cli::base64_text(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                        bytes.size()),
+              "g2WDWA==");
+    EXPECT_EQ(pelscan::cli::bytes_of_base64("g2WDWA=="), bytes);
+    EXPECT_EQ(pelscan::cli::bytes_of_base64("Zm9vYg=="), "foob");
+    EXPECT_EQ(pelscan::cli::bytes_of_base64("Zm9vYmE="), "fooba");
+    EXPECT_EQ(pelscan::cli::bytes_of_base64(""), "");
+    for (const char* bad : {"g2WDWA=", "g2=DWA==", "g2WD*A==", "=AAA"}) {
+        EXPECT_EQ(pelscan::cli::bytes_of_base64(bad), std::nullopt) << bad;
+    }
+}
+
+// A Shift-JIS name unpacked on a UTF-8 system: "file" shows U+FFFD, "file_bytes"
+// holds the name's bytes, and report goes back to them.
+TEST_F(CheckFormatsTest, NamesThatAreNotUtf8KeepTheirBytes) {
+    const std::string name = file_with(make_bmp(clean_8bit()), "\x83\x65\x83\x58.bmp");
+    const ProgramResult lines = run({"check", "--json", name, clean});
+    std::istringstream in(lines.out);
+    std::string first, second;
+    std::getline(in, first);
+    std::getline(in, second);
+    const auto odd = nlohmann::json::parse(first);
+    const std::string folder = name.substr(0, name.size() - 8);
+    EXPECT_EQ(odd["file"], folder + "\uFFFDe\uFFFDX.bmp");
+    EXPECT_EQ(pelscan::cli::bytes_of_base64(odd["file_bytes"].get<std::string>()), name);
+    EXPECT_FALSE(nlohmann::json::parse(second).contains("file_bytes"));
+
+    const std::string saved = files.file("saved.jsonl");
+    std::ofstream(saved) << lines.out;
+    for (const std::string format : {"csv", "junit", "sarif"}) {
+        EXPECT_EQ(run({"report", "--format", format, saved}).out,
+                  run({"check", "--format", format, name, clean}).out)
+            << format;
+    }
+    std::ofstream(saved) << R"({"file": "x.bmp", "file_bytes": "g2W=DWA", "findings": []})" << '\n';
+    EXPECT_EQ(run({"report", saved}).status, 1);
 }
 
 }  // namespace
