@@ -527,17 +527,9 @@ int parse_error(const CLI::ParseError& error, const std::vector<std::string>& ar
     return usage_error(terminal, {}, error.what());
 }
 
-int run_parsed(const std::vector<std::string>& args, const Terminal& terminal) {
-    CLI::App app("pelscan-cli");
-    app.set_help_flag();
-    bool help = false;
-    bool version = false;
-    app.add_flag("-h,--help", help);
-    app.add_flag("--version", version);
-    // One subcommand per call; later words that happen to name one are its operands.
-    app.require_subcommand(0, 1);
-
-    const std::vector<Subcommand> subcommands = {
+// Every subcommand, in the order the usage text lists them.
+std::vector<Subcommand> every_subcommand(CLI::App& app) {
+    return {
         printing_window_command(app, "header", WindowCommand::header),
         palette_command(app),
         printing_window_command(app, "frequency", WindowCommand::frequency),
@@ -555,6 +547,19 @@ int run_parsed(const std::vector<std::string>& args, const Terminal& terminal) {
         profile_subcommand(app),
         report_command(app),
     };
+}
+
+int run_parsed(const std::vector<std::string>& args, const Terminal& terminal) {
+    CLI::App app("pelscan-cli");
+    app.set_help_flag();
+    bool help = false;
+    bool version = false;
+    app.add_flag("-h,--help", help);
+    app.add_flag("--version", version);
+    // One subcommand per call; later words that happen to name one are its operands.
+    app.require_subcommand(0, 1);
+
+    const std::vector<Subcommand> subcommands = every_subcommand(app);
 
     try {
         app.parse(std::vector<std::string>(args.rbegin(), args.rend()));

@@ -4,12 +4,12 @@
 
 namespace pelscan::cli {
 
-std::string xml_text(std::string_view raw) {
+std::string xml_text(std::string_view text) {
     // XML holds only characters: a name's bytes that are not UTF-8 show as U+FFFD.
-    const std::string text = utf8_text(std::string(raw));
+    const std::string characters = utf8_text(std::string(text));
     std::string safe;
-    safe.reserve(text.size());
-    for (const char c : text) {
+    safe.reserve(characters.size());
+    for (const char c : characters) {
         switch (c) {
             case '&':
                 safe += "&amp;";
