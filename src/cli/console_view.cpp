@@ -14,6 +14,12 @@ std::string lf_line_breaks(std::string_view text) {
     return out;
 }
 
+std::string file_error_lines(const FileError& error) {
+    const auto message =
+        error.kind() == FileError::Kind::read ? messages::kCannotRead : messages::kCannotWrite;
+    return console_lines(messages::file_message(message, error.path()));
+}
+
 std::string console_lines(std::string_view text) {
     std::string out = lf_line_breaks(text);
     if (out.empty() || out.back() != '\n') out += '\n';

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bitmap/file_error.hpp"
 #include "cli/progress_line.hpp"
 #include "controller/viewer_view.hpp"
 
@@ -70,5 +71,7 @@ class ConsoleView : public ViewerView {
 std::string lf_line_breaks(std::string_view text);
 // The text with LF line breaks and a final LF.
 std::string console_lines(std::string_view text);
+// The window's message for a file that could not be read or written, naming it.
+std::string file_error_lines(const FileError& error);
 
 }  // namespace pelscan::cli

@@ -32,9 +32,7 @@ int run_profile_command(const std::string& file, const std::string& out, std::os
         write_file_replacing(out, profile);
         return kExitSuccess;
     } catch (const FileError& e) {
-        const auto message =
-            e.kind() == FileError::Kind::read ? messages::kCannotRead : messages::kCannotWrite;
-        err << console_lines(messages::file_message(message, e.path()));
+        err << file_error_lines(e);
     } catch (const std::bad_alloc&) {
         err << console_lines(messages::kOutOfMemory);
     }

@@ -95,9 +95,7 @@ int run_render(const RenderCall& call, std::ostream& err) {
         write_file_replacing(call.out, *png);
         return kExitSuccess;
     } catch (const FileError& e) {
-        const auto message =
-            e.kind() == FileError::Kind::read ? messages::kCannotRead : messages::kCannotWrite;
-        err << console_lines(messages::file_message(message, e.path()));
+        err << file_error_lines(e);
     } catch (const std::bad_alloc&) {
         err << console_lines(messages::kOutOfMemory);
     }
