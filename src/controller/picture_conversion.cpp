@@ -80,10 +80,12 @@ std::int64_t pixels_read_back_otherwise(const ConversionResult& result, const So
     return differing;
 }
 
-// A warning the form asked for always brings: 2-bit pixels are a form only
-// Windows CE reads.
+// Warnings that tell what the form or the picture is, not a fault of the
+// writing: 2-bit pixels are a form only Windows CE reads, and a picture whose
+// every pixel is transparent is written with alpha 0 everywhere.
 bool comes_with_form(const Finding& finding, const BmpForm& form) {
-    return finding.code == FindingCode::unusual_bit_count && form.bits == 2;
+    if (finding.code == FindingCode::unusual_bit_count) return form.bits == 2;
+    return finding.code == FindingCode::alpha_all_zero;
 }
 
 void prove(ConversionResult& result, const SourcePicture& source, const FormRequest& request) {
