@@ -66,7 +66,7 @@ inline constexpr ReportPageTexts kReportPageEnglish = {
     "every severity",
     "every code",
     "Search",
-    "Picture",
+    "Thumbnail",
     "File",
     "Format",
     "Verdict",
