@@ -2,7 +2,10 @@
 """Every good and questionable bmpsuite picture converted into each form that
 Pillow or ImageMagick reads: the readers see the same pixels as pelscan.
 
-Usage: convert_readers_agree.py PELSCAN_CLI BMPSUITE_DIR
+Usage: convert_readers_agree.py PELSCAN_CLI BMPSUITE_DIR [SHARD/SHARDS]
+
+With SHARD/SHARDS (say 2/10), only every SHARDS-th form from the SHARD-th
+on (counted from 0) is tried, so that ctest can run the forms side by side.
 
 Prints a table: for each form, the files written and, for each reader, how
 many of them it decodes to pelscan's picture. Exit status 1 when a reader
@@ -65,10 +68,14 @@ def black_and_white_table(path):
     return bits > 1 and used == 2 and table == bytes([0, 0, 0, 0, 255, 255, 255, 0])
 
 
-def skipped(reader, form, source_skips, path):
+def skipped(reader, form, source_skips, source_cut, path):
     """Why `reader` is not compared on this file, or None."""
     if (reader, form) in KNOWN:
         return KNOWN[(reader, form)]
+    if reader == 'magick' and source_cut and form.startswith('rle'):
+        return ('ImageMagick 6.9.11 (Debian 12\'s later security updates) refuses a run-length '
+                'picture whose end-of-bitmap code comes before its last row, as it refuses '
+                'bmpsuite\'s q/pal4rlecut.bmp itself')
     if reader == 'pillow' and black_and_white_table(path):
         return 'Pillow 9.4 reads a black-and-white table of more than 1 bit as 1-bit pixels'
     if reader == 'pillow' and source_skips and form.startswith('rle'):
@@ -91,8 +98,7 @@ def decode(reader, path, size):
         except Exception:  # Pillow refuses with many kinds of error
             return REFUSED
     try:
-        raw = subprocess.run(['convert', path, '-depth', '8', 'rgba:-'], capture_output=True,
-                             timeout=120)
+        raw = run(['convert', path, '-depth', '8', 'rgba:-'])
     except FileNotFoundError:
         return MISSING
     if len(raw.stdout) != size[0] * size[1] * 4:
@@ -100,9 +106,29 @@ def decode(reader, path, size):
     return size[0], size[1], raw.stdout
 
 
+# One thread for ImageMagick: its OpenMP threads wait by spinning, which on a
+# machine busy with other tests makes every call take many times as long.
+MAGICK_ENV = dict(os.environ, MAGICK_THREAD_LIMIT='1', OMP_NUM_THREADS='1')
+STEP_SECONDS = 120
+
+
+class Hung(Exception):
+    pass
+
+
+def run(command, check=False):
+    """Runs one step; a step that does not end in STEP_SECONDS is a failure
+    that names itself, not a silent wait until ctest gives up."""
+    try:
+        return subprocess.run(command, capture_output=True, check=check, env=MAGICK_ENV,
+                              timeout=STEP_SECONDS)
+    except subprocess.TimeoutExpired:
+        raise Hung('%s did not end in %d s' % (' '.join(command), STEP_SECONDS)) from None
+
+
 def ours(cli, path, folder):
     png = os.path.join(folder, 'ours.png')
-    subprocess.run([cli, 'render', path, png], check=True, capture_output=True)
+    run([cli, 'render', path, png], check=True)
     from PIL import Image
     with Image.open(png) as im:
         return im.width, im.height, im.convert('RGBA').tobytes()
@@ -138,6 +164,7 @@ def agrees(mine, theirs, form):
 
 def main():
     cli, suite = sys.argv[1:3]
+    shard, shards = (int(n) for n in sys.argv[3].split('/')) if len(sys.argv) > 3 else (0, 1)
     files = sorted(os.path.join(d, f) for d in ('g', 'q')
                    for f in os.listdir(os.path.join(suite, d)) if f.endswith('.bmp'))
     installed = {r: True for r in READERS}
@@ -145,19 +172,21 @@ def main():
     print('%-16s %7s %12s %12s' % ('form', 'written', 'pillow', 'magick'))
     with tempfile.TemporaryDirectory() as folder:
         out = os.path.join(folder, 'out.bmp')
-        for form, options in FORMS:
+        for form, options in FORMS[shard::shards]:
             written = 0
             tally = {r: [0, 0] for r in READERS}
             for name in files:
                 source = os.path.join(suite, name)
-                done = subprocess.run([cli, 'convert', source, out] + options, capture_output=True)
+                done = run([cli, 'convert', source, out] + options)
                 if done.returncode != 0:
                     continue
                 written += 1
                 mine = ours(cli, out, folder)
-                source_skips = name.endswith(('rletrns.bmp', 'rlecut.bmp'))
+                source_cut = name.endswith('rlecut.bmp')
+                source_skips = source_cut or name.endswith('rletrns.bmp')
                 for reader in READERS:
-                    if not installed[reader] or skipped(reader, form, source_skips, out):
+                    if not installed[reader] or skipped(reader, form, source_skips, source_cut,
+                                                        out):
                         continue
                     theirs = decode(reader, out, mine[:2])
                     if theirs == MISSING:
@@ -169,7 +198,8 @@ def main():
                     else:
                         failures.append('%s as %s: %s %s' % (
                             name, form, reader, 'refuses it' if theirs == REFUSED else 'differs'))
-            print('%-16s %7d %12s %12s' % (form, written, *('%d/%d' % tuple(tally[r]) for r in READERS)))
+            print('%-16s %7d %12s %12s' % (form, written, *('%d/%d' % tuple(tally[r]) for r in READERS)),
+                  flush=True)
     if not any(installed.values()):
         return 77
     for failure in failures:
@@ -178,4 +208,8 @@ def main():
 
 
 if __name__ == '__main__':
-    sys.exit(main())
+    try:
+        sys.exit(main())
+    except Hung as hung:
+        print('hangs: %s' % hung)
+        sys.exit(1)
