@@ -147,6 +147,17 @@ const Deliberate kDeliberate[] = {
 };
 // clang-format on
 
+// Run-length streams whose end-of-bitmap code comes before the last row.
+// ImageMagick 6.9.11 gave their pictures until Debian 12's later security
+// updates, which refuse them ("unexpected end-of-file"): where it refuses,
+// there is no oracle, and only what the decoder must make of them is checked.
+const char* const kCutStreams[] = {"q/pal4rlecut.bmp", "q/pal8rlecut.bmp"};
+
+bool cut_stream(const std::string& name) {
+    return std::find(std::begin(kCutStreams), std::end(kCutStreams), name) !=
+           std::end(kCutStreams);
+}
+
 const Deliberate* deliberate(const std::string& name) {
     for (const Deliberate& d : kDeliberate) {
         if (name == d.file) return &d;
@@ -239,6 +250,11 @@ TEST_P(OracleTest, DefinedPixelsMatchAnIndependentDecoder) {
         SCOPED_TRACE(known->reason);
         used = known->use;
         oracle = oracle_picture(used, path);
+        if (!oracle && cut_stream(name)) {
+            EXPECT_TRUE(image.decoded);
+            EXPECT_GT(image.undefined_pixels, 0);
+            GTEST_SKIP() << oracle_name(used) << " refuses a stream cut before its last row";
+        }
         ASSERT_TRUE(oracle) << oracle_name(used) << " refuses " << name;
     } else {
         oracle = oracle_picture(Oracle::pillow, path);
@@ -325,18 +341,19 @@ TEST(HuffmanOracle, Pal1HuffHasTheIndicesOfPal1) {
 
 // x/ba-bm.bmp is an OS/2 bitmap array of one OS/2 1.x bitmap. ImageMagick
 // 6.9 reads the array but takes that bitmap's 3-byte colour table for 4-byte
-// entries; the same bitmap cut out as a file of its own it reads right, and
-// that is the picture to match, pixel for pixel.
+// entries (Debian 12's later security updates refuse the array outright); the
+// same bitmap cut out as a file of its own it reads right, and that is the
+// picture to match, pixel for pixel.
 TEST(BitmapArrayOracle, BaBmIsItsFirstBitmapAsImageMagickReadsIt) {
     if (std::system("command -v convert >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ImageMagick";
     const std::string path = std::string(PELSCAN_BMPSUITE_DIR) + "/x/ba-bm.bmp";
     const DecodedImage image = decode_bmp(testing::read_bytes(path));
     ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
     EXPECT_EQ(image.array_element, 0);
-    const std::optional<OraclePicture> whole = oracle_picture(Oracle::magick, path);
-    ASSERT_TRUE(whole);
-    EXPECT_EQ(image.width, whole->width);
-    EXPECT_EQ(image.height, whole->height);
+    if (const std::optional<OraclePicture> whole = oracle_picture(Oracle::magick, path)) {
+        EXPECT_EQ(image.width, whole->width);
+        EXPECT_EQ(image.height, whole->height);
+    }
     const std::optional<OraclePicture> cut = oracle_picture(Oracle::magick_array_element, path);
     ASSERT_TRUE(cut);
     ASSERT_EQ(image.width, cut->width);

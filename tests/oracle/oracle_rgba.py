@@ -16,6 +16,7 @@ bytes of RGBA, top row first. Exit status 3 when the decoder refuses the file,
 4 when the decoder is not installed.
 """
 import io
+import os
 import struct
 import subprocess
 import sys
@@ -65,13 +66,18 @@ def pillow_embedded(path):
     return rgba.width, rgba.height, alpha, rgba.tobytes()
 
 
+# One thread for ImageMagick: its OpenMP threads wait by spinning, which on a
+# machine busy with other tests makes every call take many times as long.
+MAGICK_ENV = dict(os.environ, MAGICK_THREAD_LIMIT='1', OMP_NUM_THREADS='1')
+
+
 def magick(path):
     try:
         info = subprocess.run(['convert', path, '-format', '%w %h %A\n', 'info:'],
-                              capture_output=True, check=False)
+                              capture_output=True, check=False, env=MAGICK_ENV)
         # -depth 8 rounds ImageMagick's 16-bit samples to 8 bits.
         raw = subprocess.run(['convert', path, '-depth', '8', 'rgba:-'],
-                             capture_output=True, check=False)
+                             capture_output=True, check=False, env=MAGICK_ENV)
     except FileNotFoundError:
         sys.exit(MISSING)
     # ImageMagick complains about a run-length stream cut short but still

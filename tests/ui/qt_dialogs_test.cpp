@@ -5,6 +5,7 @@
 #include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <QTreeView>
@@ -25,6 +26,15 @@ namespace {
 
 QFileDialog* file_dialog(QDialog& dialog) {
     return qobject_cast<QFileDialog*>(&dialog);
+}
+
+// Types `name` into the dialog's name box, as a user would. selectFile() is
+// not used: it leaves the box as it is while the box has the keyboard focus,
+// which a dialog opened after another one already has.
+void type_name(QFileDialog& files, const QString& name) {
+    auto* box = files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(box != nullptr);
+    box->setText(name);
 }
 
 // Runs `look` on the modal dialog that `open` shows, then closes the dialog.
@@ -229,7 +239,7 @@ void QtDialogsTest::save_adds_bmp_to_a_name_without_extension() {
                       [&](QDialog& dialog) {
                           QFileDialog* files = file_dialog(dialog);
                           files->selectNameFilter(files->nameFilters().value(filter));
-                          files->selectFile(typed);
+                          type_name(*files, typed);
                           static_cast<QDialog*>(files)->accept();
                       });
     QCOMPARE(answer, QString::fromStdString(folder.file(saved.toStdString())));
@@ -249,7 +259,7 @@ void QtDialogsTest::dialogs_start_in_the_last_folder_used() {
                               QFileDialog* files = file_dialog(dialog);
                               QCOMPARE(files->directory().absolutePath(),
                                        QString::fromStdString(first.path()));
-                              files->selectFile(picture);
+                              type_name(*files, picture);
                               static_cast<QDialog*>(files)->accept();
                           });
         QCOMPARE(answer, picture);
