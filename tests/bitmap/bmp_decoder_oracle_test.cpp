@@ -154,8 +154,7 @@ const Deliberate kDeliberate[] = {
 const char* const kCutStreams[] = {"q/pal4rlecut.bmp", "q/pal8rlecut.bmp"};
 
 bool cut_stream(const std::string& name) {
-    return std::find(std::begin(kCutStreams), std::end(kCutStreams), name) !=
-           std::end(kCutStreams);
+    return std::find(std::begin(kCutStreams), std::end(kCutStreams), name) != std::end(kCutStreams);
 }
 
 const Deliberate* deliberate(const std::string& name) {
