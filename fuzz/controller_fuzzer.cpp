@@ -111,8 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     view.open_answers.push_back(opened);
     controller.open_file();
     require(controller.current_path() == opened, "Open keeps the path");
-    require(controller.preview().bytes == std::vector<std::uint8_t>(data, data + size),
-            "the preview holds the file's bytes");
+    require(view.shown_file == opened && controller.preview().empty(),
+            "the preview draws the file from the file, holding none of its bytes");
     require(view.messages().empty(), "Open shows every file without a message");
 
     // Runs one command; it must answer with its result or a refusal it may give.

@@ -35,7 +35,6 @@ class ConsoleView : public ViewerView {
     void set_caption(const std::string&) override {}
     void set_preview_size(double, double) override {}
     void show_preview(const PreviewPicture&) override {}
-    bool shows_preview() const override { return false; }
     std::string angle_text() override;
     void quit() override {}
     // pelscan-cli has no structure window and no export dialog of its own.

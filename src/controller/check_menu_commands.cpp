@@ -16,7 +16,7 @@ void ViewerController::check_file() {
     run_command([this] {
         if (current_path_.empty()) return refuse(Refusal::no_file);
         view_.clear_listing();
-        analyse_opened_file();
+        if (!analyse_opened_file()) return;
         view_.show_check_report(analysis_->check);
     });
 }
@@ -24,18 +24,21 @@ void ViewerController::check_file() {
 void ViewerController::show_structure() {
     run_command([this] {
         if (current_path_.empty()) return refuse(Refusal::no_file);
-        analyse_opened_file();
+        if (!analyse_opened_file()) return;
         view_.show_structure(*structure_);
     });
 }
 
-void ViewerController::analyse_opened_file() {
-    if (analysis_ && structure_) return;
-    // Until a conversion replaces it, the preview holds the bytes Open read.
+bool ViewerController::analyse_opened_file() {
+    if (analysis_ && structure_) return true;
+    // Until a conversion replaces them, the preview holds the opened file's
+    // bytes once a command has read them.
     std::vector<std::uint8_t> read;
     std::span<const std::uint8_t> bytes = preview_.bytes;
     if (!preview_is_opened_file_ || preview_.empty()) {
-        read = read_whole_file(current_path_);
+        std::optional<std::vector<std::uint8_t>> now = read_opened_file();
+        if (!now) return false;
+        read = std::move(*now);
         bytes = read;
     }
     const std::string name = std::filesystem::path(current_path_).filename().string();
@@ -47,6 +50,7 @@ void ViewerController::analyse_opened_file() {
     }
     structure_ = std::make_shared<const StructureModel>(std::move(model));
     analysis_ = std::move(analysis);
+    return true;
 }
 
 void ViewerController::export_palette() {

@@ -13,7 +13,7 @@ void ViewerController::compare_with_file() {
         const std::string other = view_.ask_open_path();
         if (other.empty()) return;
         view_.clear_listing();
-        analyse_opened_file();
+        if (!analyse_opened_file()) return;
         FileDiffResult result;
         result.a_path = current_path_;
         result.b_path = other;

@@ -37,7 +37,9 @@ std::string refusal_words(const ConversionResult& result) {
 // opened file.
 void ViewerController::convert_and_save() {
     run_command([this] {
-        if (current_path_.empty() || preview_.empty()) return refuse(Refusal::no_file);
+        if (current_path_.empty()) return refuse(Refusal::no_file);
+        if (!load_opened_file()) return;
+        if (preview_.empty()) return refuse(Refusal::no_file);
         const SourcePicture source = read_source_picture(preview_.bytes);
         if (!source.readable()) {
             view_.show_message(std::string(messages::kConvertUnreadable), false);

@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "bitmap/bmp_layout.hpp"
 #include "bitmap/file_access.hpp"
 #include "bitmap/file_error.hpp"
@@ -33,41 +31,14 @@ void ViewerController::clear_preview() {
     view_.set_preview_size(kPreviewBox.width, kPreviewBox.height);
 }
 
-namespace {
-
-// What Open reads: the stamp, the layout, and the whole file for a view that
-// shows it (else the first bytes hold everything the headers say).
-struct OpenRead {
-    OpenedFileStamp stamp;
-    BmpLayout layout;
-    std::vector<std::uint8_t> bytes;
-};
-
-OpenRead read_for_open(const std::string& path, bool whole) {
-    OpenRead read;
-    if (!whole) {
-        read.stamp = stamp_file(path);
-        read.layout = read_bmp_layout(read.stamp.head, static_cast<std::int64_t>(read.stamp.size));
-        return read;
-    }
-    read.bytes = read_whole_file(path);
-    read.layout = read_bmp_layout(read.bytes);
-    // The stamp describes the bytes read: a file changed during Open differs from it later.
-    read.stamp = stamp_file(path);
-    read.stamp.size = read.bytes.size();
-    read.stamp.head.assign(read.bytes.begin(),
-                           read.bytes.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
-                                                    read.bytes.size(), kLayoutHeadSize)));
-    return read;
-}
-
-}  // namespace
-
 void ViewerController::open_chosen_path(const std::string& path) {
-    // A file that cannot be read leaves everything as after a cancelled dialog.
-    OpenRead read;
+    // Open reads the first bytes, which hold everything the headers say; the
+    // preview reads the pixels as it draws them, and a command that needs the
+    // file's bytes reads them when it runs. A file that cannot be read leaves
+    // everything as after a cancelled dialog.
+    OpenedFileStamp stamp;
     try {
-        read = read_for_open(path, view_.shows_preview());
+        stamp = stamp_file(path);
     } catch (const FileError&) {
         refuse(Refusal::cannot_read, path);
         return;
@@ -77,21 +48,26 @@ void ViewerController::open_chosen_path(const std::string& path) {
     view_.set_caption(current_path_ + std::string(messages::kCaptionSuffix));
     // A report on the file opened before must not stand beside this one.
     view_.clear_listing();
-    layout_ = read.layout;
-    opened_stamp_ = std::move(read.stamp);
+    layout_ = read_bmp_layout(stamp.head, static_cast<std::int64_t>(stamp.size));
+    opened_stamp_ = std::move(stamp);
     header_ = read_bitmap_header(layout_);
     view_.show_header(header_);
     const PreviewBoxSize box = preview_box_size(layout_);
     view_.set_preview_size(box.width, box.height);
-    opened_unread_ = !view_.shows_preview();
-    replace_preview(PreviewPicture{std::move(read.bytes)});
-    preview_is_opened_file_ = !opened_unread_;
-
-    // The structure window, when open, follows the newly opened file.
+    opened_unread_ = true;
+    view_.show_file_preview(path);
     structure_.reset();
     analysis_.reset();
+    // A file that changed while it was drawn shows nothing of its new bytes.
+    if (stamp_file(path) != opened_stamp_) {
+        view_.show_preview(preview_);
+        return refuse(Refusal::file_changed, path);
+    }
+
+    // The structure window, when open, follows the newly opened file; it
+    // keeps the file it showed when it cannot.
     if (view_.structure_shown()) {
-        analyse_opened_file();
+        if (!analyse_opened_file()) return;
         view_.refresh_structure(*structure_);
     }
     // The window now shows the new file, or, closed, nothing.

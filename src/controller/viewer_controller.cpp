@@ -36,24 +36,37 @@ bool ViewerController::require_picture() {
     }
     if (!preview_is_opened_file_ && !opened_unread_) return true;  // a working copy
     // What the command reads or writes must be the file the window shows.
-    if (stamp_file(current_path_) != opened_stamp_) {
+    if (!opened_unread_ && stamp_file(current_path_) != opened_stamp_) {
         refuse(Refusal::file_changed, current_path_);
         return false;
     }
-    if (opened_unread_) {
-        std::vector<std::uint8_t> bytes = read_whole_file(current_path_);
-        if (bytes.size() != opened_stamp_.size) {
-            refuse(Refusal::file_changed, current_path_);
-            return false;
-        }
-        opened_unread_ = false;
-        replace_preview(PreviewPicture{std::move(bytes)});
-        preview_is_opened_file_ = true;
-    }
+    if (!load_opened_file()) return false;
     if (preview_.empty()) {
         refuse(Refusal::no_file);
         return false;
     }
+    return true;
+}
+
+std::optional<std::vector<std::uint8_t>> ViewerController::read_opened_file() {
+    if (stamp_file(current_path_) == opened_stamp_) {
+        std::vector<std::uint8_t> bytes = read_whole_file(current_path_);
+        // A file that changed between the two reads is caught by its size.
+        if (bytes.size() == opened_stamp_.size) return bytes;
+    }
+    refuse(Refusal::file_changed, current_path_);
+    return std::nullopt;
+}
+
+bool ViewerController::load_opened_file() {
+    if (!opened_unread_) return true;
+    std::optional<std::vector<std::uint8_t>> bytes = read_opened_file();
+    if (!bytes) return false;
+    // The view already draws this picture: it is not drawn again.
+    keep_shown_bytes();
+    preview_ = PreviewPicture{std::move(*bytes)};
+    preview_is_opened_file_ = true;
+    opened_unread_ = false;
     return true;
 }
 

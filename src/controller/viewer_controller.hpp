@@ -84,17 +84,22 @@ class ViewerController {
     void open_chosen_path(const std::string& path);
     // The no-file check of the commands that need a previewed picture. When
     // the preview is the opened file, the file must still be as Open found it
-    // (the bytes are read now for a view that showed none).
+    // (its bytes are read now when no command has read them yet).
     bool require_picture();
+    // The opened file's bytes, read now: nothing, after the refusal, when the
+    // file is no longer as Open found it.
+    std::optional<std::vector<std::uint8_t>> read_opened_file();
+    // Gives preview_ the opened file's bytes when Open left them unread.
+    bool load_opened_file();
     // The 8-bit rows of the previewed picture, as the opened file's header places them.
     std::optional<PixelRows> previewed_index_rows() const;
     // Ends a command with the refusal's beep and message; `path` for those that name a file.
     void refuse(Refusal refusal, std::string_view path = {});
     // Makes the one decode of the opened file that the structure window and
     // the check share, and the structure window's content from it, when they
-    // are not made yet: from the bytes Open read, or once a conversion has
-    // replaced them, from the file read again.
-    void analyse_opened_file();
+    // are not made yet: from the bytes a command read, or else from the file
+    // read again. False, after the refusal, when the file has changed since Open.
+    bool analyse_opened_file();
     // Moves the bytes Open read out of the preview into shown_bytes_ when the
     // structure model refers to them, before the preview lets go of them.
     void keep_shown_bytes();
@@ -108,9 +113,9 @@ class ViewerController {
     PreviewPicture preview_;
     // The structure window's content for the opened file, made when first asked for.
     std::shared_ptr<const StructureModel> structure_;
-    // Whether preview_ still holds the opened file's bytes, as read by Open.
+    // Whether preview_ holds the opened file's bytes, as Open found them.
     bool preview_is_opened_file_ = false;
-    // Whether Open left the pixels unread, for a view without a preview.
+    // Whether the preview is the opened file and no command has read its bytes yet.
     bool opened_unread_ = false;
     // What Open saw of the file.
     OpenedFileStamp opened_stamp_;

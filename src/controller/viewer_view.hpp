@@ -51,9 +51,10 @@ class ViewerView {
     virtual void set_preview_size(double width, double height) = 0;
     // An empty picture shows a blank box.
     virtual void show_preview(const PreviewPicture& picture) = 0;
-    // Whether the view draws the preview: a view that does not is never given
-    // the opened file's pixels until a command needs them.
-    virtual bool shows_preview() const { return true; }
+    // The preview shows the picture of the file at `path`, the file Open has
+    // just read the headers of: read from the file while it is drawn, never
+    // held whole. Views that draw no preview ignore it.
+    virtual void show_file_preview(const std::string& path) { (void)path; }
     virtual std::string angle_text() = 0;
     virtual void quit() = 0;
 

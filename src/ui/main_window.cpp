@@ -17,6 +17,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "bitmap/byte_source.hpp"
+#include "bitmap/file_error.hpp"
 #include "controller/diff_listing.hpp"
 #include "controller/working_copy.hpp"
 #include "reports/check_report_text.hpp"
@@ -473,9 +475,25 @@ void MainWindow::show_preview(const PreviewPicture& picture) {
         preview_->show_nothing();
         return;
     }
+    SpanSource source(picture.bytes);
+    draw_preview(source);
+}
+
+void MainWindow::show_file_preview(const std::string& path) {
+    preview_->setToolTip(QString());
+    try {
+        FileSource source(path);
+        draw_preview(source);
+    } catch (const FileError&) {
+        // The file went while it was drawn; the next command that reads it says so.
+        preview_->show_text(to_qstring(messages::kCannotShowPreview));
+    }
+}
+
+void MainWindow::draw_preview(ByteSource& source) {
     // Reduced to the box while it is decoded: a large picture never exists whole.
     const QSize box = preview_->contentsRect().size().expandedTo(QSize(1, 1));
-    const QImage image = decode_preview(picture.bytes, box);
+    const QImage image = decode_preview(source, box);
     if (image.isNull()) {
         preview_->show_text(to_qstring(messages::kCannotShowPreview));
         return;

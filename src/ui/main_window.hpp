@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bitmap/bitmap_header_info.hpp"
+#include "bitmap/byte_source.hpp"
 #include "controller/viewer_controller.hpp"
 #include "controller/viewer_view.hpp"
 #include "ui/dialog_provider.hpp"
@@ -67,6 +68,7 @@ class MainWindow : public QMainWindow, public ViewerView {
     void set_caption(const std::string& text) override;
     void set_preview_size(double width, double height) override;
     void show_preview(const PreviewPicture& picture) override;
+    void show_file_preview(const std::string& path) override;
     std::string angle_text() override;
     void quit() override;
 
@@ -75,6 +77,8 @@ class MainWindow : public QMainWindow, public ViewerView {
     void changeEvent(QEvent* event) override;
 
   private:
+    // The preview box shows the picture of the file `source` reads.
+    void draw_preview(ByteSource& source);
     // Makes the menu bar and every menu and entry of the menu table.
     void build_menus();
     // Makes the client area and every control of the layout table in it.

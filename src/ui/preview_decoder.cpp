@@ -14,11 +14,11 @@ namespace {
 // Every 8-bit picture up to 16384 x 16384.
 constexpr std::uint64_t kMaxPreviewPixelBytes = std::uint64_t{16384} * 16384;
 
-QImage embedded_picture(std::span<const std::uint8_t> bytes, const DecodeReport& report) {
-    // The decoder keeps the stream inside the file.
-    const auto stream = bytes.subspan(static_cast<std::size_t>(report.embedded_offset),
-                                      static_cast<std::size_t>(report.embedded_length));
-    if (stream.size() > static_cast<std::size_t>(std::numeric_limits<qsizetype>::max())) {
+QImage embedded_picture(ByteSource& source, const DecodeReport& report) {
+    // The decoder keeps the stream inside the file; a file that shrank since gives less.
+    const auto stream = source.read(report.embedded_offset, report.embedded_length);
+    if (static_cast<std::int64_t>(stream.size()) != report.embedded_length ||
+        stream.size() > static_cast<std::size_t>(std::numeric_limits<qsizetype>::max())) {
         return {};
     }
     const char* format = report.embedded == EmbeddedKind::jpeg ? "JPEG" : "PNG";
@@ -36,12 +36,17 @@ void allow_large_previews() {
 }
 
 QImage decode_preview(std::span<const std::uint8_t> bytes, QSize box) {
+    SpanSource source(bytes);
+    return decode_preview(source, box);
+}
+
+QImage decode_preview(ByteSource& source, QSize box) {
     constexpr std::int64_t kWhole = std::numeric_limits<std::int64_t>::max();
     const std::int64_t max_width = box.isEmpty() ? kWhole : box.width();
     const std::int64_t max_height = box.isEmpty() ? kWhole : box.height();
-    ReducedPicture picture = decode_reduced(bytes, max_width, max_height);
+    ReducedPicture picture = decode_reduced(source, max_width, max_height);
     const DecodeReport& report = picture.report;
-    if (report.embedded != EmbeddedKind::none) return embedded_picture(bytes, report);
+    if (report.embedded != EmbeddedKind::none) return embedded_picture(source, report);
     if (!report.decoded || report.undefined_pixels == report.width * report.height) return {};
     // A box-sized copy: the reduced picture is small, or the whole picture
     // when no box was given.

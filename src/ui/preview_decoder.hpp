@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "bitmap/byte_source.hpp"
+
 namespace pelscan::ui {
 
 // Raises Qt's image allocation limit so that an embedded JPEG or PNG picture
@@ -18,5 +20,9 @@ void allow_large_previews();
 // Qt's readers decode it. A null image when there is nothing to show: the
 // file cannot be decoded, or the file defines none of its pixels.
 QImage decode_preview(std::span<const std::uint8_t> bytes, QSize box = {});
+
+// The same from a file read as it is decoded (a window at a time), so that a
+// large file is never held whole: only an embedded stream is read whole.
+QImage decode_preview(ByteSource& source, QSize box = {});
 
 }  // namespace pelscan::ui

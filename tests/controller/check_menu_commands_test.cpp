@@ -213,10 +213,9 @@ TEST_F(ControllerTest, StructureShowsFieldsMapPaletteCountsAndPicture) {
 // Open's bytes are decoded once for the structure window and the check
 // together: both come from the same analysis, the window's picture is its
 // picture, and the file need not be read again.
-TEST_F(ControllerTest, StructureAndCheckShareOneDecodeOfOpensBytes) {
+TEST_F(ControllerTest, StructureAndCheckShareOneDecodeOfTheFile) {
     const std::string path = open_bytes(four_bit_picture());
     EXPECT_FALSE(controller.analysis());  // nothing decoded until asked for
-    std::filesystem::remove(path);        // only Open's bytes are left
     controller.show_structure();
     ASSERT_EQ(view.count("show_structure"), 1);
     const std::shared_ptr<const FileAnalysis> analysis = controller.analysis();
@@ -226,6 +225,7 @@ TEST_F(ControllerTest, StructureAndCheckShareOneDecodeOfOpensBytes) {
     EXPECT_TRUE(view.structure.image->rgba.empty());
     EXPECT_EQ(view.structure.image->indices.size(), 8u);
 
+    std::filesystem::remove(path);  // the check reads nothing again
     controller.check_file();
     EXPECT_EQ(view.listing, "問題は見つかりませんでした。\r\n");
     EXPECT_EQ(controller.analysis().get(), analysis.get());

@@ -62,16 +62,19 @@ TEST_F(ControllerTest, OpenShowsEveryFieldInItsBoxThenThePicture) {
     EXPECT_EQ(view.caption, path + " - pelscan");
     EXPECT_EQ(view.preview_width, 180.0 * 3 / 7);
     EXPECT_EQ(view.preview_height, 180);
-    EXPECT_EQ(view.shown.bytes, bytes);
+    // The preview draws the picture from the file; Open holds none of its bytes.
+    EXPECT_EQ(view.shown_file, path);
     EXPECT_EQ(controller.current_path(), path);
-    EXPECT_EQ(controller.preview().bytes, bytes);
+    EXPECT_TRUE(controller.preview().empty());
     EXPECT_TRUE(view.messages().empty());
 
     // The order users see: the old picture goes before the dialog opens; the
-    // fields are filled before the box takes the new picture's shape.
+    // fields are filled before the box takes the new picture's shape, and the
+    // picture is drawn into that shape.
     EXPECT_EQ(view.calls[first_call(view, "show_preview")].text, "0");
     EXPECT_LT(first_call(view, "show_preview"), first_call(view, "ask_open_path"));
     EXPECT_LT(last_call(view, "show_header"), last_call(view, "set_preview_size"));
+    EXPECT_LT(last_call(view, "set_preview_size"), last_call(view, "show_file_preview"));
 }
 
 TEST_F(ControllerTest, CancelledFirstOpenLeavesNothingOpen) {
@@ -141,6 +144,7 @@ TEST_F(ControllerTest, OpenShowsAnyBytesEvenATenByteFile) {
     EXPECT_EQ(view.fields.at("biClrImportant"), "");
     EXPECT_EQ(view.preview_width, 240);
     EXPECT_EQ(view.preview_height, 180);
+    controller.save_as();  // Save As reads the bytes the preview drew
     EXPECT_EQ(controller.preview().bytes.size(), 10u);
 }
 
@@ -163,7 +167,7 @@ TEST_F(ControllerTest, OpenPathDoesWhatOpenDoesAfterItsDialog) {
     EXPECT_EQ(view.ops(), through_dialog);
     EXPECT_EQ(view.fields, fields);
     EXPECT_EQ(view.caption, path + " - pelscan");
-    EXPECT_EQ(controller.preview().bytes, bytes);
+    EXPECT_EQ(view.shown_file, path);
     EXPECT_EQ(view.preview_width, 90);
 
     for (const std::string& bad : {files.file("missing.bmp"), files.path()}) {

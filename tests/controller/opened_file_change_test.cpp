@@ -1,6 +1,7 @@
-// The commands that read the opened file's pixels (頻度, モノクロ, 回転) work
-// on the file Open read, or refuse: a file changed since Open is never shown
-// or written.
+// Open reads the headers; the commands that read the opened file's bytes
+// (頻度, モノクロ, 回転, Save As, 変換して保存, the 検査 menu) read them when
+// they run, from the file as Open found it, or refuse: a file changed since
+// Open is never shown or written.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -47,43 +48,79 @@ TEST_F(OpenedFileChange, CommandsRefuseAChangedFileAndWriteNothing) {
         {"header edited, same time", [](Bytes& b) { b[38] ^= 0xFF; }, true},
         {"touched", [](Bytes&) {}, false},
     };
+    // Every command that reads the opened file's bytes, not only its headers.
     const Command commands[] = {{"frequency", &ViewerController::list_index_frequency},
                                 {"grey", &ViewerController::convert_to_grey},
-                                {"rotate", &ViewerController::rotate}};
-    for (const bool draws : {true, false}) {
-        view.draws_preview = draws;
-        for (const Change& change : changes) {
-            for (const Command& command : commands) {
-                SCOPED_TRACE(std::string(change.name) + ", " + command.name +
-                             (draws ? "" : ", no preview"));
-                const std::string path = open_bytes(picture);
-                const fs::file_time_type opened_at = fs::last_write_time(path);
-                Bytes changed = picture;
-                change.edit(changed);
-                testing::write_bytes(path, changed);
-                fs::last_write_time(
-                    path, change.keep_time ? opened_at : opened_at + std::chrono::seconds(2));
-                (controller.*command.run)();
-                EXPECT_EQ(view.messages(),
-                          std::vector<std::string>{refusal_message(Refusal::file_changed, path)});
-                EXPECT_EQ(view.count("show_index_frequency"), 0);
-                EXPECT_EQ(view.count("show_preview"), 0);
-                EXPECT_TRUE(work_is_empty());
+                                {"rotate", &ViewerController::rotate},
+                                {"save as", &ViewerController::save_as},
+                                {"convert", &ViewerController::convert_and_save},
+                                {"check", &ViewerController::check_file},
+                                {"structure", &ViewerController::show_structure}};
+    const std::string saved = files.file("saved.bmp");
+    for (const Change& change : changes) {
+        for (const Command& command : commands) {
+            SCOPED_TRACE(std::string(change.name) + ", " + command.name);
+            const std::string path = open_bytes(picture);
+            const fs::file_time_type opened_at = fs::last_write_time(path);
+            Bytes changed = picture;
+            change.edit(changed);
+            testing::write_bytes(path, changed);
+            fs::last_write_time(path,
+                                change.keep_time ? opened_at : opened_at + std::chrono::seconds(2));
+            view.save_answers = {saved};
+            view.conversion_path_answers = {saved};
+            (controller.*command.run)();
+            EXPECT_EQ(view.messages(),
+                      std::vector<std::string>{refusal_message(Refusal::file_changed, path)});
+            for (const char* shown : {"show_index_frequency", "show_preview", "show_check_report",
+                                      "show_structure", "ask_save_path", "ask_conversion_form"}) {
+                EXPECT_EQ(view.count(shown), 0) << shown;
             }
+            EXPECT_TRUE(work_is_empty());
+            EXPECT_FALSE(fs::exists(saved));
         }
     }
 }
 
-TEST_F(OpenedFileChange, AViewWithoutPreviewReadsTheUnchangedFileWhenACommandRuns) {
-    view.draws_preview = false;
+TEST_F(OpenedFileChange, OpenReadsTheHeadersAndACommandReadsTheUnchangedFile) {
     const Bytes picture = testing::make_8bit_bmp(6, 4, Bytes(24, 7));
-    open_bytes(picture);
-    EXPECT_TRUE(controller.preview().empty());  // Open read the headers only
+    const std::string path = open_bytes(picture);
+    EXPECT_TRUE(controller.preview().empty());
+    EXPECT_EQ(view.shown_file, path);
     controller.list_index_frequency();
     EXPECT_TRUE(view.messages().empty());
     EXPECT_EQ(testing::read_bytes(working_copy()), picture);
     ASSERT_TRUE(view.index_counts);
     EXPECT_EQ((*view.index_counts)[7], 24);
+    // The preview already draws this picture: reading its bytes draws nothing again.
+    EXPECT_EQ(view.count("show_preview"), 0);
+    EXPECT_EQ(view.shown_file, path);
+    EXPECT_EQ(controller.preview().bytes, picture);
+}
+
+// A file changed while the preview draws it: the preview is blanked, and
+// every later command refuses it.
+TEST_F(OpenedFileChange, AFileChangedWhileItIsDrawnShowsNothing) {
+    const Bytes picture = testing::make_8bit_bmp(6, 4, Bytes(24, 7));
+    const std::string path = files.file("drawn.bmp");
+    testing::write_bytes(path, picture);
+    view.while_drawing_file = [&] {
+        Bytes longer = picture;
+        longer.push_back(0);
+        testing::write_bytes(path, longer);
+    };
+    view.open_answers.push_back(path);
+    controller.open_file();
+    view.while_drawing_file = nullptr;
+    EXPECT_EQ(view.messages(),
+              std::vector<std::string>{refusal_message(Refusal::file_changed, path)});
+    EXPECT_TRUE(view.shown.empty());
+    EXPECT_TRUE(view.shown_file.empty());
+    view.clear_calls();
+    controller.list_index_frequency();
+    EXPECT_EQ(view.messages(),
+              std::vector<std::string>{refusal_message(Refusal::file_changed, path)});
+    EXPECT_TRUE(work_is_empty());
 }
 
 }  // namespace

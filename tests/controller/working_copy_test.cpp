@@ -16,11 +16,15 @@ using testing::Bytes;
 using testing::ControllerTest;
 
 TEST_F(ControllerTest, WorkingCopyIsExactlyThePreviewEvenAfterALargerOne) {
-    open_bytes(testing::make_8bit_bmp(64, 64, Bytes(64 * 64, 9)), "big.bmp");
-    EXPECT_EQ(testing::read_bytes(save_working_copy(controller)), controller.preview().bytes);
+    const Bytes big = testing::make_8bit_bmp(64, 64, Bytes(64 * 64, 9));
+    open_bytes(big, "big.bmp");
+    controller.list_index_frequency();  // reads the opened file's bytes
+    EXPECT_EQ(controller.preview().bytes, big);
+    EXPECT_EQ(testing::read_bytes(save_working_copy(controller)), big);
 
     const Bytes small = testing::make_8bit_bmp(4, 1, Bytes{1, 2, 3, 4});
     open_bytes(small, "small.bmp");
+    controller.list_index_frequency();
     const std::string path = save_working_copy(controller);
     EXPECT_EQ(path, work.path() + "/PELSCAN.BMP");
     EXPECT_EQ(testing::read_bytes(path), small);  // no stale tail of the larger copy

@@ -137,8 +137,13 @@ SequenceAnswers CommandSequenceTest::run_every_command(const Bytes& bytes,
     controller.open_file();
     EXPECT_TRUE(view.messages().empty()) << "Open shows every file as its bytes are";
     EXPECT_EQ(view.count("show_header"), 1);
-    EXPECT_EQ(controller.preview().bytes, bytes);
-    EXPECT_EQ(view.shown.bytes, bytes);
+    EXPECT_TRUE(controller.preview().empty()) << "Open reads the headers only";
+    EXPECT_EQ(view.shown_file, opened);
+    // The bytes of the picture the preview shows: the opened file's, drawn
+    // from the file until a command reads them, or a working copy's.
+    const auto previewed = [&]() -> Bytes {
+        return view.shown_file == opened ? bytes : controller.preview().bytes;
+    };
     const BitmapHeaderInfo header = controller.header();
     const std::int64_t pixels =
         std::int64_t{header.biWidth()} * (header.biHeight() < 0 ? -std::int64_t{header.biHeight()}
@@ -147,7 +152,7 @@ SequenceAnswers CommandSequenceTest::run_every_command(const Bytes& bytes,
     // Runs one command; a refusal must leave the working files, the preview and the listing alone.
     auto run = [&](const char* name, const std::function<void()>& command) {
         const FolderState work_before = folder_state(work.path());
-        const Bytes preview_before = controller.preview().bytes;
+        const Bytes preview_before = previewed();
         const std::string listing_before = view.listing;
         view.clear_calls();
         command();
@@ -156,7 +161,7 @@ SequenceAnswers CommandSequenceTest::run_every_command(const Bytes& bytes,
                                         << " " << ::testing::PrintToString(view.messages());
         if (!answer.is_result()) {
             EXPECT_EQ(folder_state(work.path()), work_before) << name << " refused but wrote";
-            EXPECT_EQ(controller.preview().bytes, preview_before) << name;
+            EXPECT_EQ(previewed(), preview_before) << name;
             EXPECT_EQ(view.listing, listing_before) << name;
             EXPECT_EQ(view.count("show_preview"), 0) << name;
         }
@@ -175,26 +180,26 @@ SequenceAnswers CommandSequenceTest::run_every_command(const Bytes& bytes,
         EXPECT_NE(answers.listing, ListingAnswer::unexpected) << view.listing;
     }
 
-    const Bytes before_frequency = controller.preview().bytes;
+    const Bytes before_frequency = previewed();
     answers.frequency = run("frequency", [&] { controller.list_index_frequency(); });
     if (answers.frequency.is_result()) {
         EXPECT_EQ(listed_pixel_total(view.listing), pixels) << "counts add up to W x |H|";
         EXPECT_EQ(read_bytes(working_copy()), before_frequency);
-        EXPECT_EQ(controller.preview().bytes, before_frequency);
+        EXPECT_EQ(previewed(), before_frequency);
     }
 
-    const Bytes before_grey = controller.preview().bytes;
+    const Bytes before_grey = previewed();
     answers.grey = run("grey", [&] { controller.convert_to_grey(); });
     if (answers.grey.is_result()) {
-        EXPECT_EQ(controller.preview().bytes.size(), before_grey.size());
-        EXPECT_EQ(read_bytes(working_copy()), controller.preview().bytes);
-        EXPECT_EQ(view.shown.bytes, controller.preview().bytes);
+        EXPECT_EQ(previewed().size(), before_grey.size());
+        EXPECT_EQ(read_bytes(working_copy()), previewed());
+        EXPECT_EQ(view.shown.bytes, previewed());
     }
 
-    const Bytes before_rotation = controller.preview().bytes;
+    const Bytes before_rotation = previewed();
     answers.rotation = run("rotation", [&] { controller.rotate(); });
     if (answers.rotation.is_result()) {
-        const Bytes& turned = controller.preview().bytes;
+        const Bytes turned = previewed();
         EXPECT_EQ(turned.size(), before_rotation.size());
         EXPECT_EQ(read_bytes(rotation_file()), turned);
         EXPECT_EQ(read_bytes(working_copy()), before_rotation);
@@ -210,7 +215,7 @@ SequenceAnswers CommandSequenceTest::run_every_command(const Bytes& bytes,
     view.save_answers.push_back(saved);
     answers.save = run("Save As", [&] { controller.save_as(); });
     if (answers.save.is_result()) {
-        EXPECT_EQ(read_bytes(saved), controller.preview().bytes);
+        EXPECT_EQ(read_bytes(saved), previewed());
     }
 
     // Nothing lost: the opened file as it was; only the files the commands own appear.

@@ -144,6 +144,14 @@ void FakeViewerView::set_preview_size(double width, double height) {
 void FakeViewerView::show_preview(const PreviewPicture& picture) {
     record({"show_preview", std::to_string(picture.bytes.size())});
     shown = picture;
+    shown_file.clear();
+}
+
+void FakeViewerView::show_file_preview(const std::string& path) {
+    record({"show_file_preview", path});
+    shown = PreviewPicture{};
+    shown_file = path;
+    if (while_drawing_file) while_drawing_file();
 }
 
 std::string FakeViewerView::angle_text() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -47,10 +48,13 @@ class FakeViewerView : public ViewerView {
     std::string progress;
     std::string caption = "pelscan";
     PreviewPicture shown;
+    // The file whose picture the preview draws from the file itself; empty
+    // once a picture handed over replaces it.
+    std::string shown_file;
+    // Runs while the preview draws the file (to change it under the window).
+    std::function<void()> while_drawing_file;
     double preview_width = 240;
     double preview_height = 180;
-    // Whether the view draws the preview (pelscan-cli's does not).
-    bool draws_preview = true;
     bool quit_called = false;
     // The structure window: whether it is open, and the last model it showed.
     bool structure_open = false;
@@ -88,7 +92,7 @@ class FakeViewerView : public ViewerView {
     void set_caption(const std::string& text) override;
     void set_preview_size(double width, double height) override;
     void show_preview(const PreviewPicture& picture) override;
-    bool shows_preview() const override { return draws_preview; }
+    void show_file_preview(const std::string& path) override;
     std::string angle_text() override;
     void quit() override;
     void show_structure(const StructureModel& model) override;
