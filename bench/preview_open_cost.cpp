@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -22,6 +24,20 @@
 #include "window_bench_support.hpp"
 
 namespace {
+
+// A line of /proc/self/status ("VmRSS:", "VmHWM:") in KiB.
+long memory_kib(const char* key) {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) return 0;
+    char line[256];
+    long kib = 0;
+    const std::size_t length = std::strlen(key);
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::strncmp(line, key, length) == 0) kib = std::atol(line + length);
+    }
+    std::fclose(status);
+    return kib;
+}
 
 using pelscan::bench::median_ms;
 using pelscan::bench::picture_and_runs;
@@ -39,7 +55,9 @@ int main(int argc, char* argv[]) {
     pelscan::ui::MainWindow& window = shown.window;
     QAction* open = window.findChild<QAction*>(QStringLiteral("mnu_file_open"));
     auto* box = window.findChild<pelscan::ui::PreviewBox*>(QStringLiteral("Image1"));
-    // The whole command: read, decode, reduce, and the box painted.
+    // The whole command: read, decode, reduce, and the box painted; and the
+    // memory it takes beyond the shown window's.
+    const long before_kib = memory_kib("VmRSS:");
     const double open_ms = median_ms(runs, [&] {
         open->trigger();
         box->repaint();
@@ -48,6 +66,11 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "the window shows no picture for %s\n", argv[1]);
         return 1;
     }
+    std::printf(
+        "open in the window (read, decode, reduce, draw), median of %d: %.1f ms, "
+        "peak %.1f MiB beyond the shown window\n",
+        runs, open_ms, static_cast<double>(memory_kib("VmHWM:") - before_kib) / 1024);
+    std::fflush(stdout);
 
     const std::vector<std::uint8_t> bytes = pelscan::read_whole_file(picture.toStdString());
     const QSize inside = box->contentsRect().size();
@@ -58,15 +81,22 @@ int main(int argc, char* argv[]) {
     // As the window did before: Qt's reader makes the whole picture, Qt's
     // nearest-neighbour scaling brings it to the box.
     pelscan::ui::allow_large_previews();
+    bool qt_refuses = false;
     const double qt_ms = median_ms(runs, [&] {
         const QImage whole =
             QImage::fromData(bytes.data(), static_cast<qsizetype>(bytes.size()), "BMP");
+        qt_refuses = whole.isNull();  // past its allocation limit, say
+        if (qt_refuses) return;
         const QPixmap shown =
             QPixmap::fromImage(whole.scaled(inside, Qt::IgnoreAspectRatio, Qt::FastTransformation));
         if (shown.isNull()) std::abort();
     });
-    std::printf("open in the window (read, decode, reduce, draw), median of %d: %.1f ms\n", runs,
-                open_ms);
+    if (qt_refuses) {
+        std::printf(
+            "preview picture alone: decoder and reduction %.1f ms; Qt's reader refuses it\n",
+            decoder_ms);
+        return 0;
+    }
     std::printf(
         "preview picture alone: decoder and reduction %.1f ms, Qt's reader and scaling "
         "%.1f ms (%.1fx)\n",

@@ -26,7 +26,13 @@ class OpenOnly : public ui::DialogProvider {
     void set_path(QString path) { path_ = std::move(path); }
     QString ask_open_path(QWidget*) override { return path_; }
     QString ask_save_path(QWidget*) override { return {}; }
+    QString ask_repair_path(QWidget*, const QString&) override { return {}; }
     QString ask_export_path(QWidget*, const QStringList&, int&) override { return {}; }
+    std::optional<FormRequest> ask_conversion_form(QWidget*,
+                                                   const ViewerView::FormEvaluator&) override {
+        return std::nullopt;
+    }
+    QString ask_conversion_path(QWidget*, const QString&) override { return {}; }
     void show_message(QWidget*, const QString& text, bool) override {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
     }
