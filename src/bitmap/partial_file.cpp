@@ -28,4 +28,14 @@ void PartialFile::read(std::int64_t offset, std::int64_t length) {
     file_.read_into(static_cast<std::uint64_t>(start), into);
 }
 
+std::span<const std::uint8_t> PartialFile::read_passing(std::int64_t offset, std::int64_t length,
+                                                        std::vector<std::uint8_t>& buffer) const {
+    const auto n = static_cast<std::size_t>(length);
+    if (sparse_.empty())
+        return std::span<const std::uint8_t>(whole_).subspan(static_cast<std::size_t>(offset), n);
+    buffer.resize(n);
+    file_.read_into(static_cast<std::uint64_t>(offset), buffer);
+    return buffer;
+}
+
 }  // namespace pelscan

@@ -28,6 +28,11 @@ class PartialFile {
     // Reads [offset, offset + length) as far as the file goes. Throws
     // FileError when the file has shrunk below the bytes asked for.
     void read(std::int64_t offset, std::int64_t length);
+    // The bytes [offset, offset + length), which must lie inside the file,
+    // read into `buffer` and not kept: bytes shown once and let go, such as
+    // a dump of gigabytes. Throws FileError when the file has shrunk below them.
+    std::span<const std::uint8_t> read_passing(std::int64_t offset, std::int64_t length,
+                                               std::vector<std::uint8_t>& buffer) const;
     const std::string& path() const { return file_.path(); }
 
   private:

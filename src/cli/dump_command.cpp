@@ -21,6 +21,10 @@ namespace pelscan::cli {
 namespace {
 
 constexpr std::size_t kWriteBlock = std::size_t{1} << 20;
+// The range shown is read this much at a time (whole rows) and let go once
+// printed, so that a dump of the whole of a large file holds one block of it.
+constexpr std::int64_t kReadBlock = std::int64_t{1} << 20;
+static_assert(kReadBlock % kDumpRowBytes == 0);
 
 // The file's model as the annotations need it; the picture is decoded only
 // for coded pixels, whose bytes cannot be placed by arithmetic.
@@ -83,7 +87,6 @@ int run_dump(const DumpCall& call, const Terminal& terminal) {
     const std::unique_ptr<DumpModel> model = dump_model(*file);
     const ByteAnnotator annotator(model->layout, model->map, model->fields, model->pixels.get());
     const DumpRange range = dump_range(call, *model);
-    file->read(range.start, range.end - range.start);
     const std::span<const std::uint8_t> bytes = file->bytes();
     const std::int64_t size = model->layout.file_size;
     std::string prefix;
@@ -94,8 +97,15 @@ int run_dump(const DumpCall& call, const Terminal& terminal) {
     std::string out;
     out.reserve(kWriteBlock + 4096);
     std::vector<ByteAnnotation> annotations;
+    std::vector<std::uint8_t> buffer;
+    std::span<const std::uint8_t> block;
+    std::int64_t block_start = range.start;
     std::int64_t row = range.start;
     do {
+        if (row >= block_start + static_cast<std::int64_t>(block.size())) {
+            block_start = row;
+            block = file->read_passing(row, std::min(kReadBlock, range.end - row), buffer);
+        }
         const std::int64_t n = std::min(kDumpRowBytes, range.end - row);
         annotator.annotate(row, n, annotations);
         const bool last = row + n >= range.end;
@@ -106,7 +116,8 @@ int run_dump(const DumpCall& call, const Terminal& terminal) {
             }
             if (range.cut) annotations.push_back({.kind = AnnotationKind::range_cut});
         }
-        const std::span<const std::uint8_t> shown(bytes.data() + row, static_cast<std::size_t>(n));
+        const std::span<const std::uint8_t> shown =
+            block.subspan(static_cast<std::size_t>(row - block_start), static_cast<std::size_t>(n));
         if (n > 0 || !annotations.empty()) {
             if (call.json) {
                 append_json_row(out, prefix, row, shown, annotations, size);
