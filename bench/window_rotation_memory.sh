@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Peak resident memory of the window program while it opens an 8-bit BMP and
-# turns it by 30 degrees, under Xvfb with openbox.
+# turns it by 30 degrees (or, with --grey, makes it モノクロ), under Xvfb with
+# openbox.
 #
-#   bash bench/window_rotation_memory.sh PICTURE.bmp [build/pelscan]
+#   bash bench/window_rotation_memory.sh [--grey] PICTURE.bmp [build/pelscan]
 #
 # Needs: xvfb openbox xdotool x11-utils. The working files land next to the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+command=rotate
+if [ "${1:-}" = --grey ]; then command=grey; shift; fi
 picture=$(realpath "${1:?usage: bash bench/window_rotation_memory.sh PICTURE.bmp [PROGRAM]}")
 program=${2:-build/pelscan}
 display=:94
@@ -25,14 +28,22 @@ xdotool type --delay 10 "$picture"
 xdotool key Return
 xdotool search --sync --name "$(basename "$picture")" >/dev/null
 sleep 1
-# The angle box, then 変換(&T) → 回転(&R).
-xdotool mousemove $(( X + 200 )) $(( Y + MENU + 12 )) click --repeat 3 1
-xdotool type "30"
-rm -f "$(dirname "$program")/PELSCANR.BMP"
-xdotool key alt+t r
-# The rotation file appears when the command is done.
+if [ "$command" = rotate ]; then
+  # The angle box, then 変換(&T) → 回転(&R).
+  xdotool mousemove $(( X + 200 )) $(( Y + MENU + 12 )) click --repeat 3 1
+  xdotool type "30"
+  result="$(dirname "$program")/PELSCANR.BMP"
+  keys="alt+t r"
+else
+  # 変換(&T) → モノクロ(&M).
+  result="$(dirname "$program")/PELSCAN.BMP"
+  keys="alt+t m"
+fi
+rm -f "$result"
+xdotool key $keys
+# The working file appears when the command is done.
 for _ in $(seq 1 600); do
-  [ -f "$(dirname "$program")/PELSCANR.BMP" ] && break
+  [ -f "$result" ] && break
   sleep 0.1
 done
 sleep 2

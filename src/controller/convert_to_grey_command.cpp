@@ -1,3 +1,4 @@
+#include "bitmap/file_error.hpp"
 #include "bitmap/large_buffer.hpp"
 #include "controller/viewer_controller.hpp"
 #include "controller/working_copy.hpp"
@@ -7,13 +8,18 @@ namespace pelscan {
 
 void ViewerController::convert_to_grey() {
     run_command([this] {
+        const bool read_now = opened_unread_;
         if (!require_picture()) return;
-        // With the working copies in memory nothing can fail once the picture
-        // is grey, so the previewed bytes themselves turn grey instead of a
-        // copy of them; the structure window's bytes are never taken.
+        // Nothing needs the previewed bytes once the picture is grey when the
+        // working copies are in memory (nothing can fail after this), or when
+        // they were read for this very command (the view draws the opened
+        // file, and goes on doing so if the working copy cannot be written):
+        // then they turn grey themselves instead of a copy of them. The
+        // structure window's bytes are never taken.
         const bool shown_by_structure =
             preview_is_opened_file_ && structure_ && !structure_->bytes_owner;
-        const bool in_place = working_copies_ == WorkingCopies::in_memory && !shown_by_structure;
+        const bool in_place =
+            (working_copies_ == WorkingCopies::in_memory || read_now) && !shown_by_structure;
         PreviewPicture grey{
             in_place ? std::move(preview_.bytes) : copy_to_large_buffer(preview().bytes),
             std::string(kWorkingCopyName)};
@@ -23,7 +29,18 @@ void ViewerController::convert_to_grey() {
             return refuse(Refusal::cannot_grey);
         }
         // The working copy on disk is the grey picture, written in one piece.
-        write_working_file(*this, kWorkingCopyName, grey.bytes);
+        try {
+            write_working_file(*this, kWorkingCopyName, grey.bytes);
+        } catch (const FileError&) {
+            // The bytes read for this command are grey now: the preview goes
+            // back to the opened file, read again by the next command.
+            if (in_place) {
+                preview_ = PreviewPicture{};
+                preview_is_opened_file_ = false;
+                opened_unread_ = true;
+            }
+            throw;
+        }
         replace_preview(std::move(grey));
     });
 }

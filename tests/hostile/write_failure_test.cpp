@@ -82,6 +82,34 @@ TEST(WriteFailure, WorkingFolderThatIsAFile) {
     EXPECT_EQ(read_bytes(not_a_folder), Bytes{'x'});
 }
 
+// モノクロ as the first command after Open turns the bytes it read grey
+// themselves; when the working copy cannot be written, the preview still draws
+// the opened file, and the next command reads it again, unchanged.
+TEST(WriteFailure, GreyRightAfterOpenKeepsTheOpenedFile) {
+    TempFolder files;
+    const std::string not_a_folder = files.file("work");
+    write_bytes(not_a_folder, {'x'});
+    FakeViewerView view;
+    ViewerController controller(view, not_a_folder);
+    const Bytes bytes = picture();
+    const std::string opened = files.file("opened.bmp");
+    write_bytes(opened, bytes);
+    view.open_answers.push_back(opened);
+    controller.open_file();
+    view.clear_calls();
+    controller.convert_to_grey();
+    EXPECT_EQ(view.messages(),
+              std::vector<std::string>{cannot_write(not_a_folder + "/PELSCAN.BMP")});
+    EXPECT_EQ(view.count("show_preview"), 0);
+    EXPECT_EQ(view.shown_file, opened);
+    view.clear_calls();
+    view.save_answers.push_back(files.file("saved.bmp"));
+    controller.save_as();
+    EXPECT_TRUE(view.messages().empty());
+    EXPECT_EQ(read_bytes(files.file("saved.bmp")), bytes);
+    EXPECT_EQ(read_bytes(opened), bytes);
+}
+
 TEST(WriteFailure, ReadOnlyWorkingFolder) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root writes into read-only folders; see WorkingFolderThatIsAFile";
