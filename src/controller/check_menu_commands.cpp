@@ -32,7 +32,9 @@ void ViewerController::show_structure() {
 bool ViewerController::analyse_opened_file() {
     if (analysis_ && structure_) return true;
     // Until a conversion replaces them, the preview holds the opened file's
-    // bytes once a command has read them.
+    // bytes, read now if no command has read them yet: the structure window
+    // and the later commands share them.
+    if (!load_opened_file()) return false;
     std::vector<std::uint8_t> read;
     std::span<const std::uint8_t> bytes = preview_.bytes;
     if (!preview_is_opened_file_ || preview_.empty()) {

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "bitmap/bmp_layout.hpp"
+#include "bitmap/file_access.hpp"
 #include "controller/refusal.hpp"
 #include "support/controller_fixture.hpp"
 
@@ -96,6 +98,22 @@ TEST_F(OpenedFileChange, OpenReadsTheHeadersAndACommandReadsTheUnchangedFile) {
     EXPECT_EQ(view.count("show_preview"), 0);
     EXPECT_EQ(view.shown_file, path);
     EXPECT_EQ(controller.preview().bytes, picture);
+}
+
+// The structure window and the later commands share one reading of the file.
+TEST_F(OpenedFileChange, StructureAndCommandsReadTheFileOnce) {
+    const Bytes picture = testing::make_8bit_bmp(64, 64, Bytes(64 * 64, 7));
+    open_bytes(picture);
+    const std::uint64_t before = bytes_read_from_files();
+    controller.show_structure();
+    controller.list_index_frequency();
+    controller.save_as();  // cancelled
+    EXPECT_EQ(view.count("show_structure"), 1);
+    ASSERT_TRUE(view.index_counts);
+    // The whole file once, and the few bytes of the stamps.
+    const std::uint64_t read = bytes_read_from_files() - before;
+    EXPECT_GE(read, picture.size());
+    EXPECT_LT(read, picture.size() + 4 * kLayoutHeadSize);
 }
 
 // A file changed while the preview draws it: the preview is blanked, and
