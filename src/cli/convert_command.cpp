@@ -1,5 +1,8 @@
 #include "cli/convert_command.hpp"
 
+#include <optional>
+#include <vector>
+
 #include "bitmap/decode_outcome_text.hpp"
 #include "bitmap/file_access.hpp"
 #include "bitmap/text_format.hpp"
@@ -8,6 +11,7 @@
 #include "cli/usage_text.hpp"
 #include "controller/picture_conversion.hpp"
 #include "conversions/profile_embedding.hpp"
+#include "conversions/source_picture.hpp"
 #include "texts/conversion_texts.hpp"
 #include "texts/messages.hpp"
 
@@ -141,8 +145,13 @@ int run_convert(const ConvertCall& call, const Terminal& terminal) {
     if (refuse_out_is_input(call.in, call.out, terminal.err)) return kExitRefused;
     // A file that cannot be read or written ends the run at the program's
     // boundary with a message naming it.
-    const std::vector<std::uint8_t> input = read_whole_file(call.in);
-    ConversionResult result = convert_picture(input, call.request, call.element);
+    // The source file is held only until its picture (and profile) are taken from it.
+    std::vector<std::uint8_t> input = read_whole_file(call.in);
+    const SourcePicture source = read_source_picture(input, call.element);
+    const std::optional<SourceProfile> profile =
+        call.no_profile ? std::nullopt : source_profile(input);
+    std::vector<std::uint8_t>().swap(input);
+    ConversionResult result = convert_picture(source, call.request);
     if (result.outcome == ConversionOutcome::mistake) {
         terminal.err
             << usage_error_text(
@@ -155,7 +164,7 @@ int run_convert(const ConvertCall& call, const Terminal& terminal) {
         terminal.err << refusal_text(call, result) << std::flush;
         return kExitRefused;
     }
-    if (!call.no_profile) embed_source_profile(input, result.bytes);
+    if (profile) embed_profile(*profile, result.bytes);
     write_file_replacing(call.out, result.bytes);
     terminal.out << (call.json ? json_line(result_json(call, result)) : result_text(call, result))
                  << std::flush;

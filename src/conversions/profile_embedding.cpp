@@ -18,25 +18,30 @@ void put_u32(std::vector<std::uint8_t>& bytes, std::int64_t offset, std::uint32_
 
 }  // namespace
 
-bool embed_source_profile(std::span<const std::uint8_t> source, std::vector<std::uint8_t>& out) {
+std::optional<SourceProfile> source_profile(std::span<const std::uint8_t> source) {
     const ColourSpace space = read_colour_space(read_bmp_layout(source));
     const ProfilePlace& place = space.profile;
     if (space.kind != ColourSpaceKind::embedded || !place.in_file ||
         place.offset + place.size > static_cast<std::int64_t>(source.size())) {
-        return false;
+        return std::nullopt;
     }
+    const auto bytes = source.subspan(static_cast<std::size_t>(place.offset),
+                                      static_cast<std::size_t>(place.size));
+    return SourceProfile{{bytes.begin(), bytes.end()}, space.intent};
+}
+
+bool embed_profile(const SourceProfile& profile, std::vector<std::uint8_t>& out) {
     const BmpLayout target = read_bmp_layout(out);
     if (target.kind != HeaderKind::v5 || !target.header_complete) return false;
     const auto start = static_cast<std::int64_t>(out.size());
-    if (start + place.size > std::int64_t{0xFFFFFFFF}) return false;
-    const auto profile = source.subspan(static_cast<std::size_t>(place.offset),
-                                        static_cast<std::size_t>(place.size));
-    out.insert(out.end(), profile.begin(), profile.end());
+    const auto size = static_cast<std::int64_t>(profile.bytes.size());
+    if (start + size > std::int64_t{0xFFFFFFFF}) return false;
+    out.insert(out.end(), profile.bytes.begin(), profile.bytes.end());
     const std::int64_t info = bmp::kFileHeaderSize;
     put_u32(out, info + ih::bV4CSType.offset, bmp::kCsProfileEmbedded);
-    put_u32(out, info + ih::bV5Intent.offset, space.intent);
+    put_u32(out, info + ih::bV5Intent.offset, profile.intent);
     put_u32(out, info + ih::bV5ProfileData.offset, static_cast<std::uint32_t>(start - info));
-    put_u32(out, info + ih::bV5ProfileSize.offset, static_cast<std::uint32_t>(place.size));
+    put_u32(out, info + ih::bV5ProfileSize.offset, static_cast<std::uint32_t>(size));
     put_u32(out, bmp::file_header::bfSize.offset, static_cast<std::uint32_t>(out.size()));
     return true;
 }
