@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Peak resident memory of the window program while it opens an 8-bit BMP and
-# turns it by 30 degrees (or, with --grey, makes it モノクロ), under Xvfb with
-# openbox.
+# turns it by 30 degrees (or, with --grey, makes it モノクロ; with --frequency,
+# counts its indices with 頻度), under Xvfb with openbox.
 #
-#   bash bench/window_rotation_memory.sh [--grey] PICTURE.bmp [build/pelscan]
+#   bash bench/window_rotation_memory.sh [--grey|--frequency] PICTURE.bmp [build/pelscan]
 #
 # Needs: xvfb openbox xdotool x11-utils. The working files land next to the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 command=rotate
-if [ "${1:-}" = --grey ]; then command=grey; shift; fi
+case "${1:-}" in
+  --grey) command=grey; shift ;;
+  --frequency) command=frequency; shift ;;
+esac
 picture=$(realpath "${1:?usage: bash bench/window_rotation_memory.sh PICTURE.bmp [PROGRAM]}")
 program=${2:-build/pelscan}
 display=:94
@@ -26,7 +29,11 @@ xdotool mousemove $(( X + 128 )) $(( Y + MENU + 114 )) click 1
 sleep 2
 xdotool type --delay 10 "$picture"
 xdotool key Return
-xdotool search --sync --name "$(basename "$picture")" >/dev/null
+# A window that goes while xdotool looks through them fails its search: look again.
+for _ in $(seq 1 600); do
+  xdotool search --name "$(basename "$picture")" >/dev/null 2>&1 && break
+  sleep 0.1
+done
 sleep 1
 if [ "$command" = rotate ]; then
   # The angle box, then 変換(&T) → 回転(&R).
@@ -35,12 +42,16 @@ if [ "$command" = rotate ]; then
   result="$(dirname "$program")/PELSCANR.BMP"
   keys="alt+t r"
 else
-  # 変換(&T) → モノクロ(&M).
+  # 変換(&T) → モノクロ(&M), or the 頻度 button (which leaves the working copy too).
   result="$(dirname "$program")/PELSCAN.BMP"
   keys="alt+t m"
 fi
 rm -f "$result"
-xdotool key $keys
+if [ "$command" = frequency ]; then
+  xdotool mousemove $(( X + 370 )) $(( Y + MENU + 218 )) click 1
+else
+  xdotool key $keys
+fi
 # The working file appears when the command is done.
 for _ in $(seq 1 600); do
   [ -f "$result" ] && break

@@ -143,7 +143,9 @@ int copy_bytes(int from, int to, std::uint64_t length) {
         }
         break;  // this pair of file systems copies through memory only
     }
-    std::vector<std::uint8_t> buffer(std::size_t{1} << 20);
+    if (done == length) return 0;
+    std::vector<std::uint8_t> buffer(
+        static_cast<std::size_t>(std::min<std::uint64_t>(length - done, std::uint64_t{1} << 20)));
     while (done < length) {
         const std::size_t chunk =
             static_cast<std::size_t>(std::min<std::uint64_t>(length - done, buffer.size()));

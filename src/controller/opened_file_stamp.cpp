@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "bitmap/bmp_layout.hpp"
-#include "bitmap/file_access.hpp"
 
 namespace pelscan {
 
 OpenedFileStamp stamp_file(const std::string& path) {
     const ReadOnlyFile file(path);
+    return stamp_file(file);
+}
+
+OpenedFileStamp stamp_file(const ReadOnlyFile& file) {
     OpenedFileStamp stamp;
     stamp.size = file.size();
     stamp.modified_seconds = file.modified_seconds();

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "bitmap/file_access.hpp"
+
 namespace pelscan {
 
 // What Open saw of a file, to tell later whether the file is still the one
@@ -20,5 +22,8 @@ struct OpenedFileStamp {
 
 // The stamp of the file at `path` as it is now. Throws FileError.
 OpenedFileStamp stamp_file(const std::string& path);
+// The same of a file already open, so that what is read of it next is of the
+// very file stamped.
+OpenedFileStamp stamp_file(const ReadOnlyFile& file);
 
 }  // namespace pelscan

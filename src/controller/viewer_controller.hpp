@@ -91,6 +91,8 @@ class ViewerController {
     std::optional<std::vector<std::uint8_t>> read_opened_file();
     // Gives preview_ the opened file's bytes when Open left them unread.
     bool load_opened_file();
+    // 頻度 on the opened file before any command has read its bytes.
+    void list_unread_index_frequency();
     // The 8-bit rows of the previewed picture, as the opened file's header places them.
     std::optional<PixelRows> previewed_index_rows() const;
     // Ends a command with the refusal's beep and message; `path` for those that name a file.

@@ -94,10 +94,12 @@ TEST_F(OpenedFileChange, OpenReadsTheHeadersAndACommandReadsTheUnchangedFile) {
     EXPECT_EQ(testing::read_bytes(working_copy()), picture);
     ASSERT_TRUE(view.index_counts);
     EXPECT_EQ((*view.index_counts)[7], 24);
+    EXPECT_TRUE(controller.preview().empty()) << "頻度 reads the rows as it counts them";
+    controller.save_as();  // cancelled: it has read the bytes
+    EXPECT_EQ(controller.preview().bytes, picture);
     // The preview already draws this picture: reading its bytes draws nothing again.
     EXPECT_EQ(view.count("show_preview"), 0);
     EXPECT_EQ(view.shown_file, path);
-    EXPECT_EQ(controller.preview().bytes, picture);
 }
 
 // The structure window and the later commands share one reading of the file.

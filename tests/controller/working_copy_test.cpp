@@ -16,15 +16,16 @@ using testing::Bytes;
 using testing::ControllerTest;
 
 TEST_F(ControllerTest, WorkingCopyIsExactlyThePreviewEvenAfterALargerOne) {
+    // Copied from the opened file by 頻度, and written from the bytes read.
     const Bytes big = testing::make_8bit_bmp(64, 64, Bytes(64 * 64, 9));
     open_bytes(big, "big.bmp");
-    controller.list_index_frequency();  // reads the opened file's bytes
-    EXPECT_EQ(controller.preview().bytes, big);
-    EXPECT_EQ(testing::read_bytes(save_working_copy(controller)), big);
+    controller.list_index_frequency();
+    EXPECT_EQ(testing::read_bytes(working_copy()), big);
 
     const Bytes small = testing::make_8bit_bmp(4, 1, Bytes{1, 2, 3, 4});
     open_bytes(small, "small.bmp");
-    controller.list_index_frequency();
+    controller.save_as();  // cancelled: it has read the bytes
+    ASSERT_EQ(controller.preview().bytes, small);
     const std::string path = save_working_copy(controller);
     EXPECT_EQ(path, work.path() + "/PELSCAN.BMP");
     EXPECT_EQ(testing::read_bytes(path), small);  // no stale tail of the larger copy

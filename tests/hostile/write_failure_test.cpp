@@ -68,7 +68,13 @@ void expect_every_command_refused(const std::string& working_dir, const TempFold
         EXPECT_TRUE(view.calls.back().critical);
         EXPECT_EQ(view.count("beep"), 0);
         EXPECT_EQ(view.count("show_preview"), 0);
-        EXPECT_EQ(controller.preview().bytes, bytes);
+        // The preview still shows the opened file: drawn from the file, or
+        // from the bytes a command has read.
+        if (controller.preview().empty()) {
+            EXPECT_EQ(view.shown_file, files.file("opened.bmp"));
+        } else {
+            EXPECT_EQ(controller.preview().bytes, bytes);
+        }
         EXPECT_EQ(view.listing, "earlier listing");
     }
     EXPECT_EQ(read_bytes(files.file("opened.bmp")), bytes);
