@@ -1,5 +1,6 @@
 #include "controller/viewer_controller.hpp"
 
+#include <algorithm>
 #include <new>
 
 #include "bitmap/file_access.hpp"
@@ -51,8 +52,12 @@ bool ViewerController::require_picture() {
 std::optional<std::vector<std::uint8_t>> ViewerController::read_opened_file() {
     if (stamp_file(current_path_) == opened_stamp_) {
         std::vector<std::uint8_t> bytes = read_whole_file(current_path_);
-        // A file that changed between the two reads is caught by its size.
-        if (bytes.size() == opened_stamp_.size) return bytes;
+        // A file that changed between the two reads is caught by its size or its headers.
+        const std::vector<std::uint8_t>& head = opened_stamp_.head;
+        if (bytes.size() == opened_stamp_.size && bytes.size() >= head.size() &&
+            std::equal(head.begin(), head.end(), bytes.begin())) {
+            return bytes;
+        }
     }
     refuse(Refusal::file_changed, current_path_);
     return std::nullopt;
