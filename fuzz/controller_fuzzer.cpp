@@ -73,6 +73,8 @@ bool allowed(const CommandAnswer& answer, const std::string& working_dir,
         case Refusal::cannot_write:
             return answer.path == working_dir + "/PELSCAN.BMP" ||
                    answer.path == working_dir + "/PELSCANR.BMP" || answer.path == save_path;
+        // Nothing changes the opened file while the commands run.
+        case Refusal::file_changed:
         case Refusal::cannot_read:
         case Refusal::out_of_memory:
             return false;
