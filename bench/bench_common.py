@@ -26,7 +26,9 @@ def cpu_model():
 MAGICK_POLICY = """<policymap>
   <policy domain="resource" name="memory" value="8GiB"/>
   <policy domain="resource" name="map" value="8GiB"/>
-  <policy domain="resource" name="area" value="1GP"/>
+  <policy domain="resource" name="width" value="64KP"/>
+  <policy domain="resource" name="height" value="64KP"/>
+  <policy domain="resource" name="area" value="4GP"/>
   <policy domain="resource" name="disk" value="16GiB"/>
 </policymap>
 """

@@ -28,7 +28,12 @@ from bench_common import COLOUR_PALETTE, MAGICK_POLICY
 
 SIDE = 32768
 
-PILLOW_OPEN = "from PIL import Image; import sys; im = Image.open(sys.argv[1]); print(im.size)"
+# Pillow refuses a picture of more than 2 x 89 million pixels as a "decompression
+# bomb" unless its limit is lifted: without that, it would time its refusal.
+PILLOW_OPEN = ("from PIL import Image; import sys; Image.MAX_IMAGE_PIXELS = None; "
+               "im = Image.open(sys.argv[1]); print(im.size)")
+PILLOW_THUMBNAIL = ("from PIL import Image; import sys; Image.MAX_IMAGE_PIXELS = None; "
+                    "im = Image.open(sys.argv[1]); im.thumbnail((240, 180)); im.save(sys.argv[2])")
 
 
 def write_big_8bit(path, side=SIDE, band=1024):
@@ -59,6 +64,10 @@ def measured(command, env=None):
     report = subprocess.run(["/usr/bin/time", "-v"] + command, stdout=subprocess.DEVNULL,
                             stderr=subprocess.PIPE, text=True, env=env).stderr
     wall = time.perf_counter() - start
+    # A run that failed (a reader refusing the picture) has no figures to give.
+    status = re.search(r"Exit status: (\d+)", report)
+    if status and status.group(1) != "0":
+        return float("nan"), float("nan")
     found = re.search(r"Maximum resident set size \(kbytes\): (\d+)", report)
     return wall, int(found.group(1)) / 1024 if found else float("nan")
 
@@ -103,17 +112,43 @@ def anchor_rows(picture, folder):
     return [(name, measured(command, env)) for name, command in rows]
 
 
+def window_open(build, picture):
+    """The window's Open of `picture` until its preview is drawn, in ms, in the
+    process of pelscan_preview_open_cost (under xvfb-run); None without it."""
+    binary = os.path.join(build, "bench", "pelscan_preview_open_cost")
+    if not os.access(binary, os.X_OK) or shutil.which("xvfb-run") is None:
+        return None
+
+    def run():
+        out = subprocess.run(["xvfb-run", "-a", binary, picture, "1", "--open-only"],
+                             capture_output=True, text=True, check=True).stdout
+        return float(re.search(r"median of 1: ([\d.]+) ms", out).group(1))
+    return run
+
+
 def big_file_rows(cli, folder, runs):
     """The anchors runner's rows: each header report on the 1 GiB file against
-    Pillow's lazy open (headers only), medians of whole processes in turns."""
+    Pillow's lazy open (headers only), medians of whole processes in turns; and
+    the window's Open to a drawn preview against Pillow's open and thumbnail."""
     from anchors import interleaved, process
     picture = os.path.join(folder, "big8.bmp")
     write_big_8bit(picture)
-    pillow = process(["/usr/bin/python3", "-c", PILLOW_OPEN, picture])
+    pillow_open = ["/usr/bin/python3", "-c", PILLOW_OPEN, picture]
+    subprocess.run(pillow_open, capture_output=True, check=True)  # an anchor that answers
+    pillow = process(pillow_open)
     rows = []
     for name, command in cli_commands(cli, picture, os.path.join(folder, "big-out"))[:6]:
         rows.append(("%s, 32768^2 8-bit (1 GiB)" % name, "Pillow Image.open (lazy)",
                      interleaved(runs, process(command), pillow), 1.0))
+    opened = window_open(os.path.dirname(cli), picture)
+    if opened:
+        pillow_thumbnail = ["/usr/bin/python3", "-c", PILLOW_THUMBNAIL, picture,
+                            os.path.join(folder, "big-thumbnail.png")]
+        subprocess.run(pillow_thumbnail, capture_output=True, check=True)
+        thumbnail = process(pillow_thumbnail)
+        rows.append(("window Open to the drawn preview, 32768^2 8-bit (1 GiB)",
+                     "Pillow open + thumbnail 240x180", interleaved(runs, opened, thumbnail),
+                     1.0))
     os.remove(picture)
     return rows
 

@@ -3,7 +3,9 @@
 // window makes it (decode_preview into the box) beside the way it was made
 // before the window had its own decoder (Qt's BMP reader, then Qt's scaling).
 //
-//   xvfb-run -a build-bench/bench/pelscan_preview_open_cost PICTURE.bmp [RUNS]
+//   xvfb-run -a build-bench/bench/pelscan_preview_open_cost PICTURE.bmp [RUNS [--open-only]]
+//
+// --open-only stops after the window's Open (the comparisons read the whole file).
 #include <QAction>
 #include <QApplication>
 #include <QImage>
@@ -71,6 +73,7 @@ int main(int argc, char* argv[]) {
         "peak %.1f MiB beyond the shown window\n",
         runs, open_ms, static_cast<double>(memory_kib("VmHWM:") - before_kib) / 1024);
     std::fflush(stdout);
+    if (argc > 3 && std::strcmp(argv[3], "--open-only") == 0) return 0;
 
     const std::vector<std::uint8_t> bytes = pelscan::read_whole_file(picture.toStdString());
     const QSize inside = box->contentsRect().size();
