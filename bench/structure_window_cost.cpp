@@ -92,10 +92,13 @@ int main(int argc, char** argv) {
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     QTemporaryDir work;
     std::vector<double> first_paint;
+    std::vector<double> with_open;
     for (int i = 0; i < runs; ++i) {
         pelscan::ui::MainWindow window(std::make_unique<OpenOnly>(QString::fromLocal8Bit(argv[1])),
                                        work.path().toStdString());
         window.show();
+        QApplication::processEvents();
+        const auto opening = std::chrono::steady_clock::now();
         window.findChild<QAction*>(QStringLiteral("mnu_file_open"))->trigger();
         QApplication::processEvents();
         const auto start = std::chrono::steady_clock::now();
@@ -103,10 +106,15 @@ int main(int argc, char** argv) {
         if (window.structure_window() == nullptr) return 1;  // the file was refused
         window.structure_window()->repaint();
         first_paint.push_back(ms_since(start));
+        with_open.push_back(ms_since(opening));
     }
     std::sort(first_paint.begin(), first_paint.end());
-    std::printf("structure window, command to first paint: %.1f ms (median of %d)\n",
-                first_paint[first_paint.size() / 2], runs);
+    std::sort(with_open.begin(), with_open.end());
+    // Both: what Open reads, the command need not read again.
+    std::printf(
+        "structure window, command to first paint: %.1f ms; Open and the command: %.1f ms "
+        "(medians of %d)\n",
+        first_paint[first_paint.size() / 2], with_open[with_open.size() / 2], runs);
 
     pelscan::ui::MainWindow window(std::make_unique<OpenOnly>(QString::fromLocal8Bit(argv[1])),
                                    work.path().toStdString());
