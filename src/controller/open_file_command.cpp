@@ -55,20 +55,23 @@ void ViewerController::open_chosen_path(const std::string& path) {
     const PreviewBoxSize box = preview_box_size(layout_);
     view_.set_preview_size(box.width, box.height);
     opened_unread_ = true;
-    view_.show_file_preview(path);
     structure_.reset();
     analysis_.reset();
-    // A file that changed while it was drawn shows nothing of its new bytes.
-    if (stamp_file(path) != opened_stamp_) {
-        view_.show_preview(preview_);
-        return refuse(Refusal::file_changed, path);
-    }
-
-    // The structure window, when open, follows the newly opened file; it
-    // keeps the file it showed when it cannot.
     if (view_.structure_shown()) {
+        // The structure window, when open, follows the newly opened file,
+        // which it reads whole: the preview is drawn from the same bytes. It
+        // keeps the file it showed when it cannot.
+        if (!load_opened_file()) return;
+        view_.show_preview(preview_);
         if (!analyse_opened_file()) return;
         view_.refresh_structure(*structure_);
+    } else {
+        view_.show_file_preview(path);
+        // A file that changed while it was drawn shows nothing of its new bytes.
+        if (stamp_file(path) != opened_stamp_) {
+            view_.show_preview(preview_);
+            return refuse(Refusal::file_changed, path);
+        }
     }
     // The window now shows the new file, or, closed, nothing.
     shown_bytes_.reset();

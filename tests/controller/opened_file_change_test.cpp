@@ -118,6 +118,21 @@ TEST_F(OpenedFileChange, StructureAndCommandsReadTheFileOnce) {
     EXPECT_LT(read, picture.size() + 4 * kLayoutHeadSize);
 }
 
+// With the structure window open, Open reads the file once, for the
+// structure window and the preview both.
+TEST_F(OpenedFileChange, OpenBesideTheStructureWindowReadsTheFileOnce) {
+    const Bytes picture = testing::make_8bit_bmp(64, 64, Bytes(64 * 64, 7));
+    view.structure_open = true;
+    const std::uint64_t before = bytes_read_from_files();
+    open_bytes(picture);
+    const std::uint64_t read = bytes_read_from_files() - before;
+    EXPECT_GE(read, picture.size());
+    EXPECT_LT(read, picture.size() + 4 * kLayoutHeadSize);
+    EXPECT_EQ(view.shown.bytes, picture);
+    EXPECT_EQ(view.structure.file_size, static_cast<std::int64_t>(picture.size()));
+    EXPECT_EQ(view.structure.file_name, "picture.bmp");
+}
+
 // A file changed while the preview draws it: the preview is blanked, and
 // every later command refuses it.
 TEST_F(OpenedFileChange, AFileChangedWhileItIsDrawnShowsNothing) {
