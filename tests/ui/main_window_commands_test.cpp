@@ -1,5 +1,7 @@
 // Every menu entry and button of the window reaches its command, and the
 // commands' results reach the window's controls.
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -57,6 +59,7 @@ class MainWindowCommandsTest : public QObject {
     void commands_without_a_file_answer_through_the_window();
     void unreadable_file_shows_critical_message();
     void rotation_reads_the_angle_box();
+    void a_file_changed_after_open_is_refused();
     void caption_shows_every_character_of_the_path();
 };
 
@@ -255,6 +258,35 @@ void MainWindowCommandsTest::rotation_reads_the_angle_box() {
     QCOMPARE(turned.size(), unturned.size());
     QVERIFY(turned != unturned);
     QCOMPARE(angle->text(), QString("90"));  // the box keeps what was typed
+}
+
+// Open draws the preview from the file and keeps none of it: a file another
+// program changes afterwards is refused by every command that would read it,
+// and nothing is written.
+void MainWindowCommandsTest::a_file_changed_after_open_is_refused() {
+    WindowFixture f;
+    f.window->show();
+    const Bytes bytes = picture(40, 30);
+    const QString path = f.user_file(bytes);
+    f.dialogs->open_answers.push_back(path);
+    trigger(f, "mnu_file_open");
+    auto* preview = f.control<pelscan::ui::PreviewBox>("Image1");
+    QVERIFY(!preview->pixmap().isNull());
+    Bytes changed = bytes;
+    changed.push_back(0);
+    pelscan::testing::write_bytes(path.toStdString(), changed);
+    const QString saved = QString::fromStdString(f.files.file("saved.bmp"));
+    for (const char* command : {"cmd_hindo", "mnu_trn_mono", "mnu_trn_rot", "mnu_file_save"}) {
+        f.dialogs->messages.clear();
+        f.dialogs->save_answers = {saved};
+        trigger(f, command);
+        QCOMPARE(f.dialogs->messages.size(), std::size_t{1});
+        QCOMPARE(f.dialogs->messages[0].text, q(messages::kFileChanged) + "\n" + path);
+    }
+    QCOMPARE(f.dialogs->save_asked, 0);
+    QVERIFY(!QFileInfo::exists(saved));
+    QVERIFY(QDir(QString::fromStdString(f.work.path())).isEmpty());
+    QVERIFY(!preview->pixmap().isNull());  // the picture drawn at Open stays
 }
 
 void MainWindowCommandsTest::caption_shows_every_character_of_the_path() {
