@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <vector>
 
 #include "bitmap/file_access.hpp"
@@ -6,36 +5,8 @@
 #include "controller/viewer_controller.hpp"
 #include "controller/working_copy.hpp"
 #include "reports/index_frequency.hpp"
-#include "reports/index_tally.hpp"
 
 namespace pelscan {
-
-namespace {
-
-// The rows are read this much at a time (whole rows, at least one).
-constexpr std::int64_t kRowBlock = std::int64_t{1} << 20;
-
-// Counts the indices of `rows` in `file`, reading a block of rows at a time.
-IndexCounts count_index_frequency(const ReadOnlyFile& file, const PixelRows& rows,
-                                  const RowProgress& progress) {
-    IndexTally<> tally;
-    const std::int64_t per_block =
-        rows.stride > 0 ? std::max<std::int64_t>(1, kRowBlock / rows.stride) : rows.rows;
-    std::vector<std::uint8_t> block;
-    for (std::int64_t first = 0; first < rows.rows; first += per_block) {
-        const std::int64_t n = std::min(per_block, rows.rows - first);
-        // The last row need not be padded in the file.
-        block.resize(static_cast<std::size_t>((n - 1) * rows.stride + rows.row_bytes));
-        file.read_into(static_cast<std::uint64_t>(rows.offset + first * rows.stride), block);
-        for (std::int64_t y = 0; y < n; ++y) {
-            if (progress) progress(row_progress_text(first + y, rows.rows));
-            tally.add_row(block.data() + y * rows.stride, rows.width);
-        }
-    }
-    return tally.totals();
-}
-
-}  // namespace
 
 void ViewerController::list_index_frequency() {
     run_command([this] {

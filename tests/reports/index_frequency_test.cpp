@@ -121,6 +121,30 @@ TEST(FrequencyCount, EqualsAPlainCountForOddWidthsAndStrides) {
     }
 }
 
+// Read from a file a block of rows at a time: across block boundaries, and
+// with a last row that the file does not pad, the same counts and captions.
+TEST(FrequencyCount, FromAFileEqualsTheCountInMemory) {
+    testing::TempFolder folder;
+    for (const Size size : {Size{3001, 800}, Size{5, 3}, Size{1 << 20, 2}}) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        const std::int64_t stride = (size.width + 3) / 4 * 4;
+        const RandomRows pixels(size.width, size.height, stride, 7);
+        PixelRows rows{100, size.width, size.height, size.width, stride};
+        const auto length = static_cast<std::size_t>((size.height - 1) * stride + size.width);
+        Bytes file(100 + length, 0xEE);
+        std::copy(pixels.view.data, pixels.view.data + length, file.begin() + 100);
+        const std::string path = folder.file("rows.bin");
+        testing::write_bytes(path, file);
+        std::vector<std::string> from_file;
+        std::vector<std::string> in_memory;
+        const IndexCounts counts = count_index_frequency(
+            ReadOnlyFile(path), rows, [&](const std::string& t) { from_file.push_back(t); });
+        EXPECT_EQ(counts, count_index_frequency(
+                              pixels.view, [&](const std::string& t) { in_memory.push_back(t); }));
+        EXPECT_EQ(from_file, in_memory);
+    }
+}
+
 TEST(FrequencyCount, OneIndexEverywhereAndEveryIndexOnce) {
     std::vector<std::uint8_t> same(3000 * 5, 200);
     const IndexCounts counts = count_index_frequency({same.data(), 2999, 5, 3000}, nullptr);
