@@ -1,6 +1,5 @@
 #include "controller/viewer_controller.hpp"
 
-#include <algorithm>
 #include <new>
 
 #include "bitmap/file_access.hpp"
@@ -50,14 +49,12 @@ bool ViewerController::require_picture() {
 }
 
 std::optional<std::vector<std::uint8_t>> ViewerController::read_opened_file() {
-    if (stamp_file(current_path_) == opened_stamp_) {
-        std::vector<std::uint8_t> bytes = read_whole_file(current_path_);
-        // A file that changed between the two reads is caught by its size or its headers.
-        const std::vector<std::uint8_t>& head = opened_stamp_.head;
-        if (bytes.size() == opened_stamp_.size && bytes.size() >= head.size() &&
-            std::equal(head.begin(), head.end(), bytes.begin())) {
-            return bytes;
-        }
+    // Stamped and read through one descriptor: the bytes are of the file the
+    // stamp describes, unless it changed while it was read.
+    const ReadOnlyFile file(current_path_);
+    if (stamp_file(file) == opened_stamp_) {
+        std::vector<std::uint8_t> bytes = file.read_at(0, file.size());
+        if (file.unchanged()) return bytes;
     }
     refuse(Refusal::file_changed, current_path_);
     return std::nullopt;
