@@ -63,6 +63,10 @@ class RowDecoder final : public EncodedRowSink {
         if (alpha_) report_.alpha = alpha_->census();
     }
 
+    // One stored row (counted in the order the file keeps them) of a picture
+    // of plain rows, for a reader that takes them in any order.
+    void decode_stored_row(std::int64_t stored) { stored_row(stored); }
+
     void row_done(std::int64_t stored, std::int64_t defined) override {
         // Huffman origins are bit positions.
         const int shift = plan_.form == PixelForm::huffman1d ? 3 : 0;
@@ -313,7 +317,66 @@ DecodedImage decode_kept(std::span<const std::uint8_t> bytes,
     return image;
 }
 
+// Hands the rows to whichever callback the reader is asked with.
+class ForwardingTarget final : public RowTarget {
+  public:
+    void take(const DecodedRow& row) override { (*callback_)(row); }
+    const std::function<void(const DecodedRow&)>* callback_ = nullptr;
+};
+
+bool plain_rows_inside(const DecodePlan& plan, std::int64_t file_size) {
+    if (plan.form != PixelForm::indexed && plan.form != PixelForm::bgr24 &&
+        plan.form != PixelForm::masked16 && plan.form != PixelForm::masked32) {
+        return false;
+    }
+    // The plan keeps the rows' bytes within 2^62.
+    const std::int64_t end = plan.pixel_offset + plan.stride * (plan.rows - 1) +
+                             bmp::row_pixel_bytes(plan.width, plan.bits);
+    return plan.rows > 0 && plan.width > 0 && end <= file_size;
+}
+
 }  // namespace
+
+struct StoredRowReader::Rows {
+    DecodeReport report;
+    std::optional<DecodePlan> plan;
+    ForwardingTarget target;
+    std::optional<RowDecoder> decoder;
+};
+
+StoredRowReader::StoredRowReader(ByteSource& source, RowColours colours)
+    : rows_(std::make_unique<Rows>()) {
+    rows_->plan = plan_decode(source, rows_->report, kFirstBitmap);
+    rows_->report.alpha = alpha_declaration(rows_->report.layout);
+    if (!rows_->plan || !plain_rows_inside(*rows_->plan, source.size())) {
+        rows_->plan.reset();
+        rows_->report.decoded = false;
+        return;
+    }
+    rows_->decoder.emplace(source, *rows_->plan, rows_->report, rows_->target, colours);
+}
+
+StoredRowReader::~StoredRowReader() = default;
+
+const DecodeReport& StoredRowReader::report() const {
+    return rows_->report;
+}
+
+bool StoredRowReader::readable() const {
+    return rows_->decoder.has_value();
+}
+
+const std::array<std::uint32_t, 256>& StoredRowReader::palette() const {
+    static const std::array<std::uint32_t, 256> kNone{};
+    return rows_->plan ? rows_->plan->palette : kNone;
+}
+
+void StoredRowReader::read_row(std::int64_t y, const std::function<void(const DecodedRow&)>& row) {
+    if (!readable() || y < 0 || y >= rows_->plan->rows) return;
+    rows_->target.callback_ = &row;
+    rows_->decoder->decode_stored_row(rows_->plan->picture_row(y));
+    rows_->target.callback_ = nullptr;
+}
 
 DecodedImage decode_bmp(std::span<const std::uint8_t> bytes) {
     return decode_kept(bytes, nullptr);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -216,6 +217,35 @@ DecodeReport decode_bmp_rows(ByteSource& source,
                              const std::function<void(const DecodedRow&)>& row,
                              RowColours colours = RowColours::rgba,
                              std::int64_t element = kFirstBitmap);
+
+// The rows of a picture of plain rows (1- to 8-bit indices, 24-bit colour,
+// 16 or 32 bits by masks) that lie wholly inside its file, decoded one at a
+// time in any order, each as decode_bmp_rows would hand it over: a viewer of
+// a picture of any size reads only the rows it shows.
+class StoredRowReader {
+  public:
+    // `source` outlives the reader; its headers are read now.
+    explicit StoredRowReader(ByteSource& source,
+                             RowColours colours = RowColours::indices_if_indexed);
+    ~StoredRowReader();
+    StoredRowReader(const StoredRowReader&) = delete;
+    StoredRowReader& operator=(const StoredRowReader&) = delete;
+
+    // False for any other picture (run-length or Huffman codes, embedded
+    // streams, rows past the end of the file, no picture at all).
+    bool readable() const;
+    // What the headers give; decoded is false where the rows are not readable.
+    const DecodeReport& report() const;
+    // Indexed pictures: the colour of every index, black past the table.
+    const std::array<std::uint32_t, 256>& palette() const;
+    // Decodes picture row y (0 = top) and hands it to `row`; the row's spans
+    // stay valid only during the call.
+    void read_row(std::int64_t y, const std::function<void(const DecodedRow&)>& row);
+
+  private:
+    struct Rows;
+    std::unique_ptr<Rows> rows_;
+};
 
 // What decoding the file would find from its headers (and an embedded
 // stream's header) alone: decoded, form, width and height, without a pixel.

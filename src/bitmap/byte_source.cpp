@@ -12,7 +12,10 @@ std::span<const std::uint8_t> SpanSource::read(std::int64_t offset, std::int64_t
 }
 
 FileSource::FileSource(const std::string& path, std::int64_t window)
-    : file_(path), window_(std::max<std::int64_t>(window, 1)) {}
+    : file_(std::make_shared<const ReadOnlyFile>(path)), window_(std::max<std::int64_t>(window, 1)) {}
+
+FileSource::FileSource(std::shared_ptr<const ReadOnlyFile> file, std::int64_t window)
+    : file_(std::move(file)), window_(std::max<std::int64_t>(window, 1)) {}
 
 std::span<const std::uint8_t> FileSource::read(std::int64_t offset, std::int64_t length) {
     const std::int64_t size = this->size();
@@ -26,7 +29,7 @@ std::span<const std::uint8_t> FileSource::read(std::int64_t offset, std::int64_t
             buffer_.resize(static_cast<std::size_t>(fill));
         }
         // A file that shrank gives what is there.
-        const auto done = static_cast<std::int64_t>(file_.read_up_to(
+        const auto done = static_cast<std::int64_t>(file_->read_up_to(
             static_cast<std::uint64_t>(offset), {buffer_.data(), static_cast<std::size_t>(fill)}));
         buffer_offset_ = offset;
         buffer_bytes_ = done;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -39,11 +40,15 @@ class FileSource final : public ByteSource {
 
     explicit FileSource(const std::string& path,
                         std::int64_t window = kWindow);  // throws FileError
-    std::int64_t size() const override { return static_cast<std::int64_t>(file_.size()); }
+    // A file already open, shared with others that read it (each source
+    // reads where it is asked, by itself: sources of one file on several
+    // threads do not meet).
+    explicit FileSource(std::shared_ptr<const ReadOnlyFile> file, std::int64_t window = kWindow);
+    std::int64_t size() const override { return static_cast<std::int64_t>(file_->size()); }
     std::span<const std::uint8_t> read(std::int64_t offset, std::int64_t length) override;
 
   private:
-    ReadOnlyFile file_;
+    std::shared_ptr<const ReadOnlyFile> file_;
     std::int64_t window_;
     std::vector<std::uint8_t> buffer_;
     std::int64_t buffer_offset_ = 0;

@@ -25,17 +25,19 @@ std::optional<std::uint32_t> little_endian(std::span<const std::uint8_t> bytes, 
     return value;
 }
 
-std::string pixel_text(const DecodedImage& image, std::int64_t x, std::int64_t y) {
+std::string pixel_text(PictureRows& rows, std::int64_t x, std::int64_t y) {
     std::string text = "(" + decimal_text(x) + ", " + decimal_text(y) + ") ";
-    const std::size_t i = image.pixel_index(x, y);
-    if (!image.defined(i)) return text + std::string(messages::kProbeUndefined);
-    if (image.indexed())
-        return text + std::string(messages::kProbeIndex) + " " + decimal_text(image.indices[i]);
-    const std::array<std::uint8_t, 4> c = image.colour(i);
+    const PictureRow row = rows.row(y);
+    if (row.empty() || !row.defined(x)) return text + std::string(messages::kProbeUndefined);
+    if (rows.indexed()) {
+        return text + std::string(messages::kProbeIndex) + " " +
+               decimal_text(row.indices[static_cast<std::size_t>(x)]);
+    }
+    const std::array<std::uint8_t, 4> c = row.colour(rows.picture().palette, x);
     return text + colour_hex_text(c[0], c[1], c[2]);
 }
 
-std::string pixels_text(const PixelByteMap& map, std::int64_t offset) {
+std::string pixels_text(const PixelByteMap& map, PictureRows& rows, std::int64_t offset) {
     const std::vector<PixelRun> runs = pixels_of_byte(map, offset);
     std::string text;
     std::int64_t named = 0;
@@ -43,7 +45,7 @@ std::string pixels_text(const PixelByteMap& map, std::int64_t offset) {
     for (const PixelRun& run : runs) {
         for (std::int64_t k = 0; k < run.count; ++k, ++total) {
             if (named == static_cast<std::int64_t>(kPixelsNamed)) continue;
-            text += "  " + pixel_text(map.image(), run.x + k, run.y);
+            text += "  " + pixel_text(rows, run.x + k, run.y);
             ++named;
         }
     }
@@ -117,13 +119,24 @@ std::string byte_place_text(const StructureModel& model, std::int64_t offset) {
 
 std::string byte_data_text(const StructureModel& model, const PixelByteMap* map,
                            std::int64_t offset) {
-    const std::span<const std::uint8_t> bytes = model.bytes;
-    if (offset < 0 || offset >= static_cast<std::int64_t>(bytes.size())) return {};
-    const std::uint8_t byte = bytes[static_cast<std::size_t>(offset)];
+    if (map == nullptr) return byte_data_text(model, nullptr, nullptr, offset);
+    // The map's picture, which its caller keeps.
+    WholePictureRows rows(
+        std::shared_ptr<const DecodedImage>(std::shared_ptr<const DecodedImage>(), &map->image()));
+    return byte_data_text(model, map, &rows, offset);
+}
+
+std::string byte_data_text(const StructureModel& model, const PixelByteMap* map,
+                           PictureRows* rows, std::int64_t offset) {
+    if (offset < 0 || offset >= model.bytes.size()) return {};
+    // The byte and the three after it, as far as the file goes.
+    const std::span<const std::uint8_t> bytes = model.bytes.read(offset, 4);
+    if (bytes.empty()) return {};
+    const std::uint8_t byte = bytes[0];
     std::string text =
         std::string(messages::kByteLabel) + " 0x" + hex_byte_text(byte) + " " + decimal_text(byte);
-    if (const auto u16 = little_endian(bytes, offset, 2)) text += "  u16 " + decimal_text(*u16);
-    if (const auto u32 = little_endian(bytes, offset, 4)) {
+    if (const auto u16 = little_endian(bytes, 0, 2)) text += "  u16 " + decimal_text(*u16);
+    if (const auto u32 = little_endian(bytes, 0, 4)) {
         text += "  u32 " + decimal_text(*u32);
         text += "  i32 " + decimal_text(static_cast<std::int32_t>(*u32));
     }
@@ -137,7 +150,7 @@ std::string byte_data_text(const StructureModel& model, const PixelByteMap* map,
                     entry->meaning;
         }
     }
-    if (map != nullptr) text += pixels_text(*map, offset);
+    if (map != nullptr && rows != nullptr) text += pixels_text(*map, *rows, offset);
     return text;
 }
 

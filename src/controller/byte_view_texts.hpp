@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bitmap/picture_rows.hpp"
 #include "bitmap/pixel_byte_map.hpp"
 #include "controller/structure_model.hpp"
 
@@ -39,6 +40,10 @@ std::string byte_place_text(const StructureModel& model, std::int64_t offset);
 // inside the pixels the pixel(s) the byte holds or made (`map` may be null).
 std::string byte_data_text(const StructureModel& model, const PixelByteMap* map,
                            std::int64_t offset);
+// The same with the pixels' values read from `rows` (the map's picture as it
+// is shown, its rows read from the file for a large one; may be null).
+std::string byte_data_text(const StructureModel& model, const PixelByteMap* map,
+                           PictureRows* rows, std::int64_t offset);
 
 // The pixels of a byte, for marking them in the 画素 tab; empty without a map.
 std::vector<PixelRun> pixels_of_cursor(const PixelByteMap* map, std::int64_t offset);

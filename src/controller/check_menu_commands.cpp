@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "bitmap/file_access.hpp"
+#include "controller/structure_counting.hpp"
 #include "controller/structure_model_builder.hpp"
 #include "controller/viewer_controller.hpp"
 #include "reports/check_report.hpp"
@@ -24,13 +25,43 @@ void ViewerController::check_file() {
 void ViewerController::show_structure() {
     run_command([this] {
         if (current_path_.empty()) return refuse(Refusal::no_file);
-        if (!analyse_opened_file()) return;
+        if (!structure_) {
+            const std::optional<bool> made = make_file_structure();
+            if (made == false) return;
+            if (!made && !analyse_opened_file()) return;
+        }
         view_.show_structure(*structure_);
     });
 }
 
+std::optional<bool> ViewerController::make_file_structure() {
+    // A check made already decoded the file whole: the window shows that.
+    if (analysis_ || layout_.file_size < read_as_shown_from_ ||
+        starts_os2_bitmap_array(opened_stamp_.head)) {
+        return std::nullopt;
+    }
+    auto file = std::make_shared<const ReadOnlyFile>(current_path_);
+    if (stamp_file(*file) != opened_stamp_) {
+        refuse(Refusal::file_changed, current_path_);
+        return false;
+    }
+    std::shared_ptr<const FilePictureRows> picture = FilePictureRows::open(file);
+    if (!picture) return std::nullopt;
+    const std::string name = std::filesystem::path(current_path_).filename().string();
+    structure_ = std::make_shared<const StructureModel>(
+        build_file_structure_model(std::move(file), std::move(picture), name));
+    return true;
+}
+
 bool ViewerController::analyse_opened_file() {
     if (analysis_ && structure_) return true;
+    // A structure window reading a large file as it is shown keeps its model.
+    if (structure_ && structure_->file_picture) {
+        std::optional<std::vector<std::uint8_t>> now = read_opened_file();
+        if (!now) return false;
+        analysis_ = std::make_shared<const FileAnalysis>(analyse_file(*now));
+        return true;
+    }
     // Until a conversion replaces them, the preview holds the opened file's
     // bytes, read now if no command has read them yet: the structure window
     // and the later commands share them.

@@ -17,7 +17,8 @@ void ViewerController::convert_to_grey() {
         // then they turn grey themselves instead of a copy of them. The
         // structure window's bytes are never taken.
         const bool shown_by_structure =
-            preview_is_opened_file_ && structure_ && !structure_->bytes_owner;
+            preview_is_opened_file_ && structure_ && !structure_->bytes_owner &&
+        !structure_->bytes.in_memory().empty();
         const bool in_place =
             (working_copies_ == WorkingCopies::in_memory || read_now) && !shown_by_structure;
         PreviewPicture grey{

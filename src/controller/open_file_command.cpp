@@ -57,10 +57,13 @@ void ViewerController::open_chosen_path(const std::string& path) {
     opened_unread_ = true;
     structure_.reset();
     analysis_.reset();
-    if (view_.structure_shown()) {
-        // The structure window, when open, follows the newly opened file,
-        // which it reads whole: the preview is drawn from the same bytes. It
-        // keeps the file it showed when it cannot.
+    // The structure window, when open, follows the newly opened file. It
+    // reads a large file of plain rows as it shows it; any other it reads
+    // whole, and the preview is drawn from the same bytes. It keeps the file
+    // it showed when it cannot.
+    const bool whole_for_structure =
+        view_.structure_shown() && layout_.file_size < read_as_shown_from_;
+    if (whole_for_structure) {
         if (!load_opened_file()) return;
         view_.show_preview(preview_);
         if (!analyse_opened_file()) return;
@@ -71,6 +74,12 @@ void ViewerController::open_chosen_path(const std::string& path) {
         if (stamp_file(path) != opened_stamp_) {
             view_.show_preview(preview_);
             return refuse(Refusal::file_changed, path);
+        }
+        if (view_.structure_shown()) {
+            const std::optional<bool> made = make_file_structure();
+            if (made == false) return;
+            if (!made && !analyse_opened_file()) return;
+            view_.refresh_structure(*structure_);
         }
     }
     // The window now shows the new file, or, closed, nothing.

@@ -7,9 +7,13 @@
 #include <vector>
 
 #include "bitmap/bmp_decoder.hpp"
+#include "bitmap/file_bytes.hpp"
+#include "bitmap/file_picture_rows.hpp"
 #include "reports/byte_map.hpp"
 
 namespace pelscan {
+
+class StructureCounting;
 
 // Everything the structure window shows of one opened file, gathered by the
 // controller from the core's field listing, check report, byte map, statistics and decoder.
@@ -73,9 +77,16 @@ struct StructureModel {
     std::shared_ptr<const DecodedImage> colour_managed_image;
     // The file's bytes for the バイト tab: the bytes Open read, never a copy.
     // `bytes_owner` holds them when the model had to read the file again;
-    // otherwise the controller keeps them as long as the model is shown.
-    std::span<const std::uint8_t> bytes;
+    // otherwise the controller keeps them as long as the model is shown. A
+    // large file's are read from the file as they are shown.
+    FileBytes bytes;
     std::shared_ptr<const std::vector<std::uint8_t>> bytes_owner;
+    // A large file of plain rows: the picture read from the file as it is
+    // shown, in place of `image` (null then).
+    std::shared_ptr<const FilePictureRows> file_picture;
+    // A large file's counts and findings, still to be made by one pass over
+    // its pixels off the window's thread; null once the model holds them.
+    std::shared_ptr<StructureCounting> counting;
 };
 
 }  // namespace pelscan

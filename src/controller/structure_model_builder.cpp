@@ -152,8 +152,13 @@ StructureModel build_structure_model(std::span<const std::uint8_t> bytes,
     const PictureStatistics& stats = analysis.statistics;
 
     add_header_groups(model, bytes, layout, analysis.check);
-    if (analysis.image) {
-        if (auto alpha = alpha_structure_group(analysis.image->alpha, layout, bytes)) {
+    // The alpha census counts the pixels: from the decoded picture, or from
+    // the pass that counted a large file's.
+    const AlphaCensus* census = analysis.image                     ? &analysis.image->alpha
+                                : analysis.statistics.report.decoded ? &stats.report.alpha
+                                                                     : nullptr;
+    if (census != nullptr) {
+        if (auto alpha = alpha_structure_group(*census, layout, bytes)) {
             model.groups.push_back(std::move(*alpha));
         }
     }
@@ -171,7 +176,7 @@ StructureModel build_structure_model(std::span<const std::uint8_t> bytes,
     model.overlaps = analysis.byte_map.overlaps;
     model.image = analysis.image;
     if (analysis.image) model.colour_managed_image = colour_managed_image(*analysis.image, bytes);
-    model.bytes = bytes;
+    model.bytes = FileBytes(bytes);
     return model;
 }
 

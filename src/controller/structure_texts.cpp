@@ -50,19 +50,28 @@ std::string swatch_tooltip_text(const StructureSwatch& swatch, bool from_table) 
 }
 
 std::string pixel_probe_text(const DecodedImage& image, std::int64_t x, std::int64_t y) {
+    // The picture, which its caller keeps.
+    WholePictureRows rows(
+        std::shared_ptr<const DecodedImage>(std::shared_ptr<const DecodedImage>(), &image));
+    return pixel_probe_text(rows, x, y);
+}
+
+std::string pixel_probe_text(PictureRows& rows, std::int64_t x, std::int64_t y) {
+    const DecodedImage& image = rows.picture();
     if (x < 0 || y < 0 || x >= image.width || y >= image.height) return {};
-    const std::size_t i = image.pixel_index(x, y);
+    const PictureRow row = rows.row(y);
+    if (row.empty()) return {};
     std::string text = "x " + decimal_text(x) + ", y " + decimal_text(y);
-    if (image.indexed()) {
+    if (rows.indexed()) {
         text += "  ";
         text += messages::kProbeIndex;
-        text += " " + decimal_text(image.indices[i]);
+        text += " " + decimal_text(row.indices[static_cast<std::size_t>(x)]);
     }
     text += "  ";
-    if (!image.defined(i)) {
+    if (!row.defined(x)) {
         text += messages::kProbeUndefined;
     } else {
-        const std::array<std::uint8_t, 4> c = image.colour(i);
+        const std::array<std::uint8_t, 4> c = row.colour(image.palette, x);
         text += colour_hex_text(c[0], c[1], c[2]);
         if (image.has_alpha) text += " α" + decimal_text(c[3]);
     }

@@ -74,6 +74,11 @@ class ViewerController {
     // Shows a new preview picture (the result of a conversion).
     void replace_preview(PreviewPicture picture);
 
+    // Files of plain rows from this size on are read by the structure window
+    // as it shows them (see build_file_structure_model) instead of whole.
+    static constexpr std::int64_t kStructureReadAsShownFrom = std::int64_t{64} << 20;
+    void set_structure_read_as_shown_from(std::int64_t size) { read_as_shown_from_ = size; }
+
   private:
     // Runs one command; file errors and exhausted memory end the command with a
     // message instead of leaving it.
@@ -102,6 +107,10 @@ class ViewerController {
     // are not made yet: from the bytes a command read, or else from the file
     // read again. False, after the refusal, when the file has changed since Open.
     bool analyse_opened_file();
+    // The structure window's content for a large file of plain rows, read as
+    // it is shown: true when made, false after the refusal when the file has
+    // changed since Open, nothing for a file the window reads whole.
+    std::optional<bool> make_file_structure();
     // Moves the bytes Open read out of the preview into shown_bytes_ when the
     // structure model refers to them, before the preview lets go of them.
     void keep_shown_bytes();
@@ -123,6 +132,7 @@ class ViewerController {
     OpenedFileStamp opened_stamp_;
     std::shared_ptr<const FileAnalysis> analysis_;
     std::shared_ptr<const std::vector<std::uint8_t>> shown_bytes_;
+    std::int64_t read_as_shown_from_ = kStructureReadAsShownFrom;
 
   public:
     // The shared decode of the opened file, or null before one was needed.

@@ -31,11 +31,12 @@ std::int64_t after_headers_and_table(const BmpLayout& layout) {
 
 }  // namespace
 
-ByteRange bytes_the_check_ignores(std::span<const std::uint8_t> head, std::int64_t file_size) {
+ByteRange bytes_the_check_ignores(std::span<const std::uint8_t> head, std::int64_t file_size,
+                                  PixelFindings findings) {
     if (starts_os2_bitmap_array(head)) return {};
     const BmpLayout layout = read_bmp_layout(head, file_size);
     if (!layout.header_complete || !has_uncompressed_rows(layout) || layout.stride <= 0 ||
-        pixels_can_hold_fault(layout)) {
+        (findings == PixelFindings::by_check && pixels_can_hold_fault(layout))) {
         return {};
     }
     const std::int64_t rows_end =
@@ -52,14 +53,14 @@ ByteRange bytes_the_check_ignores(std::span<const std::uint8_t> head, std::int64
     return range.empty() ? ByteRange{} : range;
 }
 
-CheckInput::CheckInput(const ReadOnlyFile& file) : file_(file) {
+CheckInput::CheckInput(const ReadOnlyFile& file, PixelFindings findings) : file_(file) {
     const auto size = static_cast<std::int64_t>(file.size());
     if (size < kPartialReadFrom) {
         whole_ = file.read_at(0, file.size());
         return;
     }
     const std::vector<std::uint8_t> head = file.read_at(0, kLayoutHeadSize);
-    unread_ = bytes_the_check_ignores(head, size);
+    unread_ = bytes_the_check_ignores(head, size, findings);
     if (unread_.empty()) {
         whole_ = file.read_at(0, file.size());
         return;

@@ -304,6 +304,9 @@ inline constexpr std::string_view kAlphaIgnore = "無視";
 inline constexpr std::string_view kAlphaUse = "使う";
 inline constexpr std::string_view kAlphaPremultipliedChoice = "乗算済み";
 inline constexpr std::string_view kStructureTitleSuffix = " の構造 - pelscan";
+// A large file's structure window while its pixels are counted (the share
+// done follows), and in the 検査 tab until the findings of its pixels are known.
+inline constexpr std::string_view kCountingPixels = "画素を数えています…";
 inline constexpr std::string_view kTabFields = "フィールド";
 inline constexpr std::string_view kTabLayout = "配置";
 inline constexpr std::string_view kTabPalette = "パレット";

@@ -51,9 +51,9 @@ HexView::HexView(QWidget* parent) : QAbstractScrollArea(parent) {
             [this] { viewport()->update(); });
 }
 
-void HexView::set_data(std::span<const std::uint8_t> bytes, std::vector<StructureRegion> regions,
+void HexView::set_data(FileBytes bytes, std::vector<StructureRegion> regions,
                        std::vector<StructureOverlap> overlaps) {
-    bytes_ = bytes;
+    bytes_ = std::move(bytes);
     regions_ = std::move(regions);
     overlaps_ = std::move(overlaps);
     region_colours_.clear();
@@ -71,7 +71,7 @@ std::int64_t HexView::selection_end() const {
 }
 
 std::int64_t HexView::row_count() const {
-    return (static_cast<std::int64_t>(bytes_.size()) + kBytesPerRow - 1) / kBytesPerRow;
+    return (bytes_.size() + kBytesPerRow - 1) / kBytesPerRow;
 }
 
 int HexView::visible_rows() const {
@@ -83,7 +83,7 @@ std::int64_t HexView::top_row() const {
 }
 
 int HexView::offset_chars() const {
-    return static_cast<int>(row_offset_text(0, static_cast<std::int64_t>(bytes_.size())).size());
+    return static_cast<int>(row_offset_text(0, bytes_.size()).size());
 }
 
 // Hex cells are three characters apart, with one more space after the eighth.
@@ -124,9 +124,11 @@ QColor HexView::byte_colour(std::int64_t offset) const {
 }
 
 QString HexView::row_text(std::int64_t row) const {
-    const std::int64_t size = static_cast<std::int64_t>(bytes_.size());
+    const std::int64_t size = bytes_.size();
     const std::int64_t start = row * kBytesPerRow;
     if (row < 0 || start >= size) return {};
+    // One read a row: a large file's bytes are read as they are shown.
+    const std::span<const std::uint8_t> held = bytes_.read(start, kBytesPerRow);
     std::string hex;
     std::string text;
     for (int c = 0; c < kBytesPerRow; ++c) {
@@ -135,7 +137,12 @@ QString HexView::row_text(std::int64_t row) const {
             hex += "   ";
             continue;
         }
-        const std::uint8_t b = bytes_[static_cast<std::size_t>(start + c)];
+        if (c >= static_cast<int>(held.size())) {
+            hex += "?? ";  // a file that changed: nothing more is read of it
+            text += ' ';
+            continue;
+        }
+        const std::uint8_t b = held[static_cast<std::size_t>(c)];
         append_hex_byte(hex, b);
         hex += ' ';
         text += byte_glyph(b);
@@ -144,7 +151,7 @@ QString HexView::row_text(std::int64_t row) const {
 }
 
 void HexView::paint_row(QPainter& painter, std::int64_t row, int y) const {
-    const std::int64_t size = static_cast<std::int64_t>(bytes_.size());
+    const std::int64_t size = bytes_.size();
     const std::int64_t start = row * kBytesPerRow;
     const std::int64_t sel_start = selection_start();
     const std::int64_t sel_end = selection_end();
@@ -217,9 +224,7 @@ QString HexView::selection_hex() const {
     const std::int64_t start = selection_start();
     const std::int64_t end = selection_end();
     if (end <= start) return {};
-    return to_qstring(hex_bytes_text(
-        bytes_.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)),
-        " "));
+    return to_qstring(hex_bytes_text(bytes_.read(start, end - start), " "));
 }
 
 void HexView::paintEvent(QPaintEvent*) {
@@ -246,7 +251,7 @@ std::int64_t HexView::byte_at(QPoint position) const {
         }
     }
     const std::int64_t offset = row * kBytesPerRow + column;
-    if (column < 0 || position.y() < 0 || offset >= static_cast<std::int64_t>(bytes_.size()))
+    if (column < 0 || position.y() < 0 || offset >= bytes_.size())
         return -1;
     return offset;
 }
@@ -262,7 +267,7 @@ void HexView::ensure_visible(std::int64_t offset) {
 
 void HexView::move_cursor(std::int64_t offset, bool extend) {
     if (bytes_.empty()) return;
-    offset = std::clamp<std::int64_t>(offset, 0, static_cast<std::int64_t>(bytes_.size()) - 1);
+    offset = std::clamp<std::int64_t>(offset, 0, bytes_.size() - 1);
     cursor_ = offset;
     if (!extend) anchor_ = offset;
     bit_mark_ = {};
@@ -273,7 +278,7 @@ void HexView::move_cursor(std::int64_t offset, bool extend) {
 
 void HexView::select_range(std::int64_t start, std::int64_t length) {
     if (bytes_.empty()) return;
-    const std::int64_t last = static_cast<std::int64_t>(bytes_.size()) - 1;
+    const std::int64_t last = bytes_.size() - 1;
     const std::int64_t end =
         std::clamp<std::int64_t>(start + std::max<std::int64_t>(1, length) - 1, 0, last);
     anchor_ = end;
@@ -288,7 +293,7 @@ void HexView::go_to() {
                               to_qstring(messages::kGoToPrompt), QLineEdit::Normal, QString(), &ok);
     if (!ok) return;
     const std::optional<std::int64_t> offset = parse_offset_text(text.toStdString());
-    if (!offset || *offset >= static_cast<std::int64_t>(bytes_.size())) {
+    if (!offset || *offset >= bytes_.size()) {
         QApplication::beep();
         return;
     }
@@ -308,7 +313,7 @@ void HexView::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Up:
             return move_cursor(cursor_ >= kBytesPerRow ? cursor_ - kBytesPerRow : cursor_, extend);
         case Qt::Key_Down:
-            return move_cursor(cursor_ + kBytesPerRow < static_cast<std::int64_t>(bytes_.size())
+            return move_cursor(cursor_ + kBytesPerRow < bytes_.size()
                                    ? cursor_ + kBytesPerRow
                                    : cursor_,
                                extend);
@@ -322,7 +327,7 @@ void HexView::keyPressEvent(QKeyEvent* event) {
             return move_cursor(control ? 0 : row_start, extend);
         case Qt::Key_End:
             return move_cursor(
-                control ? static_cast<std::int64_t>(bytes_.size()) : row_start + kBytesPerRow - 1,
+                control ? bytes_.size() : row_start + kBytesPerRow - 1,
                 extend);
         case Qt::Key_G:
             if (control) return go_to();

@@ -22,9 +22,9 @@ class HexView : public QAbstractScrollArea {
 
     explicit HexView(QWidget* parent = nullptr);
 
-    // The bytes and the regions that colour them; the bytes must outlive the view (or the next
-    // call).
-    void set_data(std::span<const std::uint8_t> bytes, std::vector<StructureRegion> regions,
+    // The bytes and the regions that colour them; bytes in memory must
+    // outlive the view (or the next call).
+    void set_data(FileBytes bytes, std::vector<StructureRegion> regions,
                   std::vector<StructureOverlap> overlaps);
 
     std::int64_t cursor() const { return cursor_; }
@@ -84,7 +84,7 @@ class HexView : public QAbstractScrollArea {
     void paint_row(class QPainter& painter, std::int64_t row, int y) const;
     void paint_bit_mark(class QPainter& painter, const QRect& cell) const;
 
-    std::span<const std::uint8_t> bytes_;
+    FileBytes bytes_;
     std::vector<StructureRegion> regions_;
     std::vector<StructureOverlap> overlaps_;
     std::vector<QColor> region_colours_;

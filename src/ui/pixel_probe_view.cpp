@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "controller/structure_texts.hpp"
+#include "texts/messages.hpp"
 #include "ui/qt_text.hpp"
 
 namespace pelscan::ui {
@@ -52,8 +53,25 @@ PixelProbeView::PixelProbeView(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);  // Enter chooses the pixel under the pointer
 }
 
+namespace {
+
+std::shared_ptr<PictureRows> rows_of(std::shared_ptr<const DecodedImage> image) {
+    if (!image) return nullptr;
+    return std::make_shared<WholePictureRows>(std::move(image));
+}
+
+}  // namespace
+
 void PixelProbeView::set_image(std::shared_ptr<const DecodedImage> image) {
-    image_ = std::move(image);
+    set_rows(rows_of(std::move(image)));
+}
+
+void PixelProbeView::replace_image(std::shared_ptr<const DecodedImage> image) {
+    replace_rows(rows_of(std::move(image)));
+}
+
+void PixelProbeView::set_rows(std::shared_ptr<PictureRows> rows) {
+    rows_ = std::move(rows);
     highlight_ = -1;
     marked_.clear();
     following_size_ = true;
@@ -61,8 +79,8 @@ void PixelProbeView::set_image(std::shared_ptr<const DecodedImage> image) {
     update();
 }
 
-void PixelProbeView::replace_image(std::shared_ptr<const DecodedImage> image) {
-    image_ = std::move(image);
+void PixelProbeView::replace_rows(std::shared_ptr<PictureRows> rows) {
+    rows_ = std::move(rows);
     update();
 }
 
@@ -77,8 +95,9 @@ void PixelProbeView::set_show_differences(bool show) {
 }
 
 bool PixelProbeView::mask_fits() const {
-    return mask_ && image_ && image_->decoded && mask_->width == image_->width &&
-           mask_->height == image_->height;
+    const DecodedImage* image = picture();
+    return mask_ && image != nullptr && image->decoded && mask_->width == image->width &&
+           mask_->height == image->height;
 }
 
 void PixelProbeView::mark_differences(QImage& target,
@@ -108,15 +127,17 @@ void PixelProbeView::set_highlight(int index) {
 }
 
 void PixelProbeView::fit() {
-    if (!image_ || image_->width <= 0 || image_->height <= 0 || width() <= 0 || height() <= 0) {
+    const DecodedImage* image = picture();
+    if (image == nullptr || image->width <= 0 || image->height <= 0 || width() <= 0 ||
+        height() <= 0) {
         return;
     }
-    const double zx = static_cast<double>(width()) / static_cast<double>(image_->width);
-    const double zy = static_cast<double>(height()) / static_cast<double>(image_->height);
+    const double zx = static_cast<double>(width()) / static_cast<double>(image->width);
+    const double zy = static_cast<double>(height()) / static_cast<double>(image->height);
     zoom_ = std::clamp(std::min(zx, zy), kMinZoom, kMaxZoom);
     if (zoom_ > 1.0) zoom_ = std::floor(zoom_);  // whole squares when enlarged
-    origin_ = QPointF((width() - zoom_ * static_cast<double>(image_->width)) / 2,
-                      (height() - zoom_ * static_cast<double>(image_->height)) / 2);
+    origin_ = QPointF((width() - zoom_ * static_cast<double>(image->width)) / 2,
+                      (height() - zoom_ * static_cast<double>(image->height)) / 2);
 }
 
 void PixelProbeView::set_zoom(double zoom, QPointF anchor) {
@@ -130,11 +151,12 @@ void PixelProbeView::set_zoom(double zoom, QPointF anchor) {
 }
 
 QPoint PixelProbeView::pixel_at(QPointF position) const {
-    if (!image_) return {-1, -1};
+    const DecodedImage* image = picture();
+    if (image == nullptr) return {-1, -1};
     const double px = std::floor((position.x() - origin_.x()) / zoom_);
     const double py = std::floor((position.y() - origin_.y()) / zoom_);
-    if (px < 0 || py < 0 || px >= static_cast<double>(image_->width) ||
-        py >= static_cast<double>(image_->height)) {
+    if (px < 0 || py < 0 || px >= static_cast<double>(image->width) ||
+        py >= static_cast<double>(image->height)) {
         return {-1, -1};
     }
     return {static_cast<int>(px), static_cast<int>(py)};
@@ -144,11 +166,13 @@ void PixelProbeView::render_visible(QImage& target) const {
     const int w = target.width();
     const int h = target.height();
     const QRgb outside = palette().window().color().rgb();
-    if (!image_ || !image_->decoded || image_->pixel_count() == 0) {
+    const DecodedImage* shown = picture();
+    if (shown == nullptr || !shown->decoded || shown->pixel_count() == 0) {
         target.fill(outside);
         return;
     }
-    const DecodedImage& image = *image_;
+    const DecodedImage& image = *shown;
+    PictureRows& rows = *rows_;
     // The picture column of every target column, once per frame.
     std::vector<std::int64_t> column(static_cast<std::size_t>(w));
     for (int x = 0; x < w; ++x) {
@@ -159,8 +183,9 @@ void PixelProbeView::render_visible(QImage& target) const {
     // Indexed pictures: the screen colour of every index, once per frame, dimmed
     // but for the highlighted index (the table's colours are opaque).
     std::array<QRgb, 256> colours{};
-    const bool highlight = highlight_ >= 0 && image.indexed();
-    if (image.indexed()) {
+    const bool indexed = rows.indexed();
+    const bool highlight = highlight_ >= 0 && indexed;
+    if (indexed) {
         for (std::size_t i = 0; i < colours.size(); ++i) {
             std::uint8_t c[4];
             std::memcpy(c, &image.palette[i], 4);
@@ -175,20 +200,21 @@ void PixelProbeView::render_visible(QImage& target) const {
             std::fill(line, line + w, outside);
             continue;
         }
-        const std::size_t row_start = image.pixel_index(0, static_cast<std::int64_t>(py));
+        // Rows read from a file are read once, while they are kept.
+        const PictureRow row = rows.row(static_cast<std::int64_t>(py));
         for (int x = 0; x < w; ++x) {
             const std::int64_t px = column[static_cast<std::size_t>(x)];
-            if (px < 0) {
+            if (px < 0 || row.empty()) {
                 line[x] = outside;
                 continue;
             }
-            const std::size_t i = row_start + static_cast<std::size_t>(px);
-            if (!image.defined(i)) {
+            const auto i = static_cast<std::size_t>(px);
+            if (!row.defined(px)) {
                 line[x] = highlight ? dimmed(checker(x, y)) : checker(x, y);
-            } else if (image.indexed()) {
-                line[x] = colours[image.indices[i]];
+            } else if (indexed) {
+                line[x] = colours[row.indices[i]];
             } else {
-                line[x] = over(&image.rgba[4 * i], checker(x, y));
+                line[x] = over(&row.rgba[4 * i], checker(x, y));
             }
         }
     }
@@ -206,8 +232,12 @@ void PixelProbeView::paintEvent(QPaintEvent*) {
                            QSizeF(r.width(), r.height()) * zoom_);
         painter.drawRect(shown.adjusted(-1, -1, 1, 1));
     }
-    if (image_ && !image_->decoded) {
-        painter.drawText(rect(), Qt::AlignCenter, to_qstring(decode_outcome_text(*image_)));
+    if (const DecodedImage* image = picture(); image != nullptr && !image->decoded) {
+        painter.drawText(rect(), Qt::AlignCenter, to_qstring(decode_outcome_text(*image)));
+    } else if (rows_ && rows_->file_changed()) {
+        painter.setPen(palette().windowText().color());
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap,
+                         to_qstring(messages::kFileChanged));
     }
 }
 
@@ -273,11 +303,11 @@ void PixelProbeView::keyPressEvent(QKeyEvent* event) {
 void PixelProbeView::report_probe(QPointF position) {
     last_pointer_ = position;
     const QPoint p = pixel_at(position);
-    if (p.x() < 0 || !image_) {
+    if (p.x() < 0 || !rows_) {
         emit probe_changed(QString());
         return;
     }
-    emit probe_changed(to_qstring(pixel_probe_text(*image_, p.x(), p.y())));
+    emit probe_changed(to_qstring(pixel_probe_text(*rows_, p.x(), p.y())));
 }
 
 }  // namespace pelscan::ui

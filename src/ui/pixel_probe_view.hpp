@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bitmap/bmp_decoder.hpp"
+#include "bitmap/picture_rows.hpp"
 #include "controller/file_diff_result.hpp"
 
 namespace pelscan::ui {
@@ -21,9 +22,15 @@ class PixelProbeView : public QWidget {
     explicit PixelProbeView(QWidget* parent = nullptr);
 
     void set_image(std::shared_ptr<const DecodedImage> image);
+    // A picture read a row at a time (a large file's, read as it is shown):
+    // only the rows a frame shows are asked for.
+    void set_rows(std::shared_ptr<PictureRows> rows);
     // The same picture drawn another way (its alpha taken otherwise): the
     // view, its zoom and its marks stay.
     void replace_image(std::shared_ptr<const DecodedImage> image);
+    void replace_rows(std::shared_ptr<PictureRows> rows);
+    // The rows shown; null without a picture.
+    PictureRows* rows() const { return rows_.get(); }
     // Dims every pixel whose palette index is not `index`; -1 shows them all.
     void set_highlight(int index);
     int highlight() const { return highlight_; }
@@ -71,7 +78,9 @@ class PixelProbeView : public QWidget {
     // Paints the differing pixels of the visible part red and dims the others.
     void mark_differences(QImage& target, const std::vector<std::int64_t>& column) const;
 
-    std::shared_ptr<const DecodedImage> image_;
+    const DecodedImage* picture() const { return rows_ ? &rows_->picture() : nullptr; }
+
+    std::shared_ptr<PictureRows> rows_;
     int highlight_ = -1;
     std::shared_ptr<const DifferenceMask> mask_;
     bool show_differences_ = false;

@@ -23,6 +23,7 @@
 #include "bitmap/hex_text.hpp"
 #include "bitmap/text_format.hpp"
 #include "controller/byte_view_texts.hpp"
+#include "controller/structure_counting.hpp"
 #include "controller/structure_texts.hpp"
 #include "texts/messages.hpp"
 #include "ui/alpha_choice.hpp"
@@ -133,9 +134,13 @@ StructureWindow::StructureWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
          std::initializer_list<QWidget*>{fields_, regions_, findings_, hex_, pixels_, palette_}) {
         view->installEventFilter(this);
     }
+    counting_line_ = new StatusLine;
+    counting_line_->setObjectName(QStringLiteral("counting_line"));
+    counting_line_->hide();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(tabs_);
+    layout->addWidget(counting_line_);
     resize(760, 520);
 }
 
@@ -214,11 +219,11 @@ QWidget* StructureWindow::build_pixels_tab() {
     colour_managed_->setEnabled(false);
     layout->addWidget(colour_managed_);
     connect(colour_managed_, &QCheckBox::toggled, this,
-            [this] { pixels_->replace_image(shown_picture(model_)); });
+            [this] { pixels_->replace_rows(shown_picture(model_)); });
     alpha_ = new AlphaChoice;
     layout->addWidget(alpha_);
     connect(alpha_, &AlphaChoice::mode_changed, this,
-            [this] { pixels_->replace_image(shown_picture(model_)); });
+            [this] { pixels_->replace_rows(shown_picture(model_)); });
     connect(pixels_, &PixelProbeView::probe_changed, probe_, &StatusLine::set_status);
     connect(differences_, &QCheckBox::toggled, pixels_, &PixelProbeView::set_show_differences);
     return page;
@@ -325,13 +330,16 @@ void StructureWindow::link_tabs() {
 }
 
 void StructureWindow::show_bytes(std::int64_t start, std::int64_t length) {
-    if (start < 0 || start >= static_cast<std::int64_t>(model_.bytes.size())) return;
+    if (start < 0 || start >= model_.bytes.size()) return;
     hex_->select_range(start, length);
 }
 
 const PixelByteMap* StructureWindow::pixel_map() {
     if (!pixel_map_made_ && model_.image && model_.image->decoded) {
         pixel_map_ = std::make_unique<PixelByteMap>(*model_.image);
+    } else if (!pixel_map_made_ && model_.file_picture) {
+        // Plain rows: the map is arithmetic on the headers.
+        pixel_map_ = std::make_unique<PixelByteMap>(model_.file_picture->picture());
     }
     pixel_map_made_ = true;
     return pixel_map_.get();
@@ -344,7 +352,7 @@ void StructureWindow::byte_cursor_moved(std::int64_t offset) {
     const bool in_pixels =
         region >= 0 && model_.regions[static_cast<std::size_t>(region)].kind == RegionKind::pixels;
     const PixelByteMap* map = in_pixels ? pixel_map() : nullptr;
-    byte_data_->set_status(to_qstring(byte_data_text(model_, map, offset)));
+    byte_data_->set_status(to_qstring(byte_data_text(model_, map, decoded_rows_.get(), offset)));
     std::vector<QRect> marked;
     for (const PixelRun& run : pixels_of_cursor(map, offset)) {
         marked.emplace_back(static_cast<int>(run.x), static_cast<int>(run.y),
@@ -365,15 +373,21 @@ void StructureWindow::byte_activated(std::int64_t offset) {
 }
 
 void StructureWindow::pixel_chosen(int x, int y) {
-    if (!model_.image) return;
     // The whole of what made the pixel: its bytes, a run-length code's count and value.
-    const PixelOrigin origin = pixel_source(*model_.image, model_.bytes, x, y);
+    PixelOrigin origin;
+    if (model_.image) {
+        origin = pixel_source(*model_.image, model_.bytes.in_memory(), x, y);
+    } else if (model_.file_picture) {
+        origin = pixel_origin(model_.file_picture->picture(), x, y);
+    }
     if (origin.offset < 0) return;
     show_bytes(origin.offset, origin.length);
     if (const std::string bits = pixel_bits_text(origin); !bits.empty()) {
         // The pixel is part of its byte: say which bits, and mark them.
         hex_->set_bit_mark({origin.offset, origin.bit, origin.bits});
-        const std::uint8_t byte = model_.bytes[static_cast<std::size_t>(origin.offset)];
+        const std::span<const std::uint8_t> read = model_.bytes.read(origin.offset, 1);
+        if (read.empty()) return;
+        const std::uint8_t byte = read[0];
         byte_status_->set_status(byte_status_->text() + QStringLiteral("  ") +
                                  to_qstring(bits + " (" + byte_bits_text(byte, origin) + ")"));
     }
@@ -381,14 +395,20 @@ void StructureWindow::pixel_chosen(int x, int y) {
 
 // The picture as the 画素 tab's choices draw it: through the file's colour
 // space when 色管理 is on, then with alpha taken as アルファ says.
-std::shared_ptr<const DecodedImage> StructureWindow::shown_picture(
-    const StructureModel& model) const {
+std::shared_ptr<PictureRows> StructureWindow::shown_picture(const StructureModel& model) const {
+    if (model.file_picture) {
+        return model.file_picture->drawn_as(alpha_->mode(), colour_managed_->isChecked());
+    }
     const bool managed = colour_managed_->isChecked() && model.colour_managed_image;
-    return picture_with_alpha(managed ? model.colour_managed_image : model.image, model.bytes,
-                              alpha_->mode());
+    std::shared_ptr<const DecodedImage> image = picture_with_alpha(
+        managed ? model.colour_managed_image : model.image, model.bytes.in_memory(),
+        alpha_->mode());
+    if (!image) return nullptr;
+    return std::make_shared<WholePictureRows>(std::move(image));
 }
 
 void StructureWindow::show_model(const StructureModel& model) {
+    stop_counting();
     setWindowTitle(to_qstring(structure_window_title(model.file_name)));
     fill_fields(model);
     fill_regions(model);
@@ -397,18 +417,100 @@ void StructureWindow::show_model(const StructureModel& model) {
                                ? QString()
                                : qs(messages::kMostUsedColours));
     palette_note_->setVisible(!palette_note_->text().isEmpty());
-    colour_managed_->setEnabled(model.colour_managed_image != nullptr);
-    pixels_->set_image(shown_picture(model));
+    colour_managed_->setEnabled(model.colour_managed_image != nullptr ||
+                                (model.file_picture && model.file_picture->colour_managed_available()));
+    pixels_->set_rows(shown_picture(model));
     set_difference_mask(nullptr);
     probe_->set_status(QString());
     model_ = model;
     pixel_map_.reset();
     pixel_map_made_ = false;
+    // The pixels the バイト tab names, as decoded (whatever the 画素 tab's choices).
+    if (model.file_picture) {
+        decoded_rows_ = model.file_picture->drawn_as(AlphaMode::automatic, false);
+    } else if (model.image) {
+        decoded_rows_ = std::make_shared<WholePictureRows>(model.image);
+    } else {
+        decoded_rows_.reset();
+    }
     bytes_legend_->set_map(model.regions, model.overlaps, model.file_size);
     hex_->set_data(model.bytes, model.regions, model.overlaps);
     byte_data_->set_status(QString());
     byte_status_->set_status(QString());
     fill_findings(model);
+    counting_line_->hide();
+    if (model.counting) start_counting(model.counting);
+}
+
+void StructureWindow::start_counting(const std::shared_ptr<StructureCounting>& counting) {
+    if (const std::shared_ptr<const StructureModel> done = counting->result()) {
+        return show_counts(*done);
+    }
+    counting_line_->set_status(qs(messages::kCountingPixels));
+    counting_line_->show();
+    stop_ = false;
+    const int generation = ++generation_;
+    counter_ = std::thread([this, counting, generation] {
+        const std::shared_ptr<const StructureModel> done =
+            counting->run([this, generation](double share) {
+                if (stop_) return false;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, generation, share] {
+                        if (generation != generation_) return;
+                        counting_line_->set_status(
+                            qs(messages::kCountingPixels) + QStringLiteral(" %1%").arg(
+                                                                static_cast<int>(share * 100)));
+                    },
+                    Qt::QueuedConnection);
+                return true;
+            });
+        const bool changed = counting->file_changed();
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, done, changed] {
+                if (generation != generation_) return;
+                if (done) {
+                    show_counts(*done);
+                } else if (changed) {
+                    counting_line_->set_status(qs(messages::kFileChanged));
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void StructureWindow::stop_counting() {
+    ++generation_;  // whatever the pass still posts is of no window
+    stop_ = true;
+    if (counter_.joinable()) counter_.join();
+}
+
+void StructureWindow::show_counts(const StructureModel& counted) {
+    // The field in view stays chosen; the bytes stay selected.
+    const QTreeWidgetItem* current = fields_->currentItem();
+    const std::int64_t start = current != nullptr ? span_start(current) : -1;
+    const std::int64_t length = current != nullptr ? span_length(current) : 0;
+    const bool group = current != nullptr && current->parent() == nullptr;
+    {
+        const QSignalBlocker quiet(fields_);
+        fill_fields(counted);
+        QTreeWidgetItem* again = nullptr;
+        if (start >= 0) again = group ? group_item(start, start + length) : field_item(start);
+        if (again != nullptr) fields_->setCurrentItem(again);
+    }
+    palette_->set_swatches(counted.swatches, counted.swatches_from_table);
+    palette_note_->setText(counted.swatches_from_table || counted.swatches.empty()
+                               ? QString()
+                               : qs(messages::kMostUsedColours));
+    palette_note_->setVisible(!palette_note_->text().isEmpty());
+    fill_findings(counted);
+    const FileBytes bytes = model_.bytes;
+    const std::shared_ptr<const FilePictureRows> picture = model_.file_picture;
+    model_ = counted;
+    model_.bytes = bytes;
+    model_.file_picture = picture;
+    counting_line_->hide();
 }
 
 void StructureWindow::fill_fields(const StructureModel& model) {
@@ -605,8 +707,16 @@ bool StructureWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+StructureWindow::~StructureWindow() {
+    stop_counting();
+}
+
 void StructureWindow::closeEvent(QCloseEvent* event) {
-    pixels_->set_image(nullptr);
+    // Closing stops the count; showing the window again starts it again.
+    stop_counting();
+    counting_line_->hide();
+    decoded_rows_.reset();
+    pixels_->set_rows(nullptr);
     // Nor the bytes: the controller may let go of them once this window is closed.
     hex_->set_data({}, {}, {});
     model_ = StructureModel{};

@@ -2,7 +2,9 @@
 
 #include <QWidget>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include "controller/file_diff_result.hpp"
 
 #include "bitmap/pixel_byte_map.hpp"
@@ -34,6 +36,7 @@ class StructureWindow : public QWidget {
     Q_OBJECT
   public:
     explicit StructureWindow(QWidget* parent = nullptr);
+    ~StructureWindow() override;
 
     void show_model(const StructureModel& model);
 
@@ -56,6 +59,8 @@ class StructureWindow : public QWidget {
     StatusLine* byte_status_line() const { return byte_status_; }
     QTreeWidget* finding_list() const { return findings_; }
     QLabel* check_summary_line() const { return check_summary_; }
+    // A large file's count of its pixels while it runs; hidden otherwise.
+    StatusLine* counting_line() const { return counting_line_; }
     // What Ctrl+C puts on the clipboard from the tab in front: the chosen
     // field or finding as a line of text, the selected bytes as hex.
     QString copy_text() const;
@@ -71,7 +76,12 @@ class StructureWindow : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    std::shared_ptr<const DecodedImage> shown_picture(const StructureModel& model) const;
+    std::shared_ptr<PictureRows> shown_picture(const StructureModel& model) const;
+    // A large file's counts and findings, made off this thread; stopped when
+    // the window closes or shows another model.
+    void start_counting(const std::shared_ptr<StructureCounting>& counting);
+    void stop_counting();
+    void show_counts(const StructureModel& counted);
     QWidget* build_fields_tab();
     QWidget* build_layout_tab();
     QWidget* build_palette_tab();
@@ -119,6 +129,12 @@ class StructureWindow : public QWidget {
     QTreeWidget* findings_ = nullptr;
     QLabel* check_summary_ = nullptr;
     StructureModel model_;
+    StatusLine* counting_line_ = nullptr;
+    std::thread counter_;
+    std::atomic<bool> stop_{false};
+    int generation_ = 0;  // of the count whose reports are shown
+    // The picture's pixels as decoded, for the バイト tab's data line.
+    std::shared_ptr<PictureRows> decoded_rows_;
     // Made when the cursor first asks which pixels a byte holds.
     std::unique_ptr<PixelByteMap> pixel_map_;
     bool pixel_map_made_ = false;
