@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -22,8 +23,10 @@
 #include <string>
 #include <vector>
 
+#include "ui/hex_view.hpp"
 #include "ui/main_window.hpp"
 #include "ui/pixel_probe_view.hpp"
+#include "ui/status_line.hpp"
 #include "ui/structure_window.hpp"
 #include "window_bench_support.hpp"
 
@@ -61,19 +64,54 @@ int memory_figures(const char* picture, const char* small) {
     window.findChild<QAction*>(QStringLiteral("mnu_file_open"))->trigger();
     window.findChild<QAction*>(QStringLiteral("mnu_chk_struct"))->trigger();
     if (window.structure_window() == nullptr) return 1;
-    window.structure_window()->tabs()->setCurrentIndex(3);
-    window.structure_window()->repaint();
+    pelscan::ui::StructureWindow* structure = window.structure_window();
+    structure->tabs()->setCurrentIndex(3);
+    structure->repaint();
+    QApplication::processEvents();
+    const double painted_peak = status_mib("VmHWM");
+    // A large file's counts come from a pass off the window's thread.
+    const auto counting = std::chrono::steady_clock::now();
+    while (structure->counting_line()->isVisible()) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    const double counted_ms = ms_since(counting);
+    // Browsing: 画素 at every zoom across the picture, バイト from start to end.
+    pelscan::ui::PixelProbeView* view = structure->pixel_view();
+    QImage frame(view->size(), QImage::Format_RGB32);
+    for (const double zoom : {0.02, 0.1, 1.0, 8.0, 64.0}) {
+        view->set_zoom(zoom, QPointF(view->width() / 2.0, view->height() / 2.0));
+        for (int step = 0; step < 8; ++step) {
+            view->render_visible(frame);
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent move(QEvent::MouseMove, QPointF(10 + view->width() / 2.0, 10),
+                             QPointF(10 + view->width() / 2.0, 10), Qt::LeftButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(view, &press);
+            QApplication::sendEvent(view, &move);
+        }
+    }
+    structure->tabs()->setCurrentIndex(4);
+    pelscan::ui::HexView* hex = structure->hex_view();
+    for (int step = 0; step <= 16; ++step) {
+        hex->select_range(std::int64_t{step} * (std::int64_t{1} << 26), 1);
+        hex->repaint();
+    }
     QApplication::processEvents();
     const double open_rss = status_mib("VmRSS");
     const double peak = status_mib("VmHWM");
+    std::printf(
+        "counts and findings %.0f ms after the first paint; peak at the first paint %.1f MiB\n",
+        counted_ms, painted_peak - at_start);
     window.structure_window()->close();
     chooser->set_path(QString::fromLocal8Bit(small));
     window.findChild<QAction*>(QStringLiteral("mnu_file_open"))->trigger();
     QApplication::processEvents();
     const double after = status_mib("VmRSS");
     std::printf(
-        "memory above the start (%.1f MiB): peak %.1f MiB, with the structure window "
-        "open %.1f MiB, after closing it and opening a small picture %.1f MiB\n",
+        "memory above the start (%.1f MiB): peak %.1f MiB while counting and browsing 画素 "
+        "and バイト, with the structure window open %.1f MiB, after closing it and opening a "
+        "small picture %.1f MiB\n",
         at_start, peak - at_start, open_rss - at_start, after - at_start);
     return 0;
 }

@@ -12,7 +12,8 @@ std::span<const std::uint8_t> SpanSource::read(std::int64_t offset, std::int64_t
 }
 
 FileSource::FileSource(const std::string& path, std::int64_t window)
-    : file_(std::make_shared<const ReadOnlyFile>(path)), window_(std::max<std::int64_t>(window, 1)) {}
+    : file_(std::make_shared<const ReadOnlyFile>(path)),
+      window_(std::max<std::int64_t>(window, 1)) {}
 
 FileSource::FileSource(std::shared_ptr<const ReadOnlyFile> file, std::int64_t window)
     : file_(std::move(file)), window_(std::max<std::int64_t>(window, 1)) {}

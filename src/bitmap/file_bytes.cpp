@@ -34,8 +34,7 @@ struct FileBytes::Pages {
     }
 };
 
-FileBytes::FileBytes(std::shared_ptr<const ReadOnlyFile> file)
-    : pages_(std::make_shared<Pages>()) {
+FileBytes::FileBytes(std::shared_ptr<const ReadOnlyFile> file) : pages_(std::make_shared<Pages>()) {
     pages_->file = std::move(file);
 }
 
@@ -73,8 +72,8 @@ std::span<const std::uint8_t> FileBytes::read(std::int64_t offset, std::int64_t 
         if (page == nullptr) break;
         const std::int64_t page_start = number * kPage;
         const std::int64_t from = std::max(offset, page_start) - page_start;
-        const std::int64_t to =
-            std::min<std::int64_t>(offset + n - page_start, static_cast<std::int64_t>(page->size()));
+        const std::int64_t to = std::min<std::int64_t>(offset + n - page_start,
+                                                       static_cast<std::int64_t>(page->size()));
         if (to <= from) break;
         joined.insert(joined.end(), page->begin() + from, page->begin() + to);
         if (to < static_cast<std::int64_t>(page->size()) && number < last) break;

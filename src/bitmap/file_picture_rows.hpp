@@ -43,8 +43,7 @@ class FilePictureRows final : public PictureRows {
 
   private:
     FilePictureRows(std::shared_ptr<const ReadOnlyFile> file,
-                    std::shared_ptr<const SrgbConversion> conversion, AlphaMode mode,
-                    bool managed);
+                    std::shared_ptr<const SrgbConversion> conversion, AlphaMode mode, bool managed);
     void keep(std::int64_t y, const DecodedRow& decoded);
 
     std::shared_ptr<const ReadOnlyFile> file_;

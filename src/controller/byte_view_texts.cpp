@@ -126,8 +126,8 @@ std::string byte_data_text(const StructureModel& model, const PixelByteMap* map,
     return byte_data_text(model, map, &rows, offset);
 }
 
-std::string byte_data_text(const StructureModel& model, const PixelByteMap* map,
-                           PictureRows* rows, std::int64_t offset) {
+std::string byte_data_text(const StructureModel& model, const PixelByteMap* map, PictureRows* rows,
+                           std::int64_t offset) {
     if (offset < 0 || offset >= model.bytes.size()) return {};
     // The byte and the three after it, as far as the file goes.
     const std::span<const std::uint8_t> bytes = model.bytes.read(offset, 4);

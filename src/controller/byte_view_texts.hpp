@@ -42,8 +42,8 @@ std::string byte_data_text(const StructureModel& model, const PixelByteMap* map,
                            std::int64_t offset);
 // The same with the pixels' values read from `rows` (the map's picture as it
 // is shown, its rows read from the file for a large one; may be null).
-std::string byte_data_text(const StructureModel& model, const PixelByteMap* map,
-                           PictureRows* rows, std::int64_t offset);
+std::string byte_data_text(const StructureModel& model, const PixelByteMap* map, PictureRows* rows,
+                           std::int64_t offset);
 
 // The pixels of a byte, for marking them in the 画素 tab; empty without a map.
 std::vector<PixelRun> pixels_of_cursor(const PixelByteMap* map, std::int64_t offset);

@@ -16,9 +16,9 @@ void ViewerController::convert_to_grey() {
         // file, and goes on doing so if the working copy cannot be written):
         // then they turn grey themselves instead of a copy of them. The
         // structure window's bytes are never taken.
-        const bool shown_by_structure =
-            preview_is_opened_file_ && structure_ && !structure_->bytes_owner &&
-        !structure_->bytes.in_memory().empty();
+        const bool shown_by_structure = preview_is_opened_file_ && structure_ &&
+                                        !structure_->bytes_owner &&
+                                        !structure_->bytes.in_memory().empty();
         const bool in_place =
             (working_copies_ == WorkingCopies::in_memory || read_now) && !shown_by_structure;
         PreviewPicture grey{

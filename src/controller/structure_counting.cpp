@@ -27,16 +27,15 @@ StructureModel build_file_structure_model(std::shared_ptr<const ReadOnlyFile> fi
     analysis.byte_map = map_bytes(bytes, layout);
     const bool findings_now = !pixels_can_hold_fault(layout);
     if (findings_now) analysis.check = check_bmp(bytes);
-    StructureModel model = build_structure_model(bytes, analysis, file_name);
+    StructureModel model = build_structure_model(bytes, analysis, std::move(file_name));
     if (!findings_now) model.check_summary = std::string(messages::kCountingPixels);
     model.bytes = FileBytes(file);
     model.file_picture = std::move(picture);
-    model.counting = std::make_shared<StructureCounting>(file, model);
+    model.counting = std::make_shared<StructureCounting>(std::move(file), model);
     return model;
 }
 
-StructureCounting::StructureCounting(std::shared_ptr<const ReadOnlyFile> file,
-                                     StructureModel first)
+StructureCounting::StructureCounting(std::shared_ptr<const ReadOnlyFile> file, StructureModel first)
     : file_(std::move(file)), first_(std::move(first)) {}
 
 std::shared_ptr<const StructureModel> StructureCounting::run(
@@ -49,7 +48,8 @@ std::shared_ptr<const StructureModel> StructureCounting::run(
     DecodeReport report;
     try {
         report = decode_bmp_rows(
-            source, [&](const DecodeReport& start) { height = std::max<std::int64_t>(1, start.height); },
+            source,
+            [&](const DecodeReport& start) { height = std::max<std::int64_t>(1, start.height); },
             [&](const DecodedRow& row) {
                 counter.take(row);
                 if (++rows % kRowsBetweenReports == 0 &&
@@ -72,8 +72,8 @@ std::shared_ptr<const StructureModel> StructureCounting::run(
         changed_ = true;
         return nullptr;
     }
-    auto model = std::make_shared<StructureModel>(
-        build_structure_model(bytes, analysis, first_.file_name));
+    auto model =
+        std::make_shared<StructureModel>(build_structure_model(bytes, analysis, first_.file_name));
     model->bytes = first_.bytes;
     model->file_picture = first_.file_picture;
     progress(1.0);

@@ -154,7 +154,7 @@ StructureModel build_structure_model(std::span<const std::uint8_t> bytes,
     add_header_groups(model, bytes, layout, analysis.check);
     // The alpha census counts the pixels: from the decoded picture, or from
     // the pass that counted a large file's.
-    const AlphaCensus* census = analysis.image                     ? &analysis.image->alpha
+    const AlphaCensus* census = analysis.image                       ? &analysis.image->alpha
                                 : analysis.statistics.report.decoded ? &stats.report.alpha
                                                                      : nullptr;
     if (census != nullptr) {

@@ -83,8 +83,7 @@ void ViewerController::keep_shown_bytes() {
     // The structure window shows the bytes Open read; they outlive the
     // preview that held them for as long as its model does.
     if (preview_is_opened_file_ && structure_ && !structure_->bytes_owner &&
-        !structure_->bytes.in_memory().empty() &&
-        !preview_.bytes.empty()) {
+        !structure_->bytes.in_memory().empty() && !preview_.bytes.empty()) {
         shown_bytes_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(preview_.bytes));
     }
 }

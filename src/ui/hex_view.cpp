@@ -251,8 +251,7 @@ std::int64_t HexView::byte_at(QPoint position) const {
         }
     }
     const std::int64_t offset = row * kBytesPerRow + column;
-    if (column < 0 || position.y() < 0 || offset >= bytes_.size())
-        return -1;
+    if (column < 0 || position.y() < 0 || offset >= bytes_.size()) return -1;
     return offset;
 }
 
@@ -313,10 +312,8 @@ void HexView::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Up:
             return move_cursor(cursor_ >= kBytesPerRow ? cursor_ - kBytesPerRow : cursor_, extend);
         case Qt::Key_Down:
-            return move_cursor(cursor_ + kBytesPerRow < bytes_.size()
-                                   ? cursor_ + kBytesPerRow
-                                   : cursor_,
-                               extend);
+            return move_cursor(
+                cursor_ + kBytesPerRow < bytes_.size() ? cursor_ + kBytesPerRow : cursor_, extend);
         case Qt::Key_PageUp:
             verticalScrollBar()->setValue(verticalScrollBar()->value() - visible_rows());
             return move_cursor(cursor_ - page, extend);
@@ -326,9 +323,7 @@ void HexView::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Home:
             return move_cursor(control ? 0 : row_start, extend);
         case Qt::Key_End:
-            return move_cursor(
-                control ? bytes_.size() : row_start + kBytesPerRow - 1,
-                extend);
+            return move_cursor(control ? bytes_.size() : row_start + kBytesPerRow - 1, extend);
         case Qt::Key_G:
             if (control) return go_to();
             break;

@@ -19,7 +19,9 @@ namespace pelscan::ui {
 
 namespace {
 
-constexpr double kMinZoom = 1.0 / 64;
+// Small enough that the largest pictures fit whole: a frame samples the
+// pixels it shows, whatever the zoom.
+constexpr double kMinZoom = 1.0 / 4096;
 constexpr double kMaxZoom = 64.0;
 constexpr double kWheelStep = 1.25;
 constexpr int kCheckerCell = 8;

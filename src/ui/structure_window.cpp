@@ -400,9 +400,9 @@ std::shared_ptr<PictureRows> StructureWindow::shown_picture(const StructureModel
         return model.file_picture->drawn_as(alpha_->mode(), colour_managed_->isChecked());
     }
     const bool managed = colour_managed_->isChecked() && model.colour_managed_image;
-    std::shared_ptr<const DecodedImage> image = picture_with_alpha(
-        managed ? model.colour_managed_image : model.image, model.bytes.in_memory(),
-        alpha_->mode());
+    std::shared_ptr<const DecodedImage> image =
+        picture_with_alpha(managed ? model.colour_managed_image : model.image,
+                           model.bytes.in_memory(), alpha_->mode());
     if (!image) return nullptr;
     return std::make_shared<WholePictureRows>(std::move(image));
 }
@@ -417,8 +417,9 @@ void StructureWindow::show_model(const StructureModel& model) {
                                ? QString()
                                : qs(messages::kMostUsedColours));
     palette_note_->setVisible(!palette_note_->text().isEmpty());
-    colour_managed_->setEnabled(model.colour_managed_image != nullptr ||
-                                (model.file_picture && model.file_picture->colour_managed_available()));
+    colour_managed_->setEnabled(
+        model.colour_managed_image != nullptr ||
+        (model.file_picture && model.file_picture->colour_managed_available()));
     pixels_->set_rows(shown_picture(model));
     set_difference_mask(nullptr);
     probe_->set_status(QString());
@@ -459,8 +460,8 @@ void StructureWindow::start_counting(const std::shared_ptr<StructureCounting>& c
                     [this, generation, share] {
                         if (generation != generation_) return;
                         counting_line_->set_status(
-                            qs(messages::kCountingPixels) + QStringLiteral(" %1%").arg(
-                                                                static_cast<int>(share * 100)));
+                            qs(messages::kCountingPixels) +
+                            QStringLiteral(" %1%").arg(static_cast<int>(share * 100)));
                     },
                     Qt::QueuedConnection);
                 return true;

@@ -21,8 +21,7 @@ using testing::Bytes;
 
 std::vector<std::filesystem::path> suite_files() {
     std::vector<std::filesystem::path> files;
-    for (const auto& entry :
-         std::filesystem::recursive_directory_iterator(PELSCAN_BMPSUITE_DIR)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(PELSCAN_BMPSUITE_DIR)) {
         if (entry.path().extension() == ".bmp") files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
@@ -79,9 +78,9 @@ TEST(FilePictureRows, EveryRowOfEverySuitePictureOfPlainRowsIsTheWholeDecodes) {
         }
     }
     // Each form of plain rows is among them; run-length pictures are not.
-    for (const char* name : {"g/pal1.bmp", "g/pal4.bmp", "g/pal8.bmp", "g/pal8topdown.bmp",
-                             "g/rgb16.bmp", "g/rgb24.bmp", "g/rgb32bf.bmp", "q/rgba32.bmp",
-                             "q/pal2.bmp", "q/rgb32h52.bmp"}) {
+    for (const char* name :
+         {"g/pal1.bmp", "g/pal4.bmp", "g/pal8.bmp", "g/pal8topdown.bmp", "g/rgb16.bmp",
+          "g/rgb24.bmp", "g/rgb32bf.bmp", "q/rgba32.bmp", "q/pal2.bmp", "q/rgb32h52.bmp"}) {
         EXPECT_TRUE(read_as_shown.count(name)) << name;
     }
     for (const char* name : {"g/pal8rle.bmp", "g/pal4rle.bmp", "b/shortfile.bmp", "q/rgb24jpeg.bmp",
@@ -131,7 +130,8 @@ TEST(FileBytes, ReadsOfTheFileEqualItsBytesAcrossPages) {
     const testing::TempFolder folder;
     const std::string path = folder.file("bytes.bin");
     Bytes bytes(static_cast<std::size_t>(3 * FileBytes::kPage + 123));
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 31 + i / 251);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 31 + i / 251);
     testing::write_bytes(path, bytes);
     const FileBytes file(opened(path));
     const FileBytes memory{std::span<const std::uint8_t>(bytes)};
@@ -141,9 +141,9 @@ TEST(FileBytes, ReadsOfTheFileEqualItsBytesAcrossPages) {
     struct Read {
         std::int64_t offset, length;
     };
-    for (const Read& r : {Read{0, 16}, Read{page - 3, 8}, Read{page - 1, 2 * page + 5},
-                          Read{3 * page + 120, 16}, Read{0, 4 * page}, Read{5, 0},
-                          Read{3 * page + 123, 1}, Read{-2, 4}, Read{page, page}}) {
+    for (const Read& r :
+         {Read{0, 16}, Read{page - 3, 8}, Read{page - 1, 2 * page + 5}, Read{3 * page + 120, 16},
+          Read{0, 4 * page}, Read{5, 0}, Read{3 * page + 123, 1}, Read{-2, 4}, Read{page, page}}) {
         SCOPED_TRACE(r.offset);
         const std::span<const std::uint8_t> a = file.read(r.offset, r.length);
         const std::span<const std::uint8_t> b = memory.read(r.offset, r.length);

@@ -39,7 +39,8 @@ std::string shown_text(const StructureModel& m) {
     for (const StructureRegion& r : m.regions) {
         out << "region " << static_cast<int>(r.kind) << ' ' << r.start << ' ' << r.end << '\n';
     }
-    for (const StructureOverlap& o : m.overlaps) out << "overlap " << o.start << ' ' << o.end << '\n';
+    for (const StructureOverlap& o : m.overlaps)
+        out << "overlap " << o.start << ' ' << o.end << '\n';
     out << "from table " << m.swatches_from_table << '\n';
     for (const StructureSwatch& s : m.swatches) {
         out << s.index << ' ' << int{s.red} << ' ' << int{s.green} << ' ' << int{s.blue} << ' '
@@ -124,7 +125,8 @@ TEST(FileStructureModel, OnceCountedItIsTheWholeDecodesModel) {
         files.emplace_back(c.name, path);
     }
     for (const auto& entry : std::filesystem::recursive_directory_iterator(PELSCAN_BMPSUITE_DIR)) {
-        if (entry.path().extension() == ".bmp") files.emplace_back(entry.path().string(), entry.path().string());
+        if (entry.path().extension() == ".bmp")
+            files.emplace_back(entry.path().string(), entry.path().string());
     }
     int counted = 0;
     for (const auto& [name, path] : files) {
@@ -167,9 +169,10 @@ TEST(FileStructureModel, ItsPictureDrawnEveryWayIsTheWholeDecodesDrawnSo) {
         for (const bool colour_managed : {false, true}) {
             for (const AlphaMode mode : {AlphaMode::automatic, AlphaMode::ignore, AlphaMode::use,
                                          AlphaMode::premultiplied}) {
-                SCOPED_TRACE(std::to_string(colour_managed) + " " + std::to_string(static_cast<int>(mode)));
-                WholePictureRows whole(picture_with_alpha(
-                    colour_managed && managed ? managed : image, bytes, mode));
+                SCOPED_TRACE(std::to_string(colour_managed) + " " +
+                             std::to_string(static_cast<int>(mode)));
+                WholePictureRows whole(
+                    picture_with_alpha(colour_managed && managed ? managed : image, bytes, mode));
                 const std::shared_ptr<FilePictureRows> drawn = rows->drawn_as(mode, colour_managed);
                 EXPECT_EQ(drawn->picture().palette, whole.picture().palette);
                 for (std::int64_t y = 0; y < image->height; ++y) {
@@ -177,7 +180,8 @@ TEST(FileStructureModel, ItsPictureDrawnEveryWayIsTheWholeDecodesDrawnSo) {
                     const PictureRow b = whole.row(y);
                     ASSERT_EQ(Bytes(a.indices.begin(), a.indices.end()),
                               Bytes(b.indices.begin(), b.indices.end()));
-                    ASSERT_EQ(Bytes(a.rgba.begin(), a.rgba.end()), Bytes(b.rgba.begin(), b.rgba.end()));
+                    ASSERT_EQ(Bytes(a.rgba.begin(), a.rgba.end()),
+                              Bytes(b.rgba.begin(), b.rgba.end()));
                 }
             }
         }
@@ -202,14 +206,17 @@ TEST(FileStructureModel, ACountStoppedGivesNothingAndAnotherRunFinishes) {
     EXPECT_EQ(shares.size(), 3u);
     EXPECT_FALSE(model.counting->result());
     shares.clear();
-    const std::shared_ptr<const StructureModel> done =
-        model.counting->run([&](double share) { shares.push_back(share); return true; });
+    const std::shared_ptr<const StructureModel> done = model.counting->run([&](double share) {
+        shares.push_back(share);
+        return true;
+    });
     ASSERT_TRUE(done);
     EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
     EXPECT_DOUBLE_EQ(shares.back(), 1.0);
     EXPECT_EQ(model.counting->result(), done);
-    EXPECT_TRUE(std::any_of(done->findings.begin(), done->findings.end(),
-                            [](const StructureFinding& f) { return f.code == "index-past-table"; }));
+    EXPECT_TRUE(
+        std::any_of(done->findings.begin(), done->findings.end(),
+                    [](const StructureFinding& f) { return f.code == "index-past-table"; }));
 }
 
 TEST(FileStructureModel, AFileChangedBeforeItsCountGivesNoModel) {

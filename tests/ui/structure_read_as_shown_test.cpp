@@ -53,7 +53,8 @@ void StructureReadAsShownTest::frames_equal_the_whole_decodes_at_three_zooms() {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(PELSCAN_BMPSUITE_DIR)) {
         if (entry.path().extension() != ".bmp") continue;
         const std::string path = entry.path().string();
-        auto rows = pelscan::FilePictureRows::open(std::make_shared<const pelscan::ReadOnlyFile>(path));
+        auto rows =
+            pelscan::FilePictureRows::open(std::make_shared<const pelscan::ReadOnlyFile>(path));
         if (!rows) continue;
         ++pictures;
         const Bytes bytes = pelscan::testing::read_bytes(path);
@@ -70,7 +71,9 @@ void StructureReadAsShownTest::frames_equal_the_whole_decodes_at_three_zooms() {
                     view->set_highlight(highlight);
                 }
                 QVERIFY2(frame_of(whole) == frame_of(read),
-                         qPrintable(QStringLiteral("%1 at zoom %2").arg(QString::fromStdString(path)).arg(zoom)));
+                         qPrintable(QStringLiteral("%1 at zoom %2")
+                                        .arg(QString::fromStdString(path))
+                                        .arg(zoom)));
                 QCOMPARE(read.pixel_at(QPointF(100, 100)), whole.pixel_at(QPointF(100, 100)));
             }
         }
@@ -98,8 +101,7 @@ void StructureReadAsShownTest::counts_arrive_and_are_the_whole_decodes() {
     pelscan::PictureRows* rows = window->pixel_view()->rows();
     QVERIFY(rows != nullptr);
     QVERIFY(rows->picture().indices.empty());
-    QCOMPARE(pelscan::pixel_probe_text(*rows, 5, 7),
-             pelscan::pixel_probe_text(*whole.image, 5, 7));
+    QCOMPARE(pelscan::pixel_probe_text(*rows, 5, 7), pelscan::pixel_probe_text(*whole.image, 5, 7));
 }
 
 void StructureReadAsShownTest::closing_stops_the_count_and_showing_again_finishes_it() {
@@ -108,7 +110,8 @@ void StructureReadAsShownTest::closing_stops_the_count_and_showing_again_finishe
     const int side = 3000;
     Bytes indices(static_cast<std::size_t>(side) * side);
     for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<std::uint8_t>(i % 7);
-    const QString path = f.user_file(pelscan::testing::make_8bit_bmp(side, side, indices), "big.bmp");
+    const QString path =
+        f.user_file(pelscan::testing::make_8bit_bmp(side, side, indices), "big.bmp");
     auto* window = open_structure(f, path);
     window->close();
     QVERIFY(window->counting_line()->isHidden());
@@ -136,7 +139,9 @@ void StructureReadAsShownTest::bytes_are_read_from_the_file_as_shown() {
     QString expected;
     for (std::int64_t i = at; i < at + 3; ++i) {
         if (!expected.isEmpty()) expected += QLatin1Char(' ');
-        expected += QStringLiteral("%1").arg(bytes[static_cast<std::size_t>(i)], 2, 16, QLatin1Char('0')).toUpper();
+        expected += QStringLiteral("%1")
+                        .arg(bytes[static_cast<std::size_t>(i)], 2, 16, QLatin1Char('0'))
+                        .toUpper();
     }
     QCOMPARE(hex->selection_hex(), expected);
 }
