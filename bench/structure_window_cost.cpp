@@ -165,6 +165,12 @@ int main(int argc, char** argv) {
     pelscan::ui::PixelProbeView* view = structure->pixel_view();
     QImage frame(view->size(), QImage::Format_RGB32);
     const QPointF centre(view->width() / 2.0, view->height() / 2.0);
+    // The first frame of the whole picture: a large file's rows are read for it.
+    view->fit();
+    const auto first_frame = std::chrono::steady_clock::now();
+    view->render_visible(frame);
+    std::printf("画素 first frame %dx%d of the whole picture: %.2f ms\n", view->width(),
+                view->height(), ms_since(first_frame));
     for (const double zoom : {0.02, 0.1, 1.0, 8.0, 64.0}) {
         view->set_zoom(zoom, centre);
         const double ms = median_ms(9, [&] { view->render_visible(frame); });
