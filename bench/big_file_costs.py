@@ -126,10 +126,25 @@ def window_open(build, picture):
     return run
 
 
+def structure_shown(build, picture):
+    """構造の表示 right after Open until the structure window's first paint, in
+    ms, in the process of pelscan_structure_window_cost; None without it."""
+    binary = os.path.join(build, "bench", "pelscan_structure_window_cost")
+    if not os.access(binary, os.X_OK) or shutil.which("xvfb-run") is None:
+        return None
+
+    def run():
+        out = subprocess.run(["xvfb-run", "-a", binary, picture, "1"],
+                             capture_output=True, text=True, check=True).stdout
+        return float(re.search(r"command to first paint: ([\d.]+) ms", out).group(1))
+    return run
+
+
 def big_file_rows(cli, folder, runs):
     """The anchors runner's rows: each header report on the 1 GiB file against
     Pillow's lazy open (headers only), medians of whole processes in turns; and
-    the window's Open to a drawn preview against Pillow's open and thumbnail."""
+    the window's Open to a drawn preview against Pillow's open and thumbnail; and
+    構造の表示 to the structure window's first paint against Pillow's lazy open."""
     from anchors import interleaved, process
     picture = os.path.join(folder, "big8.bmp")
     write_big_8bit(picture)
@@ -149,6 +164,10 @@ def big_file_rows(cli, folder, runs):
         rows.append(("window Open to the drawn preview, 32768^2 8-bit (1 GiB)",
                      "Pillow open + thumbnail 240x180", interleaved(runs, opened, thumbnail),
                      1.0))
+    shown = structure_shown(os.path.dirname(cli), picture)
+    if shown:
+        rows.append(("window 構造の表示 to its first paint, 32768^2 8-bit (1 GiB)",
+                     "Pillow Image.open (lazy)", interleaved(runs, shown, pillow), 1.0))
     os.remove(picture)
     return rows
 

@@ -439,15 +439,22 @@ void StructureWindow::show_model(const StructureModel& model) {
     byte_data_->set_status(QString());
     byte_status_->set_status(QString());
     fill_findings(model);
-    counting_line_->hide();
-    if (model.counting) start_counting(model.counting);
+    counting_line_->set_status(qs(messages::kCountingPixels));
+    counting_line_->setVisible(model.counting && !model.counting->result());
+    // The count starts once the window has been drawn: its reads do not
+    // stand in the way of the first paint.
+    if (model.counting) {
+        const int generation = generation_;
+        QTimer::singleShot(0, this, [this, generation, counting = model.counting] {
+            if (generation == generation_ && isVisible()) start_counting(counting);
+        });
+    }
 }
 
 void StructureWindow::start_counting(const std::shared_ptr<StructureCounting>& counting) {
     if (const std::shared_ptr<const StructureModel> done = counting->result()) {
         return show_counts(*done);
     }
-    counting_line_->set_status(qs(messages::kCountingPixels));
     counting_line_->show();
     stop_ = false;
     const int generation = ++generation_;

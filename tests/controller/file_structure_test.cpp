@@ -189,12 +189,17 @@ TEST(FileStructureModel, ItsPictureDrawnEveryWayIsTheWholeDecodesDrawnSo) {
     EXPECT_GT(managed_files, 0);
 }
 
+// The model, read as shown, of `bytes` written as a file in `folder`.
+StructureModel model_of_file(const testing::TempFolder& folder, const Bytes& bytes) {
+    const std::string path = folder.file("a.bmp");
+    testing::write_bytes(path, bytes);
+    const auto file = opened(path);
+    return build_file_structure_model(file, FilePictureRows::open(file), "a.bmp");
+}
+
 TEST(FileStructureModel, ACountStoppedGivesNothingAndAnotherRunFinishes) {
     const testing::TempFolder folder;
-    const std::string path = folder.file("a.bmp");
-    testing::write_bytes(path, large_cases()[0].bytes);
-    const auto file = opened(path);
-    StructureModel model = build_file_structure_model(file, FilePictureRows::open(file), "a.bmp");
+    StructureModel model = model_of_file(folder, large_cases()[0].bytes);
     // Pixels that can hold a finding: the check waits for the count.
     EXPECT_TRUE(model.findings.empty());
     EXPECT_EQ(model.check_summary, "画素を数えています…");
@@ -221,11 +226,8 @@ TEST(FileStructureModel, ACountStoppedGivesNothingAndAnotherRunFinishes) {
 
 TEST(FileStructureModel, AFileChangedBeforeItsCountGivesNoModel) {
     const testing::TempFolder folder;
-    const std::string path = folder.file("a.bmp");
-    testing::write_bytes(path, large_cases()[2].bytes);
-    const auto file = opened(path);
-    StructureModel model = build_file_structure_model(file, FilePictureRows::open(file), "a.bmp");
-    std::ofstream(path, std::ios::binary | std::ios::app) << "more";
+    StructureModel model = model_of_file(folder, large_cases()[2].bytes);
+    std::ofstream(folder.file("a.bmp"), std::ios::binary | std::ios::app) << "more";
     EXPECT_FALSE(model.counting->run([](double) { return true; }));
     EXPECT_TRUE(model.counting->file_changed());
     EXPECT_TRUE(model.bytes.read(600000, 4).empty());
