@@ -29,6 +29,7 @@ StructureModel build_file_structure_model(std::shared_ptr<const ReadOnlyFile> fi
     if (findings_now) analysis.check = check_bmp(bytes);
     StructureModel model = build_structure_model(bytes, analysis, std::move(file_name));
     if (!findings_now) model.check_summary = std::string(messages::kCountingPixels);
+    for (StructureSwatch& swatch : model.swatches) swatch.counted = false;
     model.bytes = FileBytes(file);
     model.file_picture = std::move(picture);
     model.counting = std::make_shared<StructureCounting>(std::move(file), model);

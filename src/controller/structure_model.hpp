@@ -55,6 +55,9 @@ struct StructureSwatch {
     std::int64_t count = 0;
     double share = 0;  // percent of the picture's defined pixels
     bool unused = false;
+    // False while a large file's pixels are still being counted: count and
+    // share are not known yet.
+    bool counted = true;
 };
 
 struct StructureModel {

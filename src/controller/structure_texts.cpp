@@ -36,6 +36,10 @@ std::string swatch_tooltip_text(const StructureSwatch& swatch, bool from_table) 
     text += "  ";
     text += colour_hex_text(swatch.red, swatch.green, swatch.blue);
     text += kCrLf;
+    if (!swatch.counted) {
+        text += messages::kCountingPixels;
+        return text;
+    }
     if (swatch.unused) {
         text += messages::kSwatchUnused;
         return text;

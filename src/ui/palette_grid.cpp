@@ -62,8 +62,10 @@ void PaletteGrid::paintEvent(QPaintEvent*) {
         const QRect count_line(cell.left(), index_line.bottom() + 1, cell.width(), 13);
         painter.drawText(index_line, Qt::AlignHCenter | Qt::AlignTop,
                          to_qstring(decimal_text(s.index)));
-        painter.drawText(count_line, Qt::AlignHCenter | Qt::AlignTop,
-                         to_qstring(compact_count_text(s.count)));
+        if (s.counted) {
+            painter.drawText(count_line, Qt::AlignHCenter | Qt::AlignTop,
+                             to_qstring(compact_count_text(s.count)));
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "bitmap/alpha_picture.hpp"
 #include "controller/colour_managed_image.hpp"
 #include "controller/structure_model_builder.hpp"
+#include "controller/structure_texts.hpp"
 #include "support/alpha_bmp.hpp"
 #include "support/controller_fixture.hpp"
 
@@ -44,7 +45,7 @@ std::string shown_text(const StructureModel& m) {
     out << "from table " << m.swatches_from_table << '\n';
     for (const StructureSwatch& s : m.swatches) {
         out << s.index << ' ' << int{s.red} << ' ' << int{s.green} << ' ' << int{s.blue} << ' '
-            << s.count << ' ' << s.share << ' ' << s.unused << '\n';
+            << s.count << ' ' << s.share << ' ' << s.unused << ' ' << s.counted << '\n';
     }
     return out.str();
 }
@@ -203,6 +204,11 @@ TEST(FileStructureModel, ACountStoppedGivesNothingAndAnotherRunFinishes) {
     // Pixels that can hold a finding: the check waits for the count.
     EXPECT_TRUE(model.findings.empty());
     EXPECT_EQ(model.check_summary, "画素を数えています…");
+    // Nor are the table's counts known: the swatches say so rather than show 0.
+    ASSERT_EQ(model.swatches.size(), 16u);
+    EXPECT_TRUE(std::none_of(model.swatches.begin(), model.swatches.end(),
+                             [](const StructureSwatch& s) { return s.counted; }));
+    EXPECT_EQ(swatch_tooltip_text(model.swatches[1], true), "番号 1  #000010\r\n画素を数えています…");
     std::vector<double> shares;
     EXPECT_FALSE(model.counting->run([&](double share) {
         shares.push_back(share);
