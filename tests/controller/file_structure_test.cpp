@@ -208,7 +208,8 @@ TEST(FileStructureModel, ACountStoppedGivesNothingAndAnotherRunFinishes) {
     ASSERT_EQ(model.swatches.size(), 16u);
     EXPECT_TRUE(std::none_of(model.swatches.begin(), model.swatches.end(),
                              [](const StructureSwatch& s) { return s.counted; }));
-    EXPECT_EQ(swatch_tooltip_text(model.swatches[1], true), "番号 1  #000010\r\n画素を数えています…");
+    EXPECT_EQ(swatch_tooltip_text(model.swatches[1], true),
+              "番号 1  #000010\r\n画素を数えています…");
     std::vector<double> shares;
     EXPECT_FALSE(model.counting->run([&](double share) {
         shares.push_back(share);
