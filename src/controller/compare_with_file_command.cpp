@@ -13,14 +13,24 @@ void ViewerController::compare_with_file() {
         const std::string other = view_.ask_open_path();
         if (other.empty()) return;
         view_.clear_listing();
-        if (!analyse_opened_file()) return;
+        // The picture the structure window shows, which the differences mark:
+        // a large file's is read as it is shown, and needs no decode of its own.
+        if (!structure_) {
+            const std::optional<bool> made = make_file_structure();
+            if (made == false) return;
+            if (!made && !analyse_opened_file()) return;
+        }
         FileDiffResult result;
         result.a_path = current_path_;
         result.b_path = other;
         result.image = structure_->image;
+        result.file_picture = structure_->file_picture;
+        const DecodedImage* picture = result.image          ? result.image.get()
+                                      : result.file_picture ? &result.file_picture->picture()
+                                                            : nullptr;
         std::shared_ptr<DifferenceMask> mask;
-        if (result.image && result.image->decoded) {
-            mask = std::make_shared<DifferenceMask>(result.image->width, result.image->height);
+        if (picture != nullptr && picture->decoded) {
+            mask = std::make_shared<DifferenceMask>(picture->width, picture->height);
         }
         FileSource a(current_path_);
         FileSource b(other);

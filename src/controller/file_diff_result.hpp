@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bitmap/bmp_decoder.hpp"
+#include "bitmap/file_picture_rows.hpp"
 #include "reports/file_diff.hpp"
 
 namespace pelscan {
@@ -40,6 +41,8 @@ struct FileDiffResult {
     std::string b_path;
     FileDiff diff;
     std::shared_ptr<const DecodedImage> image;
+    // Or the picture of a large file that the window reads as it shows it.
+    std::shared_ptr<const FilePictureRows> file_picture;
     std::shared_ptr<const DifferenceMask> mask;  // null when the opened file has no picture
 };
 

@@ -326,7 +326,9 @@ std::string MainWindow::ask_repair_path(const std::string& suggested) {
 void MainWindow::show_structure(const StructureModel& model) {
     if (structure_window_ == nullptr) structure_window_ = new StructureWindow(this);
     structure_window_->show_model(model);
-    if (diff_image_ != nullptr && diff_image_ == model.image) {
+    const bool marked = (diff_image_ != nullptr && diff_image_ == model.image) ||
+                        (diff_file_picture_ != nullptr && diff_file_picture_ == model.file_picture);
+    if (marked) {
         structure_window_->set_difference_mask(diff_mask_);
     }
     structure_window_->show();
@@ -337,6 +339,7 @@ void MainWindow::show_structure(const StructureModel& model) {
 void MainWindow::show_file_diff(const FileDiffResult& result) {
     show_laid_out_listing(diff_listing_text(result, listing_columns()));
     diff_image_ = result.image;
+    diff_file_picture_ = result.file_picture;
     diff_mask_ = result.mask;
     if (structure_window_ != nullptr) structure_window_->set_difference_mask(diff_mask_);
 }

@@ -120,6 +120,7 @@ class MainWindow : public QMainWindow, public ViewerView {
     // The last comparison's differing pixels, and the picture they belong to:
     // the structure window gets them while it shows that picture.
     std::shared_ptr<const DecodedImage> diff_image_;
+    std::shared_ptr<const FilePictureRows> diff_file_picture_;
     std::shared_ptr<const DifferenceMask> diff_mask_;
     bool progress_unpainted_ = false;
     bool placed_ = false;

@@ -304,5 +304,24 @@ TEST_F(LargeStructureTest, OpenBesideTheWindowGivesItTheNewFileReadAsShown) {
     EXPECT_EQ(view.shown_file, files.file("other.bmp"));
 }
 
+TEST_F(LargeStructureTest, CompareMarksTheDifferencesOverThePictureReadAsShown) {
+    Bytes pixels(64 * 40, 3);
+    open_bytes(testing::make_8bit_bmp(64, 40, pixels));
+    pixels[5 * 64 + 7] = 4;  // stored row 5: picture row 34
+    const std::string other = files.file("other.bmp");
+    testing::write_bytes(other, testing::make_8bit_bmp(64, 40, pixels));
+    view.open_answers.push_back(other);
+    controller.compare_with_file();
+    ASSERT_TRUE(view.file_diff);
+    EXPECT_FALSE(controller.analysis());  // nothing decoded whole
+    ASSERT_TRUE(view.file_diff->file_picture);
+    ASSERT_TRUE(view.file_diff->mask);
+    EXPECT_EQ(view.file_diff->mask->width, 64);
+    EXPECT_TRUE(view.file_diff->mask->differs(7, 34));
+    EXPECT_FALSE(view.file_diff->mask->differs(7, 5));
+    controller.show_structure();
+    EXPECT_EQ(view.structure.file_picture, view.file_diff->file_picture);
+}
+
 }  // namespace
 }  // namespace pelscan

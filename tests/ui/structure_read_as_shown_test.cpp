@@ -1,6 +1,7 @@
 // The structure window over a large file read as it is shown: the 画素 tab's
 // frames are the whole decode's at every zoom, the counts arrive from the
 // pass off the window's thread, and closing the window stops it.
+#include <QCheckBox>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QtTest>
@@ -44,6 +45,7 @@ class StructureReadAsShownTest : public QObject {
     void counts_arrive_and_are_the_whole_decodes();
     void closing_stops_the_count_and_showing_again_finishes_it();
     void bytes_are_read_from_the_file_as_shown();
+    void compare_marks_the_picture_read_as_shown();
 };
 
 // Every suite picture of plain rows, at the whole-picture fit, at 1:1 and at
@@ -144,6 +146,41 @@ void StructureReadAsShownTest::bytes_are_read_from_the_file_as_shown() {
                         .toUpper();
     }
     QCOMPARE(hex->selection_hex(), expected);
+}
+
+void StructureReadAsShownTest::compare_marks_the_picture_read_as_shown() {
+    WindowFixture f;
+    Bytes indices(16 * 8, 1);
+    auto* window = open_structure(f, f.user_file(pelscan::testing::make_8bit_bmp(16, 8, indices)));
+    indices[0] = 2;  // stored row 0: the bottom row
+    f.dialogs->open_answers.push_back(
+        f.user_file(pelscan::testing::make_8bit_bmp(16, 8, indices), "other.bmp"));
+    f.window->findChild<QAction*>(QStringLiteral("mnu_chk_diff"))->trigger();
+    QVERIFY(window->difference_toggle()->isEnabled());
+    pelscan::ui::PixelProbeView* view = window->pixel_view();
+    view->fit();
+    window->difference_toggle()->setChecked(true);
+    QVERIFY(view->showing_differences());
+    const QImage marked = frame_of(*view);
+    for (const QPoint& pixel : {QPoint(0, 7), QPoint(1, 7), QPoint(0, 0)}) {
+        // A place in the frame where the pixel shows.
+        int u = 0;
+        int v = 0;
+        while (view->pixel_at(QPointF(u + 0.5, v + 0.5)) != pixel && u < marked.width()) {
+            if (++v == marked.height()) {
+                v = 0;
+                ++u;
+            }
+        }
+        QVERIFY(u < marked.width());
+        QVERIFY2((marked.pixel(u, v) == qRgb(255, 0, 0)) == (pixel == QPoint(0, 7)),
+                 qPrintable(QStringLiteral("pixel %1,%2 at %3,%4: %5")
+                                .arg(pixel.x())
+                                .arg(pixel.y())
+                                .arg(u)
+                                .arg(v)
+                                .arg(marked.pixel(u, v), 0, 16)));
+    }
 }
 
 }  // namespace
