@@ -4,7 +4,8 @@
 // index 0, every defined pixel traced to a byte of the input, embedded streams
 // inside the input, and the same answer from every form. Then the way back
 // from bytes to pixels agrees with each pixel's origin, and the dump's
-// annotations of every row stay inside the file and the picture.
+// annotations of every row stay inside the file and the picture. A picture
+// read as it is shown gives the whole decode's rows.
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "bitmap/box_reduction.hpp"
 #include "bitmap/byte_source.hpp"
 #include "bitmap/decode_outcome_text.hpp"
+#include "bitmap/file_picture_rows.hpp"
 #include "bitmap/pixel_byte_map.hpp"
 #include "reports/byte_annotations.hpp"
 #include "reports/byte_map.hpp"
@@ -235,6 +238,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 from_file.faults == image.faults &&
                 from_file.embedded_length == image.embedded_length,
             "file and memory report alike");
+
+    // Read as the structure window reads a large file, a row when it is asked
+    // for, bottom row first: only plain rows wholly in the file, each the whole
+    // decode's.
+    if (const auto shown = FilePictureRows::open(std::make_shared<const ReadOnlyFile>(path))) {
+        require(image.decoded && image.rle_origins.empty() && image.undefined.empty() &&
+                    image.form != PixelForm::embedded,
+                "only plain rows wholly in the file are read as shown");
+        require(shown->picture().width == image.width && shown->picture().height == image.height &&
+                    shown->indexed() == image.indexed() &&
+                    (!image.indexed() || shown->picture().palette == image.palette),
+                "read as shown: the same picture");
+        const auto width = static_cast<std::size_t>(image.width);
+        for (std::int64_t y = image.height - 1; y >= 0; --y) {
+            const PictureRow row = shown->row(y);
+            const std::size_t at = image.pixel_index(0, y);
+            const bool same =
+                image.indexed()
+                    ? row.indices.size() == width &&
+                          std::equal(row.indices.begin(), row.indices.end(),
+                                     image.indices.begin() + at)
+                    : row.rgba.size() == 4 * width &&
+                          std::equal(row.rgba.begin(), row.rgba.end(), image.rgba.begin() + 4 * at);
+            require(same, "a row read as shown is the whole decode's");
+        }
+    }
 
     // Reduced into a small box, and kept whole.
     const ReducedPicture reduced = decode_reduced(bytes, 7, 5);

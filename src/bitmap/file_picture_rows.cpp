@@ -23,7 +23,6 @@ FilePictureRows::FilePictureRows(std::shared_ptr<const ReadOnlyFile> file,
                                  bool managed)
     : file_(std::move(file)),
       conversion_(std::move(conversion)),
-      mode_(mode),
       managed_(managed && conversion_ != nullptr),
       source_(file_, kRowWindow),
       reader_(source_),

@@ -48,7 +48,6 @@ class FilePictureRows final : public PictureRows {
 
     std::shared_ptr<const ReadOnlyFile> file_;
     std::shared_ptr<const SrgbConversion> conversion_;  // null: nothing to convert by
-    AlphaMode mode_ = AlphaMode::automatic;
     bool managed_ = false;  // rows converted through conversion_
     FileSource source_;
     StoredRowReader reader_;
