@@ -48,7 +48,7 @@ class FilePictureRows final : public PictureRows {
 
     std::shared_ptr<const ReadOnlyFile> file_;
     std::shared_ptr<const SrgbConversion> conversion_;  // null: nothing to convert by
-    bool managed_ = false;  // rows converted through conversion_
+    bool managed_ = false;                              // rows converted through conversion_
     FileSource source_;
     StoredRowReader reader_;
     DecodedImage picture_;  // the report and palette, no planes
