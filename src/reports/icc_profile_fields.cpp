@@ -53,9 +53,11 @@ std::uint64_t big_endian(std::span<const std::uint8_t> bytes) {
 
 std::string date_text(std::span<const std::uint8_t> b) {
     const auto part = [&](std::size_t i, int width) {
-        std::string text = decimal_text(static_cast<std::int64_t>(b[i] << 8 | b[i + 1]));
-        while (static_cast<int>(text.size()) < width) text.insert(0, "0");
-        return text;
+        const std::string digits = decimal_text(static_cast<std::int64_t>(b[i] << 8 | b[i + 1]));
+        // Padded in front by construction: GCC 12 takes insert(0, "0") for an overlapping copy.
+        const auto pad =
+            static_cast<std::size_t>(std::max(0, width - static_cast<int>(digits.size())));
+        return std::string(pad, '0') + digits;
     };
     return part(0, 4) + "-" + part(2, 2) + "-" + part(4, 2) + " " + part(6, 2) + ":" + part(8, 2) +
            ":" + part(10, 2);

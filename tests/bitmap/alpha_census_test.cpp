@@ -41,6 +41,16 @@ Bytes bmp16(std::int32_t compression, std::vector<std::uint32_t> masks,
     return make_bmp(bmp);
 }
 
+// One 24-bit pixel, its row padded.
+Bytes one_24bit_pixel() {
+    BmpFields bmp;
+    bmp.width = 1;
+    bmp.height = 1;
+    bmp.bits = 24;
+    bmp.pixels = {1, 2, 3, 0};
+    return make_bmp(bmp);
+}
+
 TEST(AlphaCensus, DeclaredAndStoredForEachForm) {
     struct Case {
         const char* name;
@@ -81,9 +91,7 @@ TEST(AlphaCensus, DeclaredAndStoredForEachForm) {
          0x8000, -1, AlphaValues::mixed, false},
         {"16-bit 5-6-5, no room", bmp16(3, {0xF800, 0x07E0, 0x001F}, {0xFFFF}), AlphaDeclared::none,
          0, -1, AlphaValues::none, true},
-        {"24-bit, no room",
-         testing::make_bmp({.width = 1, .height = 1, .bits = 24, .pixels = {1, 2, 3, 0}}),
-         AlphaDeclared::none, 0, -1, AlphaValues::none, true},
+        {"24-bit, no room", one_24bit_pixel(), AlphaDeclared::none, 0, -1, AlphaValues::none, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,7 +125,12 @@ TEST(AlphaCensus, HistogramBinsByTheHighFourBits) {
 
 TEST(AlphaCensus, NarrowMasksCountTheirBitsNotTheScaledValue) {
     // A 10-bit alpha: raw 1 scales to 0 yet is not "all 0"; raw 1023 is opaque.
-    BmpFields bmp{.width = 2, .height = 1, .bits = 32, .compression = 3, .header_size = 124};
+    BmpFields bmp;
+    bmp.width = 2;
+    bmp.height = 1;
+    bmp.bits = 32;
+    bmp.compression = 3;
+    bmp.header_size = 124;
     bmp.masks = {0x000003FF, 0x000FFC00, 0x3FF00000, 0xC0000000};
     bmp.pixels = {0, 0, 0, 0x40, 0, 0, 0, 0xC0};  // alpha 1 and 3 of 3
     const AlphaCensus census = census_of(make_bmp(bmp));
