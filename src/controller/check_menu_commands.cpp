@@ -25,13 +25,16 @@ void ViewerController::check_file() {
 void ViewerController::show_structure() {
     run_command([this] {
         if (current_path_.empty()) return refuse(Refusal::no_file);
-        if (!structure_) {
-            const std::optional<bool> made = make_file_structure();
-            if (made == false) return;
-            if (!made && !analyse_opened_file()) return;
-        }
+        if (!make_structure()) return;
         view_.show_structure(*structure_);
     });
+}
+
+bool ViewerController::make_structure() {
+    if (structure_) return true;
+    const std::optional<bool> made = make_file_structure();
+    if (made) return *made;
+    return analyse_opened_file();
 }
 
 std::optional<bool> ViewerController::make_file_structure() {
@@ -40,11 +43,8 @@ std::optional<bool> ViewerController::make_file_structure() {
         starts_os2_bitmap_array(opened_stamp_.head)) {
         return std::nullopt;
     }
-    auto file = std::make_shared<const ReadOnlyFile>(current_path_);
-    if (stamp_file(*file) != opened_stamp_) {
-        refuse(Refusal::file_changed, current_path_);
-        return false;
-    }
+    std::shared_ptr<const ReadOnlyFile> file = reopen_opened_file();
+    if (!file) return false;
     std::shared_ptr<const FilePictureRows> picture = FilePictureRows::open(file);
     if (!picture) return std::nullopt;
     const std::string name = std::filesystem::path(current_path_).filename().string();

@@ -15,11 +15,7 @@ void ViewerController::compare_with_file() {
         view_.clear_listing();
         // The picture the structure window shows, which the differences mark:
         // a large file's is read as it is shown, and needs no decode of its own.
-        if (!structure_) {
-            const std::optional<bool> made = make_file_structure();
-            if (made == false) return;
-            if (!made && !analyse_opened_file()) return;
-        }
+        if (!make_structure()) return;
         FileDiffResult result;
         result.a_path = current_path_;
         result.b_path = other;

@@ -30,21 +30,21 @@ void ViewerController::list_unread_index_frequency() {
     // copied from it and its rows are read as they are counted, so that
     // neither is held whole. The same refusals, in the same order, as for
     // bytes already read.
-    const ReadOnlyFile file(current_path_);
-    if (stamp_file(file) != opened_stamp_) return refuse(Refusal::file_changed, current_path_);
+    const std::shared_ptr<const ReadOnlyFile> file = reopen_opened_file();
+    if (!file) return;
     if (opened_stamp_.size == 0) return refuse(Refusal::no_file);  // no picture to count
     if (header().biBitCount() != 8) return refuse(Refusal::not_256_colours);
     const std::optional<PixelRows> rows = index_pixel_rows(layout_);
     if (!rows) return refuse(Refusal::pixels_unreadable);
     const auto progress = [this](const std::string& text) { view().set_progress_text(text); };
     if (working_copies_ == WorkingCopies::in_memory) {
-        view_.show_index_frequency(count_index_frequency(file, *rows, progress));
+        view_.show_index_frequency(count_index_frequency(*file, *rows, progress));
         return;
     }
     // The copy throws when the file changes while it is copied; the count
     // reads the copy, the very bytes it leaves.
     const std::string copy = working_file_path(working_dir_, kWorkingCopyName);
-    write_edited_copy(copy, file, {});
+    write_edited_copy(copy, *file, {});
     view_.show_index_frequency(count_index_frequency(ReadOnlyFile(copy), *rows, progress));
 }
 

@@ -76,9 +76,7 @@ void ViewerController::open_chosen_path(const std::string& path) {
             return refuse(Refusal::file_changed, path);
         }
         if (view_.structure_shown()) {
-            const std::optional<bool> made = make_file_structure();
-            if (made == false) return;
-            if (!made && !analyse_opened_file()) return;
+            if (!make_structure()) return;
             view_.refresh_structure(*structure_);
         }
     }

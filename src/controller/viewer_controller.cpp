@@ -48,14 +48,20 @@ bool ViewerController::require_picture() {
     return true;
 }
 
+std::shared_ptr<const ReadOnlyFile> ViewerController::reopen_opened_file() {
+    auto file = std::make_shared<const ReadOnlyFile>(current_path_);
+    if (stamp_file(*file) == opened_stamp_) return file;
+    refuse(Refusal::file_changed, current_path_);
+    return nullptr;
+}
+
 std::optional<std::vector<std::uint8_t>> ViewerController::read_opened_file() {
     // Stamped and read through one descriptor: the bytes are of the file the
     // stamp describes, unless it changed while it was read.
-    const ReadOnlyFile file(current_path_);
-    if (stamp_file(file) == opened_stamp_) {
-        std::vector<std::uint8_t> bytes = file.read_at(0, file.size());
-        if (file.unchanged()) return bytes;
-    }
+    const std::shared_ptr<const ReadOnlyFile> file = reopen_opened_file();
+    if (!file) return std::nullopt;
+    std::vector<std::uint8_t> bytes = file->read_at(0, file->size());
+    if (file->unchanged()) return bytes;
     refuse(Refusal::file_changed, current_path_);
     return std::nullopt;
 }

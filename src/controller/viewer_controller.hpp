@@ -94,6 +94,9 @@ class ViewerController {
     // The opened file's bytes, read now: nothing, after the refusal, when the
     // file is no longer as Open found it.
     std::optional<std::vector<std::uint8_t>> read_opened_file();
+    // The opened file, open again, when it is still as Open found it (what is
+    // read through it next is of the file stamped); null after the refusal.
+    std::shared_ptr<const ReadOnlyFile> reopen_opened_file();
     // Gives preview_ the opened file's bytes when Open left them unread.
     bool load_opened_file();
     // 頻度 on the opened file before any command has read its bytes.
@@ -107,9 +110,12 @@ class ViewerController {
     // are not made yet: from the bytes a command read, or else from the file
     // read again. False, after the refusal, when the file has changed since Open.
     bool analyse_opened_file();
-    // The structure window's content for a large file of plain rows, read as
-    // it is shown: true when made, false after the refusal when the file has
-    // changed since Open, nothing for a file the window reads whole.
+    // The structure window's content for the opened file, when it is not
+    // made yet: a large file of plain rows read as it is shown, any other
+    // from the analysis of the whole file. False after the refusal.
+    bool make_structure();
+    // The first of those: true when made, false after the refusal when the
+    // file has changed since Open, nothing for a file the window reads whole.
     std::optional<bool> make_file_structure();
     // Moves the bytes Open read out of the preview into shown_bytes_ when the
     // structure model refers to them, before the preview lets go of them.
