@@ -68,8 +68,8 @@ std::shared_ptr<const StructureModel> StructureCounting::run(
     const std::span<const std::uint8_t> bytes = input.bytes();
     analysis.byte_map = map_bytes(bytes, read_bmp_layout(bytes));
     analysis.check = check_bmp(bytes, report, analysis.byte_map);
-    const std::lock_guard lock(mutex_);
     if (!file_->unchanged()) {
+        const std::lock_guard lock(mutex_);
         changed_ = true;
         return nullptr;
     }
@@ -77,9 +77,12 @@ std::shared_ptr<const StructureModel> StructureCounting::run(
         std::make_shared<StructureModel>(build_structure_model(bytes, analysis, first_.file_name));
     model->bytes = first_.bytes;
     model->file_picture = first_.file_picture;
+    {
+        const std::lock_guard lock(mutex_);
+        result_ = model;
+    }
     progress(1.0);
-    result_ = std::move(model);
-    return result_;
+    return model;
 }
 
 std::shared_ptr<const StructureModel> StructureCounting::result() const {
