@@ -117,15 +117,6 @@ std::string byte_place_text(const StructureModel& model, std::int64_t offset) {
     return text;
 }
 
-std::string byte_data_text(const StructureModel& model, const PixelByteMap* map,
-                           std::int64_t offset) {
-    if (map == nullptr) return byte_data_text(model, nullptr, nullptr, offset);
-    // The map's picture, which its caller keeps.
-    WholePictureRows rows(
-        std::shared_ptr<const DecodedImage>(std::shared_ptr<const DecodedImage>(), &map->image()));
-    return byte_data_text(model, map, &rows, offset);
-}
-
 std::string byte_data_text(const StructureModel& model, const PixelByteMap* map, PictureRows* rows,
                            std::int64_t offset) {
     if (offset < 0 || offset >= model.bytes.size()) return {};

@@ -37,11 +37,9 @@ std::string byte_place_text(const StructureModel& model, std::int64_t offset);
 
 // The data line for the cursor: the byte, u16, u32 and i32 little-endian from
 // it (those that fit in the file), and inside the colour table the entry,
-// inside the pixels the pixel(s) the byte holds or made (`map` may be null).
-std::string byte_data_text(const StructureModel& model, const PixelByteMap* map,
-                           std::int64_t offset);
-// The same with the pixels' values read from `rows` (the map's picture as it
-// is shown, its rows read from the file for a large one; may be null).
+// inside the pixels the pixel(s) the byte holds or made (`map` may be null),
+// their values read from `rows`, the map's picture as decoded (read from the
+// file for a large one; may be null).
 std::string byte_data_text(const StructureModel& model, const PixelByteMap* map, PictureRows* rows,
                            std::int64_t offset);
 

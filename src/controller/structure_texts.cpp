@@ -53,13 +53,6 @@ std::string swatch_tooltip_text(const StructureSwatch& swatch, bool from_table) 
     return text;
 }
 
-std::string pixel_probe_text(const DecodedImage& image, std::int64_t x, std::int64_t y) {
-    // The picture, which its caller keeps.
-    WholePictureRows rows(
-        std::shared_ptr<const DecodedImage>(std::shared_ptr<const DecodedImage>(), &image));
-    return pixel_probe_text(rows, x, y);
-}
-
 std::string pixel_probe_text(PictureRows& rows, std::int64_t x, std::int64_t y) {
     const DecodedImage& image = rows.picture();
     if (x < 0 || y < 0 || x >= image.width || y >= image.height) return {};

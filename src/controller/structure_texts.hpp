@@ -22,9 +22,8 @@ std::string compact_count_text(std::int64_t count);
 std::string swatch_tooltip_text(const StructureSwatch& swatch, bool from_table);
 
 // The probe's status line for pixel (x, y), counted from the top row: the
-// position, the palette index, the colour and the file offset it came from.
-std::string pixel_probe_text(const DecodedImage& image, std::int64_t x, std::int64_t y);
-// The same from rows read as they are shown; empty where the row cannot be read.
+// position, the palette index, the colour and the file offset it came from;
+// empty where the row cannot be read.
 std::string pixel_probe_text(PictureRows& rows, std::int64_t x, std::int64_t y);
 
 // Where a 1-, 2- or 4-bit pixel lies in its byte, bit 0 being the byte's

@@ -48,18 +48,20 @@ TEST(ByteViewTexts, PlaceAndDataOfTheCursor) {
     EXPECT_EQ(byte_place_text(model, 2), "オフセット 2 (0x2)  ファイルヘッダ  bfSize +0");
     EXPECT_EQ(byte_place_text(model, 19), "オフセット 19 (0x13)  情報ヘッダ  biWidth +1");
     // bfSize = 126: 54 + 64 + 8.
-    EXPECT_EQ(byte_data_text(model, nullptr, 2), "バイト 0x7E 126  u16 126  u32 126  i32 126");
+    EXPECT_EQ(byte_data_text(model, nullptr, nullptr, 2),
+              "バイト 0x7E 126  u16 126  u32 126  i32 126");
     // Entry 1 of the sample table: blue 1, green 254, red 0.
-    const std::string entry = byte_data_text(model, nullptr, 58);
+    const std::string entry = byte_data_text(model, nullptr, nullptr, 58);
     EXPECT_NE(entry.find("カラーテーブル [1] #00FE01"), std::string::npos) << entry;
     // The last byte: no room for u16 and beyond.
     const auto last = static_cast<std::int64_t>(bytes.size()) - 1;
-    EXPECT_EQ(byte_data_text(model, nullptr, last).find("u16"), std::string::npos);
-    EXPECT_EQ(byte_data_text(model, nullptr, last + 1), "");
+    EXPECT_EQ(byte_data_text(model, nullptr, nullptr, last).find("u16"), std::string::npos);
+    EXPECT_EQ(byte_data_text(model, nullptr, nullptr, last + 1), "");
 
     // The first pixel byte (118) is the bottom row's 0x01: pixels (0, 1) and (1, 1).
     const PixelByteMap map(*model.image);
-    const std::string pixels = byte_data_text(model, &map, 118);
+    WholePictureRows rows(model.image);
+    const std::string pixels = byte_data_text(model, &map, &rows, 118);
     EXPECT_NE(pixels.find("(0, 1) 番号 0  (1, 1) 番号 1"), std::string::npos) << pixels;
     EXPECT_EQ(byte_place_text(model, 118), "オフセット 118 (0x76)  画素データ");
     ASSERT_EQ(pixels_of_cursor(&map, 118).size(), 1u);

@@ -347,8 +347,8 @@ TEST(StructureTexts, CountsUnderSwatchesStayShort) {
 }
 
 TEST(StructureTexts, ProbeNamesPositionIndexColourAndByte) {
-    const DecodedImage image = decode_bmp(four_bit_picture());
-    ASSERT_TRUE(image.decoded);
+    WholePictureRows image(std::make_shared<const DecodedImage>(decode_bmp(four_bit_picture())));
+    ASSERT_TRUE(image.picture().decoded);
     // Top row first: the picture's top row is the file's second row (indices 4..7).
     // Pixel (1, 0) is index 5, the low half of the byte at 118 + 4.
     const std::string text = pixel_probe_text(image, 1, 0);
@@ -362,10 +362,12 @@ TEST(StructureTexts, ProbeNamesPositionIndexColourAndByte) {
 TEST(StructureTexts, PixelBitsCountFromTheLowBit) {
     // Pixel 3 of a 1-bit row, packed from the top bit down, is bit 4.
     const Bytes one_bit = testing::read_bytes(std::string(PELSCAN_BMPSUITE_DIR) + "/g/pal1.bmp");
-    const DecodedImage image = decode_bmp(one_bit);
+    const auto decoded = std::make_shared<const DecodedImage>(decode_bmp(one_bit));
+    const DecodedImage& image = *decoded;
     ASSERT_TRUE(image.decoded);
     EXPECT_EQ(pixel_bits_text(pixel_origin(image, 3, 0)), "ビット 4-4");
-    EXPECT_NE(pixel_probe_text(image, 3, 0).find("ビット 4-4"), std::string::npos);
+    WholePictureRows rows(decoded);
+    EXPECT_NE(pixel_probe_text(rows, 3, 0).find("ビット 4-4"), std::string::npos);
     EXPECT_EQ(pixel_bits_text(pixel_origin(image, 0, 0)), "ビット 7-7");
     // The byte in binary, bit 7 first, with the pixel's bits in brackets.
     EXPECT_EQ(byte_bits_text(0xA8, pixel_origin(image, 3, 0)), "101[0]1000");

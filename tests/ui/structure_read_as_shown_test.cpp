@@ -103,7 +103,8 @@ void StructureReadAsShownTest::counts_arrive_and_are_the_whole_decodes() {
     pelscan::PictureRows* rows = window->pixel_view()->rows();
     QVERIFY(rows != nullptr);
     QVERIFY(rows->picture().indices.empty());
-    QCOMPARE(pelscan::pixel_probe_text(*rows, 5, 7), pelscan::pixel_probe_text(*whole.image, 5, 7));
+    pelscan::WholePictureRows whole_rows(whole.image);
+    QCOMPARE(pelscan::pixel_probe_text(*rows, 5, 7), pelscan::pixel_probe_text(whole_rows, 5, 7));
 }
 
 void StructureReadAsShownTest::closing_stops_the_count_and_showing_again_finishes_it() {
