@@ -412,11 +412,7 @@ void StructureWindow::show_model(const StructureModel& model) {
     setWindowTitle(to_qstring(structure_window_title(model.file_name)));
     fill_fields(model);
     fill_regions(model);
-    palette_->set_swatches(model.swatches, model.swatches_from_table);
-    palette_note_->setText(model.swatches_from_table || model.swatches.empty()
-                               ? QString()
-                               : qs(messages::kMostUsedColours));
-    palette_note_->setVisible(!palette_note_->text().isEmpty());
+    fill_palette(model);
     colour_managed_->setEnabled(
         model.colour_managed_image != nullptr ||
         (model.file_picture && model.file_picture->colour_managed_available()));
@@ -507,17 +503,10 @@ void StructureWindow::show_counts(const StructureModel& counted) {
         if (start >= 0) again = group ? group_item(start, start + length) : field_item(start);
         if (again != nullptr) fields_->setCurrentItem(again);
     }
-    palette_->set_swatches(counted.swatches, counted.swatches_from_table);
-    palette_note_->setText(counted.swatches_from_table || counted.swatches.empty()
-                               ? QString()
-                               : qs(messages::kMostUsedColours));
-    palette_note_->setVisible(!palette_note_->text().isEmpty());
+    fill_palette(counted);
     fill_findings(counted);
-    const FileBytes bytes = model_.bytes;
-    const std::shared_ptr<const FilePictureRows> picture = model_.file_picture;
+    // The counted model reads the same file through the same bytes and rows.
     model_ = counted;
-    model_.bytes = bytes;
-    model_.file_picture = picture;
     counting_line_->hide();
 }
 
@@ -559,6 +548,14 @@ void StructureWindow::fill_fields(const StructureModel& model) {
         }
     }
     fields_->expandAll();
+}
+
+void StructureWindow::fill_palette(const StructureModel& model) {
+    palette_->set_swatches(model.swatches, model.swatches_from_table);
+    palette_note_->setText(model.swatches_from_table || model.swatches.empty()
+                               ? QString()
+                               : qs(messages::kMostUsedColours));
+    palette_note_->setVisible(!palette_note_->text().isEmpty());
 }
 
 void StructureWindow::fill_findings(const StructureModel& model) {

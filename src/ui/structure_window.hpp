@@ -99,6 +99,7 @@ class StructureWindow : public QWidget {
     const PixelByteMap* pixel_map();
     void fill_fields(const StructureModel& model);
     void fill_regions(const StructureModel& model);
+    void fill_palette(const StructureModel& model);
     void fill_findings(const StructureModel& model);
     // Selects the field (or the whole group) that the region holds.
     void select_field_of_region(int region);
