@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "bitmap/bmp_layout.hpp"
-#include "bitmap/file_access.hpp"
+#include "bitmap/files/file_access.hpp"
+#include "bitmap/format/bmp_layout.hpp"
 #include "conversions/rotation_kernel.hpp"
 #include "reports/index_frequency.hpp"
 #include "support/rotation_oracle.hpp"

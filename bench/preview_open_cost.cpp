@@ -19,7 +19,7 @@
 #include <memory>
 #include <vector>
 
-#include "bitmap/file_access.hpp"
+#include "bitmap/files/file_access.hpp"
 #include "ui/main_window.hpp"
 #include "ui/preview_box.hpp"
 #include "ui/preview_decoder.hpp"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "bitmap/bmp_decoder.hpp"
+#include "bitmap/decoding/bmp_decoder.hpp"
 #include "controller/picture_conversion.hpp"
 
 namespace {

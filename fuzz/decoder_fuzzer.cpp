@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "bitmap/bmp_decoder.hpp"
-#include "bitmap/box_reduction.hpp"
-#include "bitmap/byte_source.hpp"
-#include "bitmap/decode_outcome_text.hpp"
-#include "bitmap/file_picture_rows.hpp"
-#include "bitmap/pixel_byte_map.hpp"
+#include "bitmap/decoding/bmp_decoder.hpp"
+#include "bitmap/decoding/box_reduction.hpp"
+#include "bitmap/decoding/decode_outcome_text.hpp"
+#include "bitmap/decoding/file_picture_rows.hpp"
+#include "bitmap/decoding/pixel_byte_map.hpp"
+#include "bitmap/files/byte_source.hpp"
 #include "reports/byte_annotations.hpp"
 #include "reports/byte_map.hpp"
 #include "reports/header_fields.hpp"

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "bitmap/bitmap_header_info.hpp"
-#include "bitmap/bmp_format.hpp"
-#include "bitmap/bmp_layout.hpp"
-#include "bitmap/colour_table_span.hpp"
-#include "bitmap/pixel_index_view.hpp"
-#include "bitmap/pixel_rows.hpp"
-#include "bitmap/srgb_conversion.hpp"
+#include "bitmap/decoding/srgb_conversion.hpp"
+#include "bitmap/format/bitmap_header_info.hpp"
+#include "bitmap/format/bmp_format.hpp"
+#include "bitmap/format/bmp_layout.hpp"
+#include "bitmap/format/colour_table_span.hpp"
+#include "bitmap/format/pixel_index_view.hpp"
+#include "bitmap/format/pixel_rows.hpp"
 #include "conversions/grey_palette.hpp"
 #include "reports/byte_map.hpp"
 #include "reports/check_report.hpp"

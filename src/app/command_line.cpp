@@ -1,6 +1,6 @@
 #include "app/command_line.hpp"
 
-#include "bitmap/text_format.hpp"
+#include "bitmap/text/text_format.hpp"
 #include "texts/messages.hpp"
 
 namespace pelscan::app {

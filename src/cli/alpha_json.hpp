@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bitmap/alpha_census.hpp"
+#include "bitmap/decoding/alpha_census.hpp"
 #include "cli/json_line.hpp"
 
 namespace pelscan::cli {

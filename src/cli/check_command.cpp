@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "bitmap/file_error.hpp"
-#include "bitmap/text_format.hpp"
+#include "bitmap/files/file_error.hpp"
+#include "bitmap/text/text_format.hpp"
 #include "cli/check_record.hpp"
 #include "cli/console_view.hpp"
 #include "cli/json_line.hpp"

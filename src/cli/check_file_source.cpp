@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "bitmap/file_error.hpp"
+#include "bitmap/files/file_error.hpp"
 
 namespace pelscan::cli {
 

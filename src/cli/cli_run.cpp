@@ -10,8 +10,8 @@
 #include <optional>
 #include <thread>
 
-#include "bitmap/file_error.hpp"
-#include "bitmap/text_format.hpp"
+#include "bitmap/files/file_error.hpp"
+#include "bitmap/text/text_format.hpp"
 #include "cli/check_command.hpp"
 #include "cli/console_view.hpp"
 #include "cli/convert_command.hpp"

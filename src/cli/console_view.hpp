@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bitmap/file_error.hpp"
+#include "bitmap/files/file_error.hpp"
 #include "cli/progress_line.hpp"
 #include "controller/viewer_view.hpp"
 

@@ -3,9 +3,9 @@
 #include <optional>
 #include <vector>
 
-#include "bitmap/decode_outcome_text.hpp"
-#include "bitmap/file_access.hpp"
-#include "bitmap/text_format.hpp"
+#include "bitmap/decoding/decode_outcome_text.hpp"
+#include "bitmap/files/file_access.hpp"
+#include "bitmap/text/text_format.hpp"
 #include "cli/json_line.hpp"
 #include "cli/out_is_input.hpp"
 #include "cli/usage_text.hpp"

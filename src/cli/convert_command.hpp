@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "bitmap/os2_bitmap_array.hpp"
+#include "bitmap/format/os2_bitmap_array.hpp"
 #include "cli/terminal.hpp"
 #include "conversions/form_choice.hpp"
 

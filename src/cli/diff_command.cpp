@@ -4,10 +4,10 @@
 #include <new>
 #include <optional>
 
-#include "bitmap/bmp_decoder.hpp"
-#include "bitmap/byte_source.hpp"
-#include "bitmap/file_error.hpp"
-#include "bitmap/text_format.hpp"
+#include "bitmap/decoding/bmp_decoder.hpp"
+#include "bitmap/files/byte_source.hpp"
+#include "bitmap/files/file_error.hpp"
+#include "bitmap/text/text_format.hpp"
 #include "cli/console_view.hpp"
 #include "cli/json_line.hpp"
 #include "cli/out_is_input.hpp"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "bitmap/bmp_decoder.hpp"
-#include "bitmap/pixel_byte_map.hpp"
+#include "bitmap/decoding/bmp_decoder.hpp"
+#include "bitmap/decoding/pixel_byte_map.hpp"
 #include "cli/dump_rows.hpp"
 #include "cli/json_line.hpp"
 #include "cli/read_input.hpp"

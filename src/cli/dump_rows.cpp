@@ -5,9 +5,9 @@
 #include <cstring>
 #include <variant>
 
-#include "bitmap/byte_glyph.hpp"
-#include "bitmap/hex_text.hpp"
-#include "bitmap/text_format.hpp"
+#include "bitmap/text/byte_glyph.hpp"
+#include "bitmap/text/hex_text.hpp"
+#include "bitmap/text/text_format.hpp"
 #include "cli/json_line.hpp"
 
 namespace pelscan::cli {

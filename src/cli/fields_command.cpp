@@ -2,9 +2,9 @@
 
 #include <variant>
 
-#include "bitmap/bmp_decoder.hpp"
-#include "bitmap/byte_source.hpp"
-#include "bitmap/text_format.hpp"
+#include "bitmap/decoding/bmp_decoder.hpp"
+#include "bitmap/files/byte_source.hpp"
+#include "bitmap/text/text_format.hpp"
 #include "cli/alpha_json.hpp"
 #include "cli/json_line.hpp"
 #include "cli/read_input.hpp"

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "bitmap/text_format.hpp"
+#include "bitmap/text/text_format.hpp"
 #include "cli/report_writer.hpp"
 #include "cli/thumbnail.hpp"
 #include "cli/xml_text.hpp"

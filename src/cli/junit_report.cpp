@@ -1,6 +1,6 @@
 #include <string>
 
-#include "bitmap/text_format.hpp"
+#include "bitmap/text/text_format.hpp"
 #include "cli/report_writer.hpp"
 #include "cli/xml_text.hpp"
 

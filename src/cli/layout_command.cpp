@@ -1,6 +1,6 @@
 #include "cli/layout_command.hpp"
 
-#include "bitmap/text_format.hpp"
+#include "bitmap/text/text_format.hpp"
 #include "cli/json_line.hpp"
 #include "cli/read_input.hpp"
 #include "reports/byte_map.hpp"

@@ -1,6 +1,6 @@
 #include "cli/out_is_input.hpp"
 
-#include "bitmap/file_access.hpp"
+#include "bitmap/files/file_access.hpp"
 #include "cli/console_view.hpp"
 #include "texts/messages.hpp"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "bitmap/file_access.hpp"
+#include "bitmap/files/file_access.hpp"
 #include "cli/console_view.hpp"
 #include "cli/out_is_input.hpp"
 #include "cli/usage_text.hpp"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "bitmap/file_error.hpp"
+#include "bitmap/files/file_error.hpp"
 
 namespace pelscan::cli {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <new>
 
-#include "bitmap/bmp_layout.hpp"
-#include "bitmap/colour_space.hpp"
-#include "bitmap/file_access.hpp"
-#include "bitmap/file_error.hpp"
+#include "bitmap/files/file_access.hpp"
+#include "bitmap/files/file_error.hpp"
+#include "bitmap/format/bmp_layout.hpp"
+#include "bitmap/format/colour_space.hpp"
 #include "cli/cli_run.hpp"
 #include "cli/console_view.hpp"
 #include "cli/out_is_input.hpp"

@@ -1,7 +1,7 @@
 #include "cli/read_input.hpp"
 
-#include "bitmap/file_access.hpp"
-#include "bitmap/file_error.hpp"
+#include "bitmap/files/file_access.hpp"
+#include "bitmap/files/file_error.hpp"
 #include "cli/console_view.hpp"
 #include "texts/messages.hpp"
 

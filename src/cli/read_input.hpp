@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bitmap/partial_file.hpp"
+#include "bitmap/files/partial_file.hpp"
 #include "cli/terminal.hpp"
 
 namespace pelscan::cli {

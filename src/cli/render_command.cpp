@@ -4,11 +4,11 @@
 #include <limits>
 #include <new>
 
-#include "bitmap/byte_source.hpp"
-#include "bitmap/decode_outcome_text.hpp"
-#include "bitmap/file_access.hpp"
-#include "bitmap/file_error.hpp"
-#include "bitmap/srgb_conversion.hpp"
+#include "bitmap/decoding/decode_outcome_text.hpp"
+#include "bitmap/decoding/srgb_conversion.hpp"
+#include "bitmap/files/byte_source.hpp"
+#include "bitmap/files/file_access.hpp"
+#include "bitmap/files/file_error.hpp"
 #include "cli/cli_run.hpp"
 #include "cli/console_view.hpp"
 #include "cli/out_is_input.hpp"

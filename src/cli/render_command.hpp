@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "bitmap/alpha_mode.hpp"
-#include "bitmap/box_reduction.hpp"
+#include "bitmap/decoding/alpha_mode.hpp"
+#include "bitmap/decoding/box_reduction.hpp"
 
 namespace pelscan::cli {
 

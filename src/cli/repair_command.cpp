@@ -1,6 +1,6 @@
 #include "cli/repair_command.hpp"
 
-#include "bitmap/text_format.hpp"
+#include "bitmap/text/text_format.hpp"
 #include "cli/json_line.hpp"
 #include "cli/out_is_input.hpp"
 #include "reports/check_report.hpp"

@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "bitmap/file_error.hpp"
-#include "bitmap/text_format.hpp"
+#include "bitmap/files/file_error.hpp"
+#include "bitmap/text/text_format.hpp"
 #include "cli/console_view.hpp"
 #include "cli/report_output.hpp"
 #include "texts/messages.hpp"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "bitmap/file_error.hpp"
+#include "bitmap/files/file_error.hpp"
 
 namespace pelscan::cli {
 

@@ -1,9 +1,9 @@
 #include "cli/stats_command.hpp"
 
-#include "bitmap/byte_source.hpp"
-#include "bitmap/colour_text.hpp"
-#include "bitmap/decode_outcome_text.hpp"
-#include "bitmap/text_format.hpp"
+#include "bitmap/decoding/decode_outcome_text.hpp"
+#include "bitmap/files/byte_source.hpp"
+#include "bitmap/text/colour_text.hpp"
+#include "bitmap/text/text_format.hpp"
 #include "cli/alpha_json.hpp"
 #include "cli/console_view.hpp"
 #include "cli/json_line.hpp"

@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "bitmap/box_reduction.hpp"
-#include "bitmap/byte_source.hpp"
-#include "bitmap/file_error.hpp"
+#include "bitmap/decoding/box_reduction.hpp"
+#include "bitmap/files/byte_source.hpp"
+#include "bitmap/files/file_error.hpp"
 #include "cli/base64.hpp"
 #include "cli/png_writer.hpp"
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "bitmap/bitmap_header_info.hpp"
-#include "bitmap/file_access.hpp"
+#include "bitmap/files/file_access.hpp"
+#include "bitmap/format/bitmap_header_info.hpp"
 #include "cli/console_view.hpp"
 #include "cli/json_line.hpp"
 #include "cli/out_is_input.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "bitmap/text_format.hpp"
+#include "bitmap/text/text_format.hpp"
 #include "controller/structure_texts.hpp"
 #include "reports/alpha_description.hpp"
 #include "reports/header_fields.hpp"

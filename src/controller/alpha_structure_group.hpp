@@ -3,8 +3,8 @@
 #include <optional>
 #include <span>
 
-#include "bitmap/alpha_census.hpp"
-#include "bitmap/bmp_layout.hpp"
+#include "bitmap/decoding/alpha_census.hpp"
+#include "bitmap/format/bmp_layout.hpp"
 #include "controller/structure_model.hpp"
 
 namespace pelscan {

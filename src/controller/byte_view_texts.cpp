@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "bitmap/colour_text.hpp"
-#include "bitmap/hex_text.hpp"
-#include "bitmap/text_format.hpp"
+#include "bitmap/text/colour_text.hpp"
+#include "bitmap/text/hex_text.hpp"
+#include "bitmap/text/text_format.hpp"
 #include "controller/structure_texts.hpp"
 #include "texts/messages.hpp"
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "bitmap/picture_rows.hpp"
-#include "bitmap/pixel_byte_map.hpp"
+#include "bitmap/decoding/picture_rows.hpp"
+#include "bitmap/decoding/pixel_byte_map.hpp"
 #include "controller/structure_model.hpp"
 
 namespace pelscan {

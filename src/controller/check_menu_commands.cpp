@@ -1,6 +1,6 @@
 #include <filesystem>
 
-#include "bitmap/file_access.hpp"
+#include "bitmap/files/file_access.hpp"
 #include "controller/structure_counting.hpp"
 #include "controller/structure_model_builder.hpp"
 #include "controller/viewer_controller.hpp"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "bitmap/byte_source.hpp"
-#include "bitmap/srgb_conversion.hpp"
+#include "bitmap/decoding/srgb_conversion.hpp"
+#include "bitmap/files/byte_source.hpp"
 
 namespace pelscan {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <span>
 
-#include "bitmap/bmp_decoder.hpp"
+#include "bitmap/decoding/bmp_decoder.hpp"
 
 namespace pelscan {
 

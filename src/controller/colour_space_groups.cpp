@@ -2,8 +2,8 @@
 
 #include <variant>
 
-#include "bitmap/icc_profile.hpp"
-#include "bitmap/text_format.hpp"
+#include "bitmap/format/icc_profile.hpp"
+#include "bitmap/text/text_format.hpp"
 #include "reports/colour_space_report.hpp"
 #include "reports/icc_profile_fields.hpp"
 #include "texts/messages.hpp"

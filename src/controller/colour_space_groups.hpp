@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "bitmap/bmp_layout.hpp"
+#include "bitmap/format/bmp_layout.hpp"
 #include "controller/structure_model.hpp"
 
 namespace pelscan {

@@ -1,4 +1,4 @@
-#include "bitmap/byte_source.hpp"
+#include "bitmap/files/byte_source.hpp"
 #include "controller/viewer_controller.hpp"
 #include "reports/file_diff.hpp"
 

@@ -1,6 +1,6 @@
 #include "controller/conversion_words.hpp"
 
-#include "bitmap/text_format.hpp"
+#include "bitmap/text/text_format.hpp"
 #include "texts/messages.hpp"
 
 namespace pelscan {

@@ -1,5 +1,5 @@
-#include "bitmap/file_access.hpp"
-#include "bitmap/text_format.hpp"
+#include "bitmap/files/file_access.hpp"
+#include "bitmap/text/text_format.hpp"
 #include "controller/conversion_words.hpp"
 #include "controller/picture_conversion.hpp"
 #include "controller/suggested_name.hpp"

@@ -1,5 +1,5 @@
-#include "bitmap/file_error.hpp"
-#include "bitmap/large_buffer.hpp"
+#include "bitmap/files/file_error.hpp"
+#include "bitmap/files/large_buffer.hpp"
 #include "controller/viewer_controller.hpp"
 #include "controller/working_copy.hpp"
 #include "conversions/grey_palette.hpp"

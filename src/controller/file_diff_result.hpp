@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "bitmap/bmp_decoder.hpp"
-#include "bitmap/file_picture_rows.hpp"
+#include "bitmap/decoding/bmp_decoder.hpp"
+#include "bitmap/decoding/file_picture_rows.hpp"
 #include "reports/file_diff.hpp"
 
 namespace pelscan {

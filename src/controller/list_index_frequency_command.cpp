@@ -1,7 +1,7 @@
 #include <vector>
 
-#include "bitmap/file_access.hpp"
-#include "bitmap/pixel_index_view.hpp"
+#include "bitmap/files/file_access.hpp"
+#include "bitmap/format/pixel_index_view.hpp"
 #include "controller/viewer_controller.hpp"
 #include "controller/working_copy.hpp"
 #include "reports/index_frequency.hpp"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "bitmap/bmp_layout.hpp"
+#include "bitmap/format/bmp_layout.hpp"
 
 namespace pelscan {
 

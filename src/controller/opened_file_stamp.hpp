@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "bitmap/file_access.hpp"
+#include "bitmap/files/file_access.hpp"
 
 namespace pelscan {
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "bitmap/bmp_decoder.hpp"
+#include "bitmap/decoding/bmp_decoder.hpp"
 #include "conversions/bmp_encoder.hpp"
 #include "conversions/form_choice.hpp"
 #include "reports/check_report.hpp"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "bitmap/bitmap_header_info.hpp"
+#include "bitmap/format/bitmap_header_info.hpp"
 
 namespace pelscan {
 

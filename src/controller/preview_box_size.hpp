@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bitmap/bmp_layout.hpp"
+#include "bitmap/format/bmp_layout.hpp"
 
 namespace pelscan {
 

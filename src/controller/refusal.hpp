@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "bitmap/file_error.hpp"
+#include "bitmap/files/file_error.hpp"
 #include "texts/messages.hpp"
 
 namespace pelscan {

@@ -1,5 +1,5 @@
-#include "bitmap/file_access.hpp"
-#include "bitmap/text_format.hpp"
+#include "bitmap/files/file_access.hpp"
+#include "bitmap/text/text_format.hpp"
 #include "controller/suggested_name.hpp"
 #include "controller/viewer_controller.hpp"
 #include "reports/check_report.hpp"

@@ -1,5 +1,5 @@
-#include "bitmap/large_buffer.hpp"
-#include "bitmap/pixel_index_view.hpp"
+#include "bitmap/files/large_buffer.hpp"
+#include "bitmap/format/pixel_index_view.hpp"
 #include "controller/viewer_controller.hpp"
 #include "controller/working_copy.hpp"
 #include "conversions/angle_text.hpp"

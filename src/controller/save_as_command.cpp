@@ -1,4 +1,4 @@
-#include "bitmap/file_access.hpp"
+#include "bitmap/files/file_access.hpp"
 #include "controller/viewer_controller.hpp"
 
 namespace pelscan {

@@ -5,8 +5,8 @@
 #include <mutex>
 #include <string>
 
-#include "bitmap/file_access.hpp"
-#include "bitmap/file_picture_rows.hpp"
+#include "bitmap/decoding/file_picture_rows.hpp"
+#include "bitmap/files/file_access.hpp"
 #include "controller/structure_model.hpp"
 
 namespace pelscan {

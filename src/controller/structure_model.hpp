@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "bitmap/bmp_decoder.hpp"
-#include "bitmap/file_bytes.hpp"
-#include "bitmap/file_picture_rows.hpp"
+#include "bitmap/decoding/bmp_decoder.hpp"
+#include "bitmap/decoding/file_picture_rows.hpp"
+#include "bitmap/files/file_bytes.hpp"
 #include "reports/byte_map.hpp"
 
 namespace pelscan {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <variant>
 
-#include "bitmap/bmp_layout.hpp"
-#include "bitmap/colour_text.hpp"
-#include "bitmap/hex_text.hpp"
-#include "bitmap/text_format.hpp"
+#include "bitmap/format/bmp_layout.hpp"
+#include "bitmap/text/colour_text.hpp"
+#include "bitmap/text/hex_text.hpp"
+#include "bitmap/text/text_format.hpp"
 #include "controller/alpha_structure_group.hpp"
 #include "controller/colour_managed_image.hpp"
 #include "controller/colour_space_groups.hpp"

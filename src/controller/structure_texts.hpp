@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "bitmap/bmp_decoder.hpp"
-#include "bitmap/picture_rows.hpp"
+#include "bitmap/decoding/bmp_decoder.hpp"
+#include "bitmap/decoding/picture_rows.hpp"
 #include "controller/structure_model.hpp"
 #include "reports/check_report.hpp"
 

@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "bitmap/file_access.hpp"
-#include "bitmap/file_error.hpp"
-#include "bitmap/pixel_index_view.hpp"
+#include "bitmap/files/file_access.hpp"
+#include "bitmap/files/file_error.hpp"
+#include "bitmap/format/pixel_index_view.hpp"
 
 namespace pelscan {
 

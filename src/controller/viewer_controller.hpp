@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "bitmap/bitmap_header_info.hpp"
-#include "bitmap/bmp_layout.hpp"
-#include "bitmap/file_access.hpp"
-#include "bitmap/pixel_rows.hpp"
+#include "bitmap/files/file_access.hpp"
+#include "bitmap/format/bitmap_header_info.hpp"
+#include "bitmap/format/bmp_layout.hpp"
+#include "bitmap/format/pixel_rows.hpp"
 #include "controller/opened_file_stamp.hpp"
 #include "controller/preview_picture.hpp"
 #include "controller/refusal.hpp"

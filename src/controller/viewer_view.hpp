@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "bitmap/bitmap_header_info.hpp"
+#include "bitmap/format/bitmap_header_info.hpp"
 #include "controller/file_diff_result.hpp"
 #include "controller/preview_picture.hpp"
 #include "controller/structure_model.hpp"

@@ -1,6 +1,6 @@
 #include "controller/working_copy.hpp"
 
-#include "bitmap/file_access.hpp"
+#include "bitmap/files/file_access.hpp"
 #include "controller/viewer_controller.hpp"
 
 namespace pelscan {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "bitmap/bmp_format.hpp"
+#include "bitmap/format/bmp_format.hpp"
 #include "conversions/colour_index_map.hpp"
 #include "conversions/converted_rows.hpp"
 #include "conversions/huffman_encoder.hpp"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bitmap/bmp_decoder.hpp"
+#include "bitmap/decoding/bmp_decoder.hpp"
 #include "conversions/form_choice.hpp"
 
 namespace pelscan {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "bitmap/bmp_format.hpp"
+#include "bitmap/format/bmp_format.hpp"
 
 namespace pelscan {
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "bitmap/mask_channel.hpp"
+#include "bitmap/decoding/mask_channel.hpp"
 
 namespace pelscan {
 

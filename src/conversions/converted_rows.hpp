@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "bitmap/bmp_decoder.hpp"
+#include "bitmap/decoding/bmp_decoder.hpp"
 #include "conversions/bmp_form.hpp"
 #include "conversions/channel_levels.hpp"
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <optional>
 
-#include "bitmap/bmp_rules.hpp"
-#include "bitmap/rgba_word.hpp"
+#include "bitmap/decoding/rgba_word.hpp"
+#include "bitmap/format/bmp_rules.hpp"
 #include "conversions/channel_levels.hpp"
 
 namespace pelscan {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <optional>
 
-#include "bitmap/bitmap_header_info.hpp"
-#include "bitmap/colour_table_span.hpp"
-#include "bitmap/pixel_rows.hpp"
+#include "bitmap/format/bitmap_header_info.hpp"
+#include "bitmap/format/colour_table_span.hpp"
+#include "bitmap/format/pixel_rows.hpp"
 
 namespace pelscan {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "bitmap/huffman_codes.hpp"
+#include "bitmap/decoding/huffman_codes.hpp"
 
 namespace pelscan {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "bitmap/rgba_word.hpp"
+#include "bitmap/decoding/rgba_word.hpp"
 #include "conversions/colour_index_map.hpp"
 
 namespace pelscan {

@@ -1,8 +1,8 @@
 #include "conversions/profile_embedding.hpp"
 
-#include "bitmap/bmp_format.hpp"
-#include "bitmap/bmp_layout.hpp"
-#include "bitmap/colour_space.hpp"
+#include "bitmap/format/bmp_format.hpp"
+#include "bitmap/format/bmp_layout.hpp"
+#include "bitmap/format/colour_space.hpp"
 
 namespace pelscan {
 

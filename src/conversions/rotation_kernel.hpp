@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bitmap/pixel_index_view.hpp"
+#include "bitmap/format/pixel_index_view.hpp"
 
 namespace pelscan {
 

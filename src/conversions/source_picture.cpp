@@ -5,7 +5,7 @@
 #include <cstring>
 #include <optional>
 
-#include "bitmap/embedded_stream.hpp"
+#include "bitmap/decoding/embedded_stream.hpp"
 
 namespace pelscan {
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "bitmap/bmp_decoder.hpp"
+#include "bitmap/decoding/bmp_decoder.hpp"
 
 namespace pelscan {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "bitmap/alpha_census.hpp"
+#include "bitmap/decoding/alpha_census.hpp"
 
 namespace pelscan {
 

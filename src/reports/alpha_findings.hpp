@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "bitmap/alpha_census.hpp"
-#include "bitmap/bmp_layout.hpp"
+#include "bitmap/decoding/alpha_census.hpp"
+#include "bitmap/format/bmp_layout.hpp"
 #include "reports/check_report.hpp"
 
 namespace pelscan {

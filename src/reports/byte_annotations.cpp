@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <variant>
 
-#include "bitmap/text_format.hpp"
+#include "bitmap/text/text_format.hpp"
 #include "reports/pixel_data_extent.hpp"
 
 namespace pelscan {

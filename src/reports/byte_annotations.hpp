@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "bitmap/bmp_layout.hpp"
-#include "bitmap/pixel_byte_map.hpp"
+#include "bitmap/decoding/pixel_byte_map.hpp"
+#include "bitmap/format/bmp_layout.hpp"
 #include "reports/byte_map.hpp"
 #include "reports/header_fields.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "bitmap/os2_bitmap_array.hpp"
+#include "bitmap/format/os2_bitmap_array.hpp"
 #include "reports/pixel_data_extent.hpp"
 
 namespace pelscan {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bitmap/bmp_layout.hpp"
+#include "bitmap/format/bmp_layout.hpp"
 
 namespace pelscan {
 

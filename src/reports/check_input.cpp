@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "bitmap/bmp_layout.hpp"
-#include "bitmap/os2_bitmap_array.hpp"
+#include "bitmap/format/bmp_layout.hpp"
+#include "bitmap/format/os2_bitmap_array.hpp"
 #include "reports/check_report.hpp"
 #include "reports/pixel_data_extent.hpp"
 

@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
-#include "bitmap/file_access.hpp"
-#include "bitmap/large_array.hpp"
+#include "bitmap/files/file_access.hpp"
+#include "bitmap/files/large_array.hpp"
 
 namespace pelscan {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "bitmap/bmp_decoder.hpp"
-#include "bitmap/bmp_layout.hpp"
+#include "bitmap/decoding/bmp_decoder.hpp"
+#include "bitmap/format/bmp_layout.hpp"
 #include "reports/byte_map.hpp"
 #include "reports/finding_catalogue.hpp"
 

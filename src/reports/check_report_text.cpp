@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "bitmap/text_format.hpp"
+#include "bitmap/text/text_format.hpp"
 #include "reports/listing_layout.hpp"
 #include "texts/messages.hpp"
 

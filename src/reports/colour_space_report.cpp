@@ -1,6 +1,6 @@
 #include "reports/colour_space_report.hpp"
 
-#include "bitmap/text_format.hpp"
+#include "bitmap/text/text_format.hpp"
 
 namespace pelscan {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "bitmap/bmp_layout.hpp"
-#include "bitmap/colour_space.hpp"
-#include "bitmap/icc_profile.hpp"
+#include "bitmap/format/bmp_layout.hpp"
+#include "bitmap/format/colour_space.hpp"
+#include "bitmap/format/icc_profile.hpp"
 
 namespace pelscan {
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "bitmap/file_access.hpp"
-#include "bitmap/text_format.hpp"
+#include "bitmap/files/file_access.hpp"
+#include "bitmap/text/text_format.hpp"
 #include "texts/messages.hpp"
 
 namespace pelscan {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bitmap/bmp_layout.hpp"
+#include "bitmap/format/bmp_layout.hpp"
 #include "reports/listed_colour_table.hpp"
 
 namespace pelscan {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bitmap/large_array.hpp"
+#include "bitmap/files/large_array.hpp"
 
 namespace pelscan {
 

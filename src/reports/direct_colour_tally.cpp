@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#include "bitmap/large_array.hpp"
+#include "bitmap/files/large_array.hpp"
 #include "reports/colours_by_red.hpp"
 
 #if defined(__SSE2__)

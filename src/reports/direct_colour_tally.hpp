@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "bitmap/bmp_decoder.hpp"
+#include "bitmap/decoding/bmp_decoder.hpp"
 
 namespace pelscan {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <span>
 
-#include "bitmap/bmp_decoder.hpp"
+#include "bitmap/decoding/bmp_decoder.hpp"
 #include "reports/byte_map.hpp"
 #include "reports/check_report.hpp"
 #include "reports/picture_statistics.hpp"

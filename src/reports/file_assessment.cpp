@@ -1,7 +1,7 @@
 #include "reports/file_assessment.hpp"
 
-#include "bitmap/file_access.hpp"
-#include "bitmap/file_error.hpp"
+#include "bitmap/files/file_access.hpp"
+#include "bitmap/files/file_error.hpp"
 #include "reports/check_input.hpp"
 
 namespace pelscan {

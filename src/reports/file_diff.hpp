@@ -9,8 +9,8 @@
 #include <variant>
 #include <vector>
 
-#include "bitmap/bmp_layout.hpp"
-#include "bitmap/byte_source.hpp"
+#include "bitmap/files/byte_source.hpp"
+#include "bitmap/format/bmp_layout.hpp"
 #include "reports/byte_map.hpp"
 #include "reports/listed_colour_table.hpp"
 #include "reports/pixel_diff.hpp"

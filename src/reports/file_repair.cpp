@@ -1,6 +1,6 @@
 #include "reports/file_repair.hpp"
 
-#include "bitmap/file_access.hpp"
+#include "bitmap/files/file_access.hpp"
 #include "reports/check_input.hpp"
 
 namespace pelscan {

@@ -1,7 +1,7 @@
 #include "reports/format_identity.hpp"
 
-#include "bitmap/bmp_layout.hpp"
-#include "bitmap/os2_bitmap_array.hpp"
+#include "bitmap/format/bmp_layout.hpp"
+#include "bitmap/format/os2_bitmap_array.hpp"
 
 namespace pelscan {
 

@@ -2,11 +2,11 @@
 
 #include <string_view>
 
-#include "bitmap/bmp_format.hpp"
-#include "bitmap/bmp_rules.hpp"
-#include "bitmap/byte_glyph.hpp"
-#include "bitmap/hex_text.hpp"
-#include "bitmap/text_format.hpp"
+#include "bitmap/format/bmp_format.hpp"
+#include "bitmap/format/bmp_rules.hpp"
+#include "bitmap/text/byte_glyph.hpp"
+#include "bitmap/text/hex_text.hpp"
+#include "bitmap/text/text_format.hpp"
 
 namespace pelscan {
 

@@ -7,8 +7,8 @@
 #include <variant>
 #include <vector>
 
-#include "bitmap/bmp_layout.hpp"
-#include "bitmap/os2_bitmap_array.hpp"
+#include "bitmap/format/bmp_layout.hpp"
+#include "bitmap/format/os2_bitmap_array.hpp"
 
 namespace pelscan {
 

@@ -1,8 +1,8 @@
 #include "reports/header_reading.hpp"
 
-#include "bitmap/byte_source.hpp"
-#include "bitmap/colour_space.hpp"
-#include "bitmap/os2_bitmap_array.hpp"
+#include "bitmap/files/byte_source.hpp"
+#include "bitmap/format/colour_space.hpp"
+#include "bitmap/format/os2_bitmap_array.hpp"
 #include "reports/pixel_data_extent.hpp"
 
 namespace pelscan {

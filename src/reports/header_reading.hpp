@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bitmap/bmp_layout.hpp"
-#include "bitmap/partial_file.hpp"
+#include "bitmap/files/partial_file.hpp"
+#include "bitmap/format/bmp_layout.hpp"
 
 namespace pelscan {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string_view>
 
-#include "bitmap/byte_glyph.hpp"
-#include "bitmap/hex_text.hpp"
-#include "bitmap/icc_profile.hpp"
-#include "bitmap/text_format.hpp"
+#include "bitmap/format/icc_profile.hpp"
+#include "bitmap/text/byte_glyph.hpp"
+#include "bitmap/text/hex_text.hpp"
+#include "bitmap/text/text_format.hpp"
 
 namespace pelscan {
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "bitmap/colour_space.hpp"
+#include "bitmap/format/colour_space.hpp"
 #include "reports/header_fields.hpp"
 
 namespace pelscan {

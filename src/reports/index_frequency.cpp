@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "bitmap/text_format.hpp"
+#include "bitmap/text/text_format.hpp"
 
 namespace pelscan {
 

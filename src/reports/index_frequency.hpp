@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "bitmap/file_access.hpp"
-#include "bitmap/pixel_index_view.hpp"
-#include "bitmap/pixel_rows.hpp"
+#include "bitmap/files/file_access.hpp"
+#include "bitmap/format/pixel_index_view.hpp"
+#include "bitmap/format/pixel_rows.hpp"
 #include "reports/index_tally.hpp"
 
 namespace pelscan {

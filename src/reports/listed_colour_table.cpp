@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "bitmap/bitmap_header_info.hpp"
-#include "bitmap/bmp_format.hpp"
-#include "bitmap/bmp_layout.hpp"
-#include "bitmap/colour_table_span.hpp"
+#include "bitmap/format/bitmap_header_info.hpp"
+#include "bitmap/format/bmp_format.hpp"
+#include "bitmap/format/bmp_layout.hpp"
+#include "bitmap/format/colour_table_span.hpp"
 
 namespace pelscan {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "bitmap/bmp_layout.hpp"
-#include "bitmap/file_access.hpp"
+#include "bitmap/files/file_access.hpp"
+#include "bitmap/format/bmp_layout.hpp"
 
 namespace pelscan {
 

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <vector>
 
-#include "bitmap/text_format.hpp"
+#include "bitmap/text/text_format.hpp"
 
 namespace pelscan {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "bitmap/bmp_layout.hpp"
+#include "bitmap/format/bmp_layout.hpp"
 #include "reports/listed_colour_table.hpp"
 
 namespace pelscan {

@@ -4,8 +4,8 @@
 #include <functional>
 #include <span>
 
-#include "bitmap/bmp_decoder.hpp"
-#include "bitmap/byte_source.hpp"
+#include "bitmap/decoding/bmp_decoder.hpp"
+#include "bitmap/files/byte_source.hpp"
 
 namespace pelscan {
 

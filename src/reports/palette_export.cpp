@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "bitmap/colour_text.hpp"
-#include "bitmap/text_format.hpp"
+#include "bitmap/text/colour_text.hpp"
+#include "bitmap/text/text_format.hpp"
 
 namespace pelscan {
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "bitmap/bmp_layout.hpp"
-#include "bitmap/byte_source.hpp"
+#include "bitmap/files/byte_source.hpp"
+#include "bitmap/format/bmp_layout.hpp"
 #include "reports/header_reading.hpp"
 #include "reports/model_colour_table.hpp"
 #include "reports/palette_file.hpp"

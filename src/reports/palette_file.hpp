@@ -7,7 +7,7 @@
 
 #include <span>
 
-#include "bitmap/byte_source.hpp"
+#include "bitmap/files/byte_source.hpp"
 #include "reports/listed_colour_table.hpp"
 #include "reports/palette_export.hpp"
 

@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "bitmap/bmp_decoder.hpp"
-#include "bitmap/byte_source.hpp"
+#include "bitmap/decoding/bmp_decoder.hpp"
+#include "bitmap/files/byte_source.hpp"
 #include "reports/direct_colour_tally.hpp"
 #include "reports/index_tally.hpp"
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <span>
 
-#include "bitmap/bmp_layout.hpp"
-#include "bitmap/byte_source.hpp"
+#include "bitmap/files/byte_source.hpp"
+#include "bitmap/format/bmp_layout.hpp"
 
 namespace pelscan {
 

@@ -5,8 +5,8 @@
 #include <utility>
 #include <variant>
 
-#include "bitmap/bmp_format.hpp"
-#include "bitmap/bmp_layout.hpp"
+#include "bitmap/format/bmp_format.hpp"
+#include "bitmap/format/bmp_layout.hpp"
 #include "reports/header_fields.hpp"
 #include "reports/pixel_data_extent.hpp"
 

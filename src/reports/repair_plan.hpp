@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bitmap/file_access.hpp"
+#include "bitmap/files/file_access.hpp"
 #include "reports/check_input.hpp"
 #include "reports/check_report.hpp"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <span>
 
-#include "bitmap/bmp_format.hpp"
+#include "bitmap/format/bmp_format.hpp"
 
 namespace pelscan::messages {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "bitmap/bmp_rules.hpp"
+#include "bitmap/format/bmp_rules.hpp"
 
 namespace pelscan::messages {
 

@@ -1,6 +1,6 @@
 #include "texts/messages.hpp"
 
-#include "bitmap/text_format.hpp"
+#include "bitmap/text/text_format.hpp"
 #include "texts/version.hpp"
 
 namespace pelscan::messages {

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "bitmap/alpha_mode.hpp"
+#include "bitmap/decoding/alpha_mode.hpp"
 
 class QComboBox;
 

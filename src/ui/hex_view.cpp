@@ -13,8 +13,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "bitmap/byte_glyph.hpp"
-#include "bitmap/hex_text.hpp"
+#include "bitmap/text/byte_glyph.hpp"
+#include "bitmap/text/hex_text.hpp"
 #include "controller/byte_view_texts.hpp"
 #include "texts/messages.hpp"
 #include "ui/byte_map_bar.hpp"

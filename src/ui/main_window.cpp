@@ -17,8 +17,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "bitmap/byte_source.hpp"
-#include "bitmap/file_error.hpp"
+#include "bitmap/files/byte_source.hpp"
+#include "bitmap/files/file_error.hpp"
 #include "controller/diff_listing.hpp"
 #include "controller/working_copy.hpp"
 #include "reports/check_report_text.hpp"

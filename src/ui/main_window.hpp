@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "bitmap/bitmap_header_info.hpp"
-#include "bitmap/byte_source.hpp"
+#include "bitmap/files/byte_source.hpp"
+#include "bitmap/format/bitmap_header_info.hpp"
 #include "controller/viewer_controller.hpp"
 #include "controller/viewer_view.hpp"
 #include "ui/dialog_provider.hpp"

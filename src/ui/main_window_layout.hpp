@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "bitmap/bitmap_header_info.hpp"
+#include "bitmap/format/bitmap_header_info.hpp"
 #include "controller/viewer_controller.hpp"
 #include "texts/menu_captions.hpp"
 

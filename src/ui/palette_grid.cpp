@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QToolTip>
 
-#include "bitmap/text_format.hpp"
+#include "bitmap/text/text_format.hpp"
 #include "controller/structure_texts.hpp"
 #include "ui/qt_text.hpp"
 

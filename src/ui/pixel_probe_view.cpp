@@ -1,5 +1,5 @@
 #include "ui/pixel_probe_view.hpp"
-#include "bitmap/decode_outcome_text.hpp"
+#include "bitmap/decoding/decode_outcome_text.hpp"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "bitmap/bmp_decoder.hpp"
-#include "bitmap/picture_rows.hpp"
+#include "bitmap/decoding/bmp_decoder.hpp"
+#include "bitmap/decoding/picture_rows.hpp"
 #include "controller/file_diff_result.hpp"
 
 namespace pelscan::ui {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "bitmap/box_reduction.hpp"
+#include "bitmap/decoding/box_reduction.hpp"
 
 namespace pelscan::ui {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "bitmap/byte_source.hpp"
+#include "bitmap/files/byte_source.hpp"
 
 namespace pelscan::ui {
 

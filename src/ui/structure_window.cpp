@@ -18,10 +18,10 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
-#include "bitmap/alpha_picture.hpp"
-#include "bitmap/bmp_format.hpp"
-#include "bitmap/hex_text.hpp"
-#include "bitmap/text_format.hpp"
+#include "bitmap/decoding/alpha_picture.hpp"
+#include "bitmap/format/bmp_format.hpp"
+#include "bitmap/text/hex_text.hpp"
+#include "bitmap/text/text_format.hpp"
 #include "controller/byte_view_texts.hpp"
 #include "controller/structure_counting.hpp"
 #include "controller/structure_texts.hpp"

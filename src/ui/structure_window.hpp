@@ -7,7 +7,7 @@
 #include <thread>
 #include "controller/file_diff_result.hpp"
 
-#include "bitmap/pixel_byte_map.hpp"
+#include "bitmap/decoding/pixel_byte_map.hpp"
 #include "controller/structure_model.hpp"
 #include "ui/status_line.hpp"
 

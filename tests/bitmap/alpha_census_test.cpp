@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "bitmap/alpha_picture.hpp"
-#include "bitmap/bmp_decoder.hpp"
-#include "bitmap/box_reduction.hpp"
+#include "bitmap/decoding/alpha_picture.hpp"
+#include "bitmap/decoding/bmp_decoder.hpp"
+#include "bitmap/decoding/box_reduction.hpp"
 #include "support/alpha_bmp.hpp"
 #include "support/bmp_writer.hpp"
 

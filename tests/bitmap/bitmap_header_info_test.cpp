@@ -1,9 +1,9 @@
-#include "bitmap/bitmap_header_info.hpp"
+#include "bitmap/format/bitmap_header_info.hpp"
 
 #include <gtest/gtest.h>
 
-#include "bitmap/bitmap_header_info.hpp"
-#include "bitmap/byte_glyph.hpp"
+#include "bitmap/format/bitmap_header_info.hpp"
+#include "bitmap/text/byte_glyph.hpp"
 #include "support/bmp_writer.hpp"
 #include "support/distinct_header.hpp"
 

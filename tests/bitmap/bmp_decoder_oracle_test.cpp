@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "bitmap/bmp_decoder.hpp"
-#include "bitmap/decode_outcome_text.hpp"
+#include "bitmap/decoding/bmp_decoder.hpp"
+#include "bitmap/decoding/decode_outcome_text.hpp"
 #include "support/bmp_writer.hpp"
 
 namespace pelscan {

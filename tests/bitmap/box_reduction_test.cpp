@@ -1,5 +1,5 @@
 // Pictures reduced to a box while they are decoded.
-#include "bitmap/box_reduction.hpp"
+#include "bitmap/decoding/box_reduction.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Reading a file's bytes on demand.
-#include "bitmap/byte_source.hpp"
+#include "bitmap/files/byte_source.hpp"
 
 #include <gtest/gtest.h>
 
 #include <numeric>
 #include <vector>
 
-#include "bitmap/file_error.hpp"
+#include "bitmap/files/file_error.hpp"
 #include "support/bmp_writer.hpp"
 #include "support/temp_folder.hpp"
 

@@ -1,15 +1,15 @@
 // The colour space a V4 or V5 header declares, ICC profiles read without
 // trusting them, and the conversion to sRGB from calibrated endpoints checked
 // against conversions worked out by hand.
-#include "bitmap/colour_space.hpp"
+#include "bitmap/format/colour_space.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 
-#include "bitmap/icc_profile.hpp"
-#include "bitmap/srgb_conversion.hpp"
+#include "bitmap/decoding/srgb_conversion.hpp"
+#include "bitmap/format/icc_profile.hpp"
 #include "support/bmp_writer.hpp"
 #include "support/icc_fixtures.hpp"
 

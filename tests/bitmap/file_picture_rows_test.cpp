@@ -1,6 +1,6 @@
 // A picture and a file read as they are shown: the rows and bytes a viewer
 // asks for, equal to the whole decode's and the whole file's.
-#include "bitmap/file_picture_rows.hpp"
+#include "bitmap/decoding/file_picture_rows.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <fstream>
 #include <set>
 
-#include "bitmap/alpha_picture.hpp"
-#include "bitmap/file_bytes.hpp"
+#include "bitmap/decoding/alpha_picture.hpp"
+#include "bitmap/files/file_bytes.hpp"
 #include "support/bmp_writer.hpp"
 #include "support/temp_folder.hpp"
 

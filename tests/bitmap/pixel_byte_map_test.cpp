@@ -1,6 +1,6 @@
 // The byte -> pixel map against pixel_origin: every pixel's byte gives the
 // pixel back, and every pixel a byte gives has its origin in that byte.
-#include "bitmap/pixel_byte_map.hpp"
+#include "bitmap/decoding/pixel_byte_map.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bitmap/bmp_decoder.hpp"
+#include "bitmap/decoding/bmp_decoder.hpp"
 #include "support/bmp_writer.hpp"
 
 namespace pelscan {

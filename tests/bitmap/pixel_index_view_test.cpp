@@ -1,4 +1,4 @@
-#include "bitmap/pixel_index_view.hpp"
+#include "bitmap/format/pixel_index_view.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "bitmap/text_format.hpp"
+#include "bitmap/text/text_format.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <optional>
 #include <span>
 
-#include "bitmap/byte_glyph.hpp"
-#include "bitmap/colour_text.hpp"
-#include "bitmap/hex_text.hpp"
+#include "bitmap/text/byte_glyph.hpp"
+#include "bitmap/text/colour_text.hpp"
+#include "bitmap/text/hex_text.hpp"
 
 namespace pelscan {
 namespace {

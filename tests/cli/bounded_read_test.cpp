@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "bitmap/file_access.hpp"
+#include "bitmap/files/file_access.hpp"
 #include "cli/cli_run.hpp"
 #include "support/bmp_writer.hpp"
 #include "support/report_fixtures.hpp"

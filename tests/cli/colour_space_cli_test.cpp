@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "bitmap/bmp_layout.hpp"
-#include "bitmap/colour_space.hpp"
+#include "bitmap/format/bmp_layout.hpp"
+#include "bitmap/format/colour_space.hpp"
 #include "cli/cli_fixture.hpp"
 #include "reports/check_report.hpp"
 #include "support/icc_fixtures.hpp"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "bitmap/bmp_decoder.hpp"
-#include "bitmap/rgba_word.hpp"
+#include "bitmap/decoding/bmp_decoder.hpp"
+#include "bitmap/decoding/rgba_word.hpp"
 #include "cli/cli_fixture.hpp"
 #include "support/colour_word.hpp"
 #include "support/report_fixtures.hpp"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "bitmap/byte_glyph.hpp"
-#include "bitmap/pixel_byte_map.hpp"
+#include "bitmap/decoding/pixel_byte_map.hpp"
+#include "bitmap/text/byte_glyph.hpp"
 #include "controller/byte_view_texts.hpp"
 #include "controller/structure_model_builder.hpp"
 #include "support/bmp_writer.hpp"

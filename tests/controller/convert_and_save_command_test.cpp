@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "bitmap/bmp_decoder.hpp"
+#include "bitmap/decoding/bmp_decoder.hpp"
 #include "support/command_answer.hpp"
 #include "support/controller_fixture.hpp"
 #include "support/report_fixtures.hpp"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "bitmap/alpha_picture.hpp"
+#include "bitmap/decoding/alpha_picture.hpp"
 #include "controller/colour_managed_image.hpp"
 #include "controller/structure_model_builder.hpp"
 #include "controller/structure_texts.hpp"

@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "bitmap/bmp_layout.hpp"
-#include "bitmap/file_access.hpp"
+#include "bitmap/files/file_access.hpp"
+#include "bitmap/format/bmp_layout.hpp"
 #include "controller/refusal.hpp"
 #include "support/controller_fixture.hpp"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "bitmap/file_access.hpp"
-#include "bitmap/rgba_word.hpp"
+#include "bitmap/decoding/rgba_word.hpp"
+#include "bitmap/files/file_access.hpp"
 #include "controller/picture_conversion.hpp"
 #include "conversions/source_picture.hpp"
 #include "support/bmp_writer.hpp"

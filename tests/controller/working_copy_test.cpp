@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "bitmap/file_access.hpp"
+#include "bitmap/files/file_access.hpp"
 #include "support/controller_fixture.hpp"
 
 namespace pelscan {

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "bitmap/rgba_word.hpp"
+#include "bitmap/decoding/rgba_word.hpp"
 #include "conversions/form_choice.hpp"
 #include "conversions/picture_census.hpp"
 

@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "bitmap/bmp_decoder.hpp"
-#include "bitmap/rgba_word.hpp"
+#include "bitmap/decoding/bmp_decoder.hpp"
+#include "bitmap/decoding/rgba_word.hpp"
 #include "conversions/bmp_encoder.hpp"
 #include "conversions/rle_encoder.hpp"
 #include "reports/check_report.hpp"

@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "allocation_watch.hpp"
-#include "bitmap/bmp_layout.hpp"
-#include "bitmap/text_format.hpp"
+#include "bitmap/format/bmp_layout.hpp"
+#include "bitmap/text/text_format.hpp"
 #include "texts/messages.hpp"
 
 namespace pelscan::testing {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "allocation_watch.hpp"
-#include "bitmap/bmp_decoder.hpp"
-#include "bitmap/box_reduction.hpp"
-#include "bitmap/byte_source.hpp"
-#include "bitmap/decode_outcome_text.hpp"
+#include "bitmap/decoding/bmp_decoder.hpp"
+#include "bitmap/decoding/box_reduction.hpp"
+#include "bitmap/decoding/decode_outcome_text.hpp"
+#include "bitmap/files/byte_source.hpp"
 #include "support/bmp_writer.hpp"
 #include "support/embedded_streams.hpp"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "bitmap/bmp_layout.hpp"
-#include "bitmap/file_access.hpp"
+#include "bitmap/files/file_access.hpp"
+#include "bitmap/format/bmp_layout.hpp"
 #include "reports/byte_map.hpp"
 #include "reports/check_report.hpp"
 #include "support/report_fixtures.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bitmap/decode_outcome_text.hpp"
+#include "bitmap/decoding/decode_outcome_text.hpp"
 #include "command_sequence.hpp"
 #include "controller/structure_model_builder.hpp"
 #include "reports/file_analysis.hpp"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "bitmap/bmp_decoder.hpp"
+#include "bitmap/decoding/bmp_decoder.hpp"
 #include "support/bmp_writer.hpp"
 #include "support/report_fixtures.hpp"
 

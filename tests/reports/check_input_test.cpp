@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "bitmap/file_error.hpp"
+#include "bitmap/files/file_error.hpp"
 #include "reports/check_report.hpp"
 #include "reports/repair_plan.hpp"
 #include "support/bmp_writer.hpp"

@@ -10,7 +10,7 @@
 #include <map>
 #include <set>
 
-#include "bitmap/bmp_decoder.hpp"
+#include "bitmap/decoding/bmp_decoder.hpp"
 #include "reports/byte_map.hpp"
 #include "support/alpha_bmp.hpp"
 #include "support/bmp_writer.hpp"

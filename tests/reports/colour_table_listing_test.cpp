@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bitmap/text_format.hpp"
+#include "bitmap/text/text_format.hpp"
 #include "support/controller_fixture.hpp"
 
 namespace pelscan {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bitmap/bmp_format.hpp"
+#include "bitmap/format/bmp_format.hpp"
 #include "support/bmp_writer.hpp"
 #include "support/report_fixtures.hpp"
 

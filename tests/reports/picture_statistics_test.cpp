@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <numeric>
 
-#include "bitmap/bitmap_header_info.hpp"
-#include "bitmap/pixel_index_view.hpp"
+#include "bitmap/format/bitmap_header_info.hpp"
+#include "bitmap/format/pixel_index_view.hpp"
 #include "reports/index_frequency.hpp"
 #include "support/bmp_writer.hpp"
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <map>
 
-#include "bitmap/bmp_decoder.hpp"
+#include "bitmap/decoding/bmp_decoder.hpp"
 #include "support/bmp_writer.hpp"
 #include "support/report_fixtures.hpp"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bitmap/bmp_format.hpp"
+#include "bitmap/format/bmp_format.hpp"
 
 namespace pelscan::testing {
 

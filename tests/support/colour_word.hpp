@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "bitmap/bmp_decoder.hpp"
+#include "bitmap/decoding/bmp_decoder.hpp"
 
 namespace pelscan::testing {
 

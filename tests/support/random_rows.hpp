@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "bitmap/pixel_index_view.hpp"
+#include "bitmap/format/pixel_index_view.hpp"
 
 namespace pelscan::testing {
 

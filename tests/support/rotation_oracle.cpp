@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "bitmap/large_buffer.hpp"
+#include "bitmap/files/large_buffer.hpp"
 #include "conversions/rotation.hpp"
 
 namespace pelscan::testing {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bitmap/pixel_index_view.hpp"
+#include "bitmap/format/pixel_index_view.hpp"
 #include "conversions/rotation_kernel.hpp"
 #include "support/pixel_matrix.hpp"
 

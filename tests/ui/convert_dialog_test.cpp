@@ -9,7 +9,7 @@
 #include <QStandardItemModel>
 #include <QtTest>
 
-#include "bitmap/bmp_decoder.hpp"
+#include "bitmap/decoding/bmp_decoder.hpp"
 #include "conversions/picture_census.hpp"
 #include "support/bmp_writer.hpp"
 #include "support/report_fixtures.hpp"

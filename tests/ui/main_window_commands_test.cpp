@@ -10,7 +10,7 @@
 #include <QtTest>
 #include <functional>
 
-#include "bitmap/pixel_index_view.hpp"
+#include "bitmap/format/pixel_index_view.hpp"
 #include "texts/messages.hpp"
 #include "ui/preview_box.hpp"
 #include "ui/qt_text.hpp"

@@ -4,7 +4,7 @@
 #include <QtTest>
 #include <chrono>
 
-#include "bitmap/pixel_index_view.hpp"
+#include "bitmap/format/pixel_index_view.hpp"
 #include "support/bmp_writer.hpp"
 #include "ui/frame_throttle.hpp"
 #include "window_fixture.hpp"

@@ -7,7 +7,7 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "bitmap/file_picture_rows.hpp"
+#include "bitmap/decoding/file_picture_rows.hpp"
 #include "controller/structure_model_builder.hpp"
 #include "controller/structure_texts.hpp"
 #include "support/bmp_writer.hpp"
