@@ -16,7 +16,7 @@ Readers, each counted only where it is installed:
   ImageMagick          `magick` or `convert` gives width x height RGBA bytes
   thumbnailer          `gdk-pixbuf-thumbnailer -s 128` writes a thumbnail
 
-Prints a Markdown table, the one in the README.
+Prints a Markdown table, the one in docs/benchmarks.md.
 """
 import argparse
 import os
