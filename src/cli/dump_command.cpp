@@ -46,7 +46,7 @@ std::unique_ptr<DumpModel> dump_model(PartialFile& file) {
     for (HeaderFieldEntry& field : icc_profile_fields(bytes, read_colour_space(model->layout))) {
         model->fields.fields.push_back(std::move(field));
     }
-    if (model->layout.is_rle() || model->layout.is_os2_huffman()) {
+    if (run_length_form(model->layout) != PixelForm::none || model->layout.is_os2_huffman()) {
         model->image = std::make_unique<DecodedImage>(decode_bmp(bytes));
         model->pixels = std::make_unique<PixelByteMap>(*model->image);
     }

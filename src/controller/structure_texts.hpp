@@ -7,6 +7,7 @@
 
 #include "bitmap/decoding/bmp_decoder.hpp"
 #include "bitmap/decoding/picture_rows.hpp"
+#include "bitmap/decoding/pixel_byte_map.hpp"
 #include "controller/structure_model.hpp"
 #include "reports/check_report.hpp"
 

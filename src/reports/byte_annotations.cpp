@@ -11,8 +11,7 @@ namespace pelscan {
 namespace {
 
 bool plain_bit_count(std::int64_t bits) {
-    return bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16 || bits == 24 ||
-           bits == 32;
+    return uncompressed_pixel_form(static_cast<int>(bits)) != PixelForm::none;
 }
 
 // Regions whose bytes are annotated field by field; an ICC profile's fields
@@ -119,6 +118,8 @@ std::int64_t over_bits(std::int64_t value, std::int64_t bits) {
             return value >> 4;
         case 24:
             return value / 24;
+        case 64:
+            return value >> 6;
         default:
             return value >> 5;
     }
@@ -213,11 +214,13 @@ void add_missing_pixels(std::span<const std::uint8_t> bytes, const BmpLayout& la
     if (end > size)
         out.push_back(missing_part(RegionKind::pixels, std::max(size, layout.pixel_offset), end));
     bool end_code_missing = false;
-    if (layout.is_rle() && layout.pixel_offset < size) {
-        const bool rle4 = layout.compression_is(bmp::Compression::rle4);
-        end_code_missing = !rle_stream_extent(bytes, layout.pixel_offset, rle4).has_end_code;
+    const PixelForm codes = run_length_form(layout);
+    if (codes != PixelForm::none && layout.pixel_offset < size) {
+        end_code_missing =
+            !rle_stream_extent(bytes, layout.pixel_offset, pixel_form_traits(codes)).has_end_code;
     }
-    if (pixels != nullptr && pixels->image().form == PixelForm::huffman1d) {
+    if (pixels != nullptr &&
+        pixel_form_traits(pixels->image().form).coding == PixelCoding::huffman) {
         end_code_missing = pixels->image().faults.has(DecodeFaultKind::huffman_end_missing);
     }
     if (end_code_missing) {

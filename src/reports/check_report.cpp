@@ -67,6 +67,7 @@ constexpr FaultFinding kFaultFindings[] = {
     {Fault::huffman_bad_code, FindingCode::huffman_bad_code, {}},
     {Fault::huffman_overrun, FindingCode::huffman_overrun, {}},
     {Fault::huffman_end_missing, FindingCode::huffman_missing_end, {}},
+    {Fault::channel_outside_range, FindingCode::channel_outside_range, {}},
 };
 
 constexpr bool every_fault_in_order() {
@@ -286,7 +287,8 @@ void Checker::check_geometry() {
     if (layout_.width <= 0) add(FindingCode::bad_width, width);
     if (layout_.height == 0) add(FindingCode::zero_height, height);
     if (layout_.top_down) {
-        add(layout_.is_rle() ? FindingCode::rle_top_down : FindingCode::top_down, height);
+        const bool codes = run_length_form(layout_) != PixelForm::none;
+        add(codes ? FindingCode::rle_top_down : FindingCode::top_down, height);
     }
 }
 
@@ -306,6 +308,8 @@ void Checker::check_bit_count() {
         add(FindingCode::bit_count_mismatch, at);
     } else if (bits == 2) {
         add(FindingCode::unusual_bit_count, at);
+    } else if (bits == 64) {
+        add(FindingCode::linear_light_pixels, at);
     }
 }
 

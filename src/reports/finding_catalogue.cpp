@@ -198,11 +198,19 @@ constexpr FindingKind kCatalogue[] = {
      "Calibrated RGB with all endpoints 0: no colour space is given; some programs refuse such "
      "files.",
      messages::kCheckCalibratedEndpointsZero},
+    {FindingCode::linear_light_pixels, "linear-light-pixels", Severity::info,
+     "64-bit pixels: four 16-bit channels (blue, green, red, alpha) in s2.13 fixed point, the "
+     "colours in linear light, shown through the sRGB curve. Windows shows them; many readers "
+     "do not.",
+     messages::kCheckLinearLightPixels},
+    {FindingCode::channel_outside_range, "channel-outside-range", Severity::info,
+     "Some 64-bit pixels have channels below 0 or above 1.0 (brighter than white), shown "
+     "clipped.",
+     messages::kCheckChannelOutsideRange},
 };
 
 constexpr bool in_code_order() {
-    if (std::size(kCatalogue) !=
-        static_cast<std::size_t>(FindingCode::calibrated_endpoints_zero) + 1) {
+    if (std::size(kCatalogue) != static_cast<std::size_t>(FindingCode::channel_outside_range) + 1) {
         return false;
     }
     for (std::size_t i = 0; i < std::size(kCatalogue); ++i) {

@@ -93,6 +93,8 @@ enum class FindingCode {
     bitmap_array,
     array_element_not_bitmap,
     calibrated_endpoints_zero,
+    linear_light_pixels,
+    channel_outside_range,
 };
 
 // What a finding code stands for.

@@ -21,10 +21,10 @@ BmpLayout read_headers_and_table(PartialFile& file, HeaderReading reading) {
     if (profile.in_file) file.read(profile.offset, profile.size);
     if (reading == HeaderReading::with_coded_pixels && layout.pixel_offset < file.size()) {
         std::int64_t end = layout.pixel_offset;
-        if (layout.is_rle()) {
+        const PixelForm codes = run_length_form(layout);
+        if (codes != PixelForm::none) {
             FileSource source(file.path());
-            const bool rle4 = layout.compression_is(bmp::Compression::rle4);
-            end = rle_stream_extent(source, layout.pixel_offset, rle4).end;
+            end = rle_stream_extent(source, layout.pixel_offset, pixel_form_traits(codes)).end;
         } else if (layout.is_os2_huffman()) {
             end = file.size();
         }

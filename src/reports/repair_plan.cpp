@@ -160,11 +160,13 @@ void Planner::plan_colour_count() {
 // Run-length codes that stop at the end of the file between two codes are
 // closed with an end-of-bitmap code; a code cut in half is left alone.
 void Planner::plan_rle_end() {
-    if (!report_.has(FindingCode::rle_missing_end) || !layout_.is_rle() || !pixel_offset_sound_) {
+    const PixelForm codes = run_length_form(layout_);
+    if (!report_.has(FindingCode::rle_missing_end) || codes == PixelForm::none ||
+        !pixel_offset_sound_) {
         return;
     }
     const RleStreamExtent extent =
-        rle_stream_extent(bytes_, pixel_offset_, layout_.compression_is(bmp::Compression::rle4));
+        rle_stream_extent(bytes_, pixel_offset_, pixel_form_traits(codes));
     if (extent.has_end_code || !extent.whole) return;
     RepairChange change{"end-of-bitmap code",         layout_.file_size, 0,  0,  2,
                         FindingCode::rle_missing_end, {0x00, 0x01},      -1, -1, {}};
@@ -214,13 +216,14 @@ void Planner::plan_size_image() {
         }
         return;
     }
-    if (!layout_.is_rle() || !pixel_offset_sound_) return;
+    const PixelForm codes = run_length_form(layout_);
+    if (codes == PixelForm::none || !pixel_offset_sound_) return;
     if (rle_closed) {
         answer(code, at, size_after_ - pixel_offset_);
         return;
     }
     const RleStreamExtent extent =
-        rle_stream_extent(bytes_, pixel_offset_, layout_.compression_is(bmp::Compression::rle4));
+        rle_stream_extent(bytes_, pixel_offset_, pixel_form_traits(codes));
     if (extent.has_end_code) answer(code, at, extent.end - pixel_offset_);
 }
 

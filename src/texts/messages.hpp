@@ -146,6 +146,13 @@ inline constexpr std::string_view kCheckAlphaChannel =
     "アルファマスクが画素のアルファ（不透明度）を宣言しています。アルファを使うプログラム"
     "（ブラウザー、多くの画像編集ソフト）はアルファの低い画素を透明に、無視するプログラム"
     "（Windows の GDI、多くのビューアー）はすべての画素を不透明に表示します。";
+inline constexpr std::string_view kCheckLinearLightPixels =
+    "64 ビットの画素です。青・緑・赤・アルファの 16 ビットずつの値（s2.13 固定小数点）で、色は"
+    "線形の光の強さです。sRGB の曲線で表示します。Windows は表示しますが、読めないプログラムも"
+    "多くあります。";
+inline constexpr std::string_view kCheckChannelOutsideRange =
+    "64 ビットの画素に 0 未満または 1.0 を超える（白より明るい）値があります。0 から 1.0 に"
+    "切り詰めて表示します。";
 inline constexpr std::string_view kCheckUnusedByteSet =
     "アルファマスクがないのに 32 ビット画素の 4 バイト目に値があります。無視するプログラム"
     "（Windows の GDI、多くのビューアー）は不透明に、アルファとみなすプログラムは 4 バイト目が "

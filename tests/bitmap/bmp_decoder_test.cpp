@@ -1,6 +1,7 @@
 // The decoder on small hand-made files, one per edge of each variant.
 #include "bitmap/decoding/bmp_decoder.hpp"
 #include "bitmap/decoding/decode_outcome_text.hpp"
+#include "bitmap/decoding/pixel_byte_map.hpp"
 #include "bitmap/files/byte_source.hpp"
 
 #include <gtest/gtest.h>

@@ -13,6 +13,7 @@
 #include "bitmap/decoding/bmp_decoder.hpp"
 #include "bitmap/decoding/box_reduction.hpp"
 #include "bitmap/decoding/decode_outcome_text.hpp"
+#include "bitmap/decoding/pixel_byte_map.hpp"
 #include "bitmap/files/byte_source.hpp"
 #include "support/bmp_writer.hpp"
 #include "support/embedded_streams.hpp"

@@ -145,20 +145,32 @@ TEST(RleStreamEnd, FollowsCodeLengthsToTheEndCode) {
     struct Case {
         const char* what;
         Bytes stream;
-        bool rle4;
+        PixelForm form;
         std::int64_t end;
     };
+    const PixelForm rle8 = PixelForm::rle8;
+    const PixelForm rle4 = PixelForm::rle4;
+    const PixelForm rle24 = PixelForm::rle24;
     const Case cases[] = {
-        {"runs, line end, end", {3, 1, 0, 0, 2, 5, 0, 1, 7, 7}, false, 8},
-        {"jump takes two more bytes", {0, 2, 0, 1, 0, 1}, false, 6},
-        {"odd RLE8 literal is padded", {0, 3, 1, 2, 3, 0, 0, 1}, false, 8},
-        {"RLE4 literal of 5 pixels: 3 bytes and a pad", {0, 5, 0x12, 0x34, 0x50, 0, 0, 1}, true, 8},
-        {"RLE4 literal of 4 pixels: 2 bytes", {0, 4, 0x12, 0x34, 0, 1}, true, 6},
-        {"no end code: the end of the bytes", {4, 1, 0, 0, 2}, false, 5},
-        {"literal running past the end", {0, 200, 1, 2}, false, 4},
+        {"runs, line end, end", {3, 1, 0, 0, 2, 5, 0, 1, 7, 7}, rle8, 8},
+        {"jump takes two more bytes", {0, 2, 0, 1, 0, 1}, rle8, 6},
+        {"odd RLE8 literal is padded", {0, 3, 1, 2, 3, 0, 0, 1}, rle8, 8},
+        {"RLE4 literal of 5 pixels: 3 bytes and a pad", {0, 5, 0x12, 0x34, 0x50, 0, 0, 1}, rle4, 8},
+        {"RLE4 literal of 4 pixels: 2 bytes", {0, 4, 0x12, 0x34, 0, 1}, rle4, 6},
+        {"no end code: the end of the bytes", {4, 1, 0, 0, 2}, rle8, 5},
+        {"literal running past the end", {0, 200, 1, 2}, rle8, 4},
+        {"RLE24 run: a count and a triple", {5, 1, 2, 3, 0, 0, 0, 1, 9}, rle24, 8},
+        {"RLE24 literal of 3 triples: 9 bytes and a pad",
+         {0, 3, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 1},
+         rle24,
+         14},
+        {"RLE24 literal of 4 triples: 12 bytes",
+         {0, 4, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 1},
+         rle24,
+         16},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(rle_stream_end(c.stream, 0, c.rle4), c.end) << c.what;
+        EXPECT_EQ(rle_stream_end(c.stream, 0, pixel_form_traits(c.form)), c.end) << c.what;
     }
 }
 

@@ -37,7 +37,7 @@ std::shared_ptr<const DecodedImage> picture_with_alpha(
     static_cast<DecodeReport&>(*shown) = *image;
     shown->rgba = copied(image->rgba);
     shown->undefined = copied(image->undefined);
-    const bool stored = image->form == PixelForm::masked16 || image->form == PixelForm::masked32;
+    const bool stored = pixel_form_traits(image->form).masked();
     const AlphaRewriter rewriter(mode, image->alpha, stored ? image->layout.bit_count : 0);
     const auto width = static_cast<std::size_t>(image->width);
     std::vector<std::uint8_t> defined(width);

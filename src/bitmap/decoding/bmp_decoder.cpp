@@ -9,6 +9,7 @@
 #include "bitmap/decoding/huffman_walk.hpp"
 #include "bitmap/decoding/masked_rows.hpp"
 #include "bitmap/decoding/plain_rows.hpp"
+#include "bitmap/decoding/rgba64_rows.hpp"
 #include "bitmap/decoding/rgba_word.hpp"
 #include "bitmap/decoding/rle_walk.hpp"
 #include "bitmap/files/large_array.hpp"
@@ -34,28 +35,28 @@ class RowDecoder final : public EncodedRowSink {
   public:
     RowDecoder(ByteSource& source, const DecodePlan& plan, DecodeReport& report, RowTarget& target,
                RowColours colours)
-        : rgba_wanted_(colours == RowColours::rgba ||
-                       (colours == RowColours::indices_if_indexed && !plan.indexed()) ||
-                       plan.form == PixelForm::embedded),
+        : form_(plan.traits()),
+          rgba_wanted_(colours == RowColours::rgba ||
+                       (colours == RowColours::indices_if_indexed && !form_.indexed) ||
+                       form_.embedded()),
           source_(source),
           file_size_(source.size()),
           plan_(plan),
           report_(report),
           target_(target),
           width_(static_cast<std::size_t>(plan.width)),
-          rgba_(rgba_wanted_ ? width_ : 0),
+          // Codes of direct colour write their pixels whether or not the rows hand them over.
+          rgba_(rgba_wanted_ || (form_.coded() && !form_.indexed) ? width_ : 0),
           defined_(width_, 0) {
-        if (plan.indexed()) indices_.assign(width_, 0);
-        if (plan.coded()) origins_.assign(width_, -1);
-        if (plan.form == PixelForm::masked16 || plan.form == PixelForm::masked32) {
-            alpha_.emplace(report.layout, plan.masks);
-        }
+        if (form_.indexed) indices_.assign(width_, 0);
+        if (form_.coded()) origins_.assign(width_, -1);
+        if (form_.masked()) alpha_.emplace(report.layout, plan.masks);
     }
 
     void run() {
-        if (plan_.form == PixelForm::embedded) {
+        if (form_.embedded()) {
             embedded_rows();
-        } else if (plan_.coded()) {
+        } else if (form_.coded()) {
             coded_rows();
         } else {
             stored_rows();
@@ -68,13 +69,16 @@ class RowDecoder final : public EncodedRowSink {
     void decode_stored_row(std::int64_t stored) { stored_row(stored); }
 
     void row_done(std::int64_t stored, std::int64_t defined) override {
-        // Huffman origins are bit positions.
-        const int shift = plan_.form == PixelForm::huffman1d ? 3 : 0;
-        colour_indices(defined == plan_.width, [&](std::int64_t x) {
-            return origins_[static_cast<std::size_t>(x)] >> shift;
-        });
+        if (form_.indexed) {
+            // Huffman origins are bit positions.
+            const int shift = form_.coding == PixelCoding::huffman ? 3 : 0;
+            colour_indices(defined == plan_.width, [&](std::int64_t x) {
+                return origins_[static_cast<std::size_t>(x)] >> shift;
+            });
+        }
         hand_over(stored, plan_.width - defined);
         std::fill(indices_.begin(), indices_.end(), 0);
+        std::fill(rgba_.begin(), rgba_.end(), kUndefinedWord);
         std::fill(defined_.begin(), defined_.end(), 0);
         std::fill(origins_.begin(), origins_.end(), -1);
     }
@@ -98,14 +102,14 @@ class RowDecoder final : public EncodedRowSink {
 
     // Run-length or Huffman 1D codes; the walker hands each row to row_done.
     void coded_rows() {
-        const EncodedRow row{indices_.data(), defined_.data(), origins_.data()};
-        if (plan_.form == PixelForm::huffman1d) {
+        const EncodedRow row{indices_.data(), rgba_.data(), defined_.data(), origins_.data()};
+        if (form_.coding == PixelCoding::huffman) {
             walk_huffman(source_, plan_.pixel_offset, file_size_, plan_.width, plan_.rows, row,
                          *this, report_.faults);
             return;
         }
-        walk_rle(source_, plan_.pixel_offset, plan_.form == PixelForm::rle4, plan_.width,
-                 plan_.rows, row, *this, report_.faults);
+        walk_rle(source_, plan_.pixel_offset, form_, plan_.width, plan_.rows, row, *this,
+                 report_.faults);
         if (report_.undefined_pixels > 0) {
             report_.faults.note(DecodeFaultKind::rle_pixels_undefined, plan_.pixel_offset);
         }
@@ -130,32 +134,41 @@ class RowDecoder final : public EncodedRowSink {
         mark_defined(whole);
         indices_view_ = {};
         const StoredPixels pixels{stored.data(), n, start};
-        switch (plan_.form) {
-            case PixelForm::indexed:
-                indexed_row(pixels, whole == plan_.width);
-                break;
-            case PixelForm::bgr24:
-                bgr24_row(pixels.bytes, n, rgba_);
-                break;
-            case PixelForm::masked16:
-            case PixelForm::masked32:
-                masked_row(plan_.masks, plan_.bits, pixels, rgba_wanted_ ? rgba_.data() : nullptr,
-                           report_.faults);
-                if (alpha_) alpha_->add(pixels, plan_.bits);
-                break;
-            case PixelForm::none:
-            case PixelForm::rle8:
-            case PixelForm::rle4:
-            case PixelForm::embedded:
-            case PixelForm::huffman1d:
-                break;
-        }
+        plain_row(pixels, whole);
         if (whole < plan_.width && rgba_wanted_) {
             std::fill(rgba_.begin() + static_cast<std::ptrdiff_t>(n), rgba_.end(), kUndefinedWord);
         }
         stored_view_ = stored.first(std::min(stored.size(), n * plan_.bits / 8));
         hand_over(s, plan_.width - whole);
         stored_view_ = {};
+    }
+
+    // The `whole` pixels of a plain row, by the way their channels are laid out.
+    void plain_row(const StoredPixels& pixels, std::int64_t whole) {
+        switch (form_.channels) {
+            case ChannelLayout::palette_index:
+                indexed_row(pixels, whole == plan_.width);
+                break;
+            case ChannelLayout::bgr8:
+                bgr24_row(pixels.bytes, pixels.count, rgba_);
+                break;
+            case ChannelLayout::bit_masks:
+                masked_row(plan_.masks, plan_.bits, pixels, rgba_wanted_ ? rgba_.data() : nullptr,
+                           report_.faults);
+                if (alpha_) alpha_->add(pixels, plan_.bits);
+                break;
+            case ChannelLayout::bgra16_linear: {
+                const std::int64_t outside = rgba64_row(pixels.bytes, pixels.count, rgba_);
+                if (outside >= 0) {
+                    report_.faults.note(DecodeFaultKind::channel_outside_range,
+                                        pixels.offset + outside * 8);
+                }
+                break;
+            }
+            case ChannelLayout::none:
+            case ChannelLayout::stream:
+                break;
+        }
     }
 
     // Marks the first `whole` pixels defined. Rows of a whole file are alike:
@@ -197,18 +210,19 @@ class RowDecoder final : public EncodedRowSink {
         DecodedRow row;
         row.y = plan_.picture_row(stored);
         if (rgba_wanted_) row.rgba = {rgba_bytes(), 4 * width_};
-        if (plan_.indexed()) {
+        if (form_.indexed) {
             row.indices = indices();
             row.palette = {reinterpret_cast<const std::uint8_t*>(plan_.palette.data()),
                            4 * plan_.palette.size()};
         }
         row.undefined = undefined;
         row.defined = defined_;
-        if (plan_.coded()) row.rle_origins = origins_;
+        if (form_.coded()) row.rle_origins = origins_;
         row.stored = stored_view_;
         target_.take(row);
     }
 
+    const PixelFormTraits& form_;
     bool rgba_wanted_;
     ByteSource& source_;
     std::int64_t file_size_;
@@ -325,10 +339,7 @@ class ForwardingTarget final : public RowTarget {
 };
 
 bool plain_rows_inside(const DecodePlan& plan, std::int64_t file_size) {
-    if (plan.form != PixelForm::indexed && plan.form != PixelForm::bgr24 &&
-        plan.form != PixelForm::masked16 && plan.form != PixelForm::masked32) {
-        return false;
-    }
+    if (!plan.traits().plain()) return false;
     // The plan keeps the rows' bytes within 2^62.
     const std::int64_t end = plan.pixel_offset + plan.stride * (plan.rows - 1) +
                              bmp::row_pixel_bytes(plan.width, plan.bits);
@@ -421,51 +432,6 @@ DecodeReport plan_bmp(ByteSource& source, std::int64_t element) {
     DecodeReport report;
     plan_decode(source, report, element);
     return report;
-}
-
-PixelOrigin pixel_origin(const DecodedImage& image, std::int64_t x, std::int64_t y) {
-    if (!image.decoded || x < 0 || y < 0 || x >= image.width || y >= image.height) return {};
-    const std::size_t i = image.pixel_index(x, y);
-    if (!image.defined(i)) return {};
-    if (image.form == PixelForm::huffman1d) {
-        const std::int64_t bit = image.rle_origins[i];
-        return {bit / 8, 7 - static_cast<int>(bit % 8), 0};
-    }
-    if (!image.rle_origins.empty()) return {image.rle_origins[i], 0, 0};
-    // A pixel of an embedded picture comes from the stream as a whole.
-    if (image.form == PixelForm::embedded) return {image.embedded_offset, 0, 0};
-    const BmpLayout& layout = image.layout;
-    const std::int64_t stored = layout.top_down ? y : image.height - 1 - y;
-    const std::int64_t bits = layout.bit_count;
-    const std::int64_t first_bit = x * bits;
-    PixelOrigin origin;
-    origin.offset = layout.pixel_offset + stored * layout.stride + first_bit / 8;
-    origin.bits = static_cast<int>(bits);
-    // Packed pixels fill their byte from its top bit down.
-    origin.bit = bits < 8 ? static_cast<int>(8 - first_bit % 8 - bits) : 0;
-    origin.length = std::max<std::int64_t>(1, bits / 8);
-    return origin;
-}
-
-PixelOrigin pixel_source(const DecodedImage& image, std::span<const std::uint8_t> bytes,
-                         std::int64_t x, std::int64_t y) {
-    PixelOrigin origin = pixel_origin(image, x, y);
-    if (origin.offset < 0 || (image.form != PixelForm::rle8 && image.form != PixelForm::rle4)) {
-        return origin;
-    }
-    const bool four_bit = image.form == PixelForm::rle4;
-    const RleCode code =
-        rle_code_holding(bytes, image.layout.pixel_offset, four_bit, origin.offset);
-    if (code.start == origin.offset) {
-        origin.length = code.length;  // a run: its count and its value
-    } else if (four_bit) {
-        // A literal byte holds two pixels, the first in its high nibble.
-        const bool second =
-            x > 0 && image.rle_origins[image.pixel_index(x - 1, y)] == origin.offset;
-        origin.bit = second ? 0 : 4;
-        origin.bits = 4;
-    }
-    return origin;
 }
 
 }  // namespace pelscan

@@ -15,25 +15,12 @@
 #include "bitmap/files/large_array.hpp"
 #include "bitmap/format/bmp_layout.hpp"
 #include "bitmap/format/os2_bitmap_array.hpp"
+#include "bitmap/format/pixel_form.hpp"
 
 namespace pelscan {
 
 // A stream of another format that a BMP file carries as its pixels (BI_JPEG, BI_PNG).
 enum class EmbeddedKind { none, jpeg, png };
-
-// Where a pixel came from in the file.
-struct PixelOrigin {
-    // The byte holding the pixel, or the run-length code that made it; -1: none.
-    std::int64_t offset = -1;
-    // The lowest bit of the pixel inside that byte, bit 0 being the byte's
-    // lowest, as bit masks count them: pixel 3 of a 1-bit row is bit 4, the
-    // second pixel of a 4-bit byte bits 0-3. Huffman 1D: the bit its code starts at.
-    int bit = 0;
-    int bits = 0;  // bits of the pixel (0 for a run-length code or no origin)
-    // The bytes that make the pixel from `offset` on: a plain pixel's, or a
-    // run-length code's whole (count and value) as pixel_source finds it.
-    std::int64_t length = 1;
-};
 
 // Whether decoding gave a picture, and if not, why not. The facts behind
 // each (bit count, compression, header size, width and height) are in the
@@ -57,19 +44,6 @@ enum class DecodeOutcome {
     larger_than_file,          // more pixels than the file could hold
     no_such_array_element,     // an OS/2 bitmap array without the element asked for (or any bitmap)
     array_element_not_bitmap,  // the element asked for is an icon or pointer, described only
-};
-
-// How the stored pixels become colours.
-enum class PixelForm {
-    none,
-    indexed,
-    bgr24,
-    masked16,
-    masked32,
-    rle8,
-    rle4,
-    embedded,   // a PNG or JPEG stream decoded to RGBA, its own size and row order
-    huffman1d,  // OS/2 Huffman 1D runs of 1-bit indices
 };
 
 // What decoding found, without the pixels themselves.
@@ -105,7 +79,7 @@ struct DecodeReport {
 // the undefined pixels as one bit each. Pixels are stored top row first,
 // whatever order the file keeps its rows in; pixel (x, y) is pixel_index(x, y).
 struct DecodedImage : DecodeReport {
-    // Indexed pictures (1- to 8-bit, run-length): one palette index per pixel,
+    // Indexed pictures (1- to 8-bit, RLE4, RLE8, Huffman 1D): one palette index per pixel,
     // 0 for undefined pixels; empty for direct colour.
     LargeArray<std::uint8_t> indices;
     // Indexed pictures: the colour of every index as an RGBA word (its bytes
@@ -118,8 +92,8 @@ struct DecodedImage : DecodeReport {
     // the file defines every pixel.
     LargeArray<std::uint64_t> undefined;
     // For run-length pictures: file offset of the code that produced each pixel,
-    // or for a pixel of a literal run the byte that holds it (-1 for undefined
-    // pixels); for Huffman 1D pictures the bit position (offset x 8 + bit from
+    // or for a pixel of a literal run the first byte that holds it (-1 for
+    // undefined pixels); for Huffman 1D pictures the bit position (offset x 8 + bit from
     // the top) of the code that started the pixel's run. Empty for other pictures.
     LargeArray<std::int64_t> rle_origins;
 
@@ -250,14 +224,5 @@ class StoredRowReader {
 // What decoding the file would find from its headers (and an embedded
 // stream's header) alone: decoded, form, width and height, without a pixel.
 DecodeReport plan_bmp(ByteSource& source, std::int64_t element = kFirstBitmap);
-
-// The file byte (and bits) of pixel (x, y) of the picture, counted from the top row.
-PixelOrigin pixel_origin(const DecodedImage& image, std::int64_t x, std::int64_t y);
-
-// pixel_origin with the whole of what makes the pixel, read from the file's
-// `bytes`: a run-length pixel's two-byte code (count and value), or the
-// literal byte that holds it (with its nibble, for RLE4).
-PixelOrigin pixel_source(const DecodedImage& image, std::span<const std::uint8_t> bytes,
-                         std::int64_t x, std::int64_t y);
 
 }  // namespace pelscan

@@ -23,11 +23,14 @@ enum class DecodeFaultKind {
     huffman_bad_code,      // Huffman 1D bits that are no code: the picture ends there
     huffman_overrun,       // a Huffman 1D run goes past the end of its row
     huffman_end_missing,   // the Huffman 1D stream ends before the last row (no offset)
+    // A 64-bit pixel has a channel below 0 or above 1.0 (offset: the pixel),
+    // shown clipped; not a fault of the file, but worth telling.
+    channel_outside_range,
 };
 
 // How many kinds there are: counted from the last.
 inline constexpr std::size_t kDecodeFaultKinds =
-    static_cast<std::size_t>(DecodeFaultKind::huffman_end_missing) + 1;
+    static_cast<std::size_t>(DecodeFaultKind::channel_outside_range) + 1;
 
 struct DecodeFault {
     DecodeFaultKind kind;

@@ -36,29 +36,26 @@ std::string form_text(const DecodeReport& report) {
         return embedded_name(report) + ", " + size_text(report.width, report.height);
     }
     std::string text = decimal_text(report.layout.bit_count) + "-bit ";
-    switch (report.form) {
-        case PixelForm::none:
-        case PixelForm::indexed:
+    const PixelFormTraits& form = pixel_form_traits(report.form);
+    switch (form.channels) {
+        case ChannelLayout::none:
+        case ChannelLayout::palette_index:
             text += "palette";
             break;
-        case PixelForm::rle8:
-        case PixelForm::rle4:
-            text += "palette, " + compression_text(report.layout.compression);
-            break;
-        case PixelForm::bgr24:
+        case ChannelLayout::bgr8:
             text += "RGB";
             break;
-        case PixelForm::embedded:
-            break;
-        case PixelForm::huffman1d:
-            text += "palette, " + compression_words(report.layout);
-            break;
-        case PixelForm::masked16:
-        case PixelForm::masked32:
+        case ChannelLayout::bit_masks:
             text += report.layout.mask_source == MaskSource::defaults ? "RGB" : "bit fields";
             if (report.has_alpha) text += " with alpha";
             break;
+        case ChannelLayout::bgra16_linear:
+            text += "linear-light RGBA";
+            break;
+        case ChannelLayout::stream:
+            break;
     }
+    if (form.coded()) text += ", " + compression_words(report.layout);
     if (report.layout.top_down) text += ", top-down";
     return text;
 }

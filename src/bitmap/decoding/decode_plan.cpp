@@ -6,6 +6,7 @@
 #include "bitmap/decoding/rgba_word.hpp"
 #include "bitmap/format/bmp_rules.hpp"
 #include "bitmap/format/os2_bitmap_array.hpp"
+#include "bitmap/format/rle_codes.hpp"
 
 namespace pelscan {
 
@@ -49,7 +50,6 @@ std::optional<DecodeOutcome> header_refusal(const BmpLayout& layout) {
                    : DecodeOutcome::unknown_header_size;
     }
     if (!layout.header_complete) return DecodeOutcome::header_cut_short;
-    if (layout.is_os2_rle24()) return DecodeOutcome::compression_not_decoded;
     return std::nullopt;
 }
 
@@ -69,49 +69,30 @@ bool note_embedded(const BmpLayout& layout, std::int64_t file_size, DecodeReport
     return true;
 }
 
-PixelForm uncompressed_form(int bits) {
-    switch (bits) {
-        case 16:
-            return PixelForm::masked16;
-        case 24:
-            return PixelForm::bgr24;
-        case 32:
-            return PixelForm::masked32;
-        default:
-            return PixelForm::indexed;
-    }
-}
-
 // How the pixels of a file of these headers become colours, or why they cannot.
-// Past OS/2's own two codes (refused before) codes mean what they mean to Windows.
+// Past OS/2's own two codes, codes mean what they mean to Windows.
 DecodeOutcome choose_form(const BmpLayout& layout, std::int64_t file_size, PixelForm& form) {
-    const int bits = layout.bit_count;
-    const CompressionRule* rule = compression_rule(layout.compression, HeaderKind::info);
-    const bool rle = layout.is_rle();
-    const bool masked = layout.compression_is(Compression::bitfields) ||
-                        layout.compression_is(Compression::alpha_bitfields);
+    const PixelForm named = pixel_form_named(layout);
+    const PixelFormTraits& traits = pixel_form_traits(named);
     if (layout.is_os2_huffman()) {
-        if (bits != 1) return DecodeOutcome::bit_count_mismatch;
-        form = PixelForm::huffman1d;
+        if (named == PixelForm::none) return DecodeOutcome::bit_count_mismatch;
     } else if (layout.compression_is(Compression::rgb)) {
-        if (!allows(rule->bits, bits)) return DecodeOutcome::bit_count_not_decoded;
-        form = uncompressed_form(bits);
-    } else if (rle || masked) {
-        if (!allows(rule->bits, bits)) return DecodeOutcome::bit_count_mismatch;
-        if (masked && layout.mask_source == MaskSource::after_header &&
+        if (named == PixelForm::none) return DecodeOutcome::bit_count_not_decoded;
+    } else if (run_length_form(layout) != PixelForm::none ||
+               layout.compression_is(Compression::bitfields) ||
+               layout.compression_is(Compression::alpha_bitfields)) {
+        if (named == PixelForm::none) return DecodeOutcome::bit_count_mismatch;
+        if (traits.masked() && layout.mask_source == MaskSource::after_header &&
             layout.masks_offset + layout.masks_size > file_size) {
             return DecodeOutcome::masks_cut_short;
-        }
-        if (rle) {
-            form = layout.compression_is(Compression::rle8) ? PixelForm::rle8 : PixelForm::rle4;
-        } else {
-            form = bits == 16 ? PixelForm::masked16 : PixelForm::masked32;
         }
     } else {
         return DecodeOutcome::compression_not_decoded;
     }
-    const bool needs_masks = form == PixelForm::masked16 || form == PixelForm::masked32;
-    if (needs_masks && layout.mask_source == MaskSource::none) return DecodeOutcome::masks_missing;
+    if (traits.masked() && layout.mask_source == MaskSource::none) {
+        return DecodeOutcome::masks_missing;
+    }
+    form = named;
     return DecodeOutcome::decoded;
 }
 
@@ -122,9 +103,10 @@ bool fits_in_file(const DecodePlan& plan, const BmpLayout& layout, std::int64_t 
     if (plan.form == PixelForm::huffman1d) {
         return plan.width * plan.rows <= kHuffmanPixelsPerByte * pixel_bytes + kRleSlackPixels;
     }
-    if (plan.rle()) {
+    if (plan.traits().run_length()) {
         // width < 2^31 and rows <= 2^31: the product stays below 2^62.
-        return plan.width * plan.rows <= kPixelsPerRlePair * (pixel_bytes / 2) + kRleSlackPixels;
+        const std::int64_t code = rle::run_length(plan.traits().code_unit);
+        return plan.width * plan.rows <= kPixelsPerRlePair * (pixel_bytes / code) + kRleSlackPixels;
     }
     // uncompressed_pixel_bytes saturates rather than overflows.
     return layout.uncompressed_pixel_bytes <= 2 * pixel_bytes + kUncompressedSlackBytes;
@@ -181,7 +163,7 @@ std::optional<DecodePlan> plan_decoding(ByteSource& source, DecodeReport& report
         return std::nullopt;
     }
     if (plan.indexed()) fill_palette(source, layout, plan);
-    if (plan.form == PixelForm::masked16 || plan.form == PixelForm::masked32) {
+    if (plan.traits().masked()) {
         plan.masks = channel_masks(layout, plan.width * plan.rows);
         report.has_alpha = plan.masks.alpha.present();
     }

@@ -8,6 +8,7 @@
 #include "bitmap/decoding/embedded_stream.hpp"
 #include "bitmap/decoding/mask_channel.hpp"
 #include "bitmap/files/byte_source.hpp"
+#include "bitmap/format/pixel_form.hpp"
 
 namespace pelscan {
 
@@ -27,13 +28,10 @@ struct DecodePlan {
     bool all_indices_in_table = true;
     ChannelMasks masks;  // masked pictures
 
-    bool indexed() const {
-        return form == PixelForm::indexed || form == PixelForm::rle8 || form == PixelForm::rle4 ||
-               form == PixelForm::huffman1d;
-    }
-    bool rle() const { return form == PixelForm::rle8 || form == PixelForm::rle4; }
+    const PixelFormTraits& traits() const { return pixel_form_traits(form); }
+    bool indexed() const { return traits().indexed; }
     // Pictures made by codes, whose pixels keep the code they came from.
-    bool coded() const { return rle() || form == PixelForm::huffman1d; }
+    bool coded() const { return traits().coded(); }
     std::int64_t picture_row(std::int64_t stored_row) const {
         return top_down ? stored_row : rows - 1 - stored_row;
     }

@@ -29,7 +29,7 @@ FilePictureRows::FilePictureRows(std::shared_ptr<const ReadOnlyFile> file,
       rewriter_(mode, reader_.report().alpha, reader_.report().layout.bit_count) {
     static_cast<DecodeReport&>(picture_) = reader_.report();
     picture_.palette = reader_.palette();
-    indexed_ = picture_.decoded && (picture_.form == PixelForm::indexed);
+    indexed_ = picture_.decoded && pixel_form_traits(picture_.form).indexed;
     // A colour-managed indexed picture is its table converted.
     if (managed_ && indexed_) {
         conversion_->convert(reinterpret_cast<std::uint8_t*>(picture_.palette.data()),
@@ -54,8 +54,7 @@ void FilePictureRows::keep(std::int64_t y, const DecodedRow& decoded) {
         }
         if (rewriter_.changes_pictures()) {
             const std::vector<std::uint8_t> defined(pixels.size() / 4, 1);
-            const bool stored =
-                picture_.form == PixelForm::masked16 || picture_.form == PixelForm::masked32;
+            const bool stored = pixel_form_traits(picture_.form).masked();
             rewriter_.rewrite(pixels, defined,
                               stored ? decoded.stored : std::span<const std::uint8_t>{});
         }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "bitmap/files/byte_source.hpp"
+#include "bitmap/format/rle_codes.hpp"
+
 namespace pelscan {
 namespace {
 
@@ -9,10 +12,14 @@ bool coded(const DecodedImage& image) {
     return !image.rle_origins.empty();
 }
 
+bool huffman(const DecodedImage& image) {
+    return pixel_form_traits(image.form).coding == PixelCoding::huffman;
+}
+
 // The byte a coded pixel comes from: run-length origins are bytes, Huffman
 // 1D origins bit positions.
 std::int64_t origin_byte(const DecodedImage& image, std::int64_t origin) {
-    return image.form == PixelForm::huffman1d ? origin / 8 : origin;
+    return huffman(image) ? origin / 8 : origin;
 }
 
 std::vector<PixelByteMap::CodeRun> code_runs_of(const DecodedImage& image) {
@@ -92,6 +99,52 @@ std::vector<PixelRun> stored_pixels(const DecodedImage& image, std::int64_t offs
 
 }  // namespace
 
+PixelOrigin pixel_origin(const DecodedImage& image, std::int64_t x, std::int64_t y) {
+    if (!image.decoded || x < 0 || y < 0 || x >= image.width || y >= image.height) return {};
+    const std::size_t i = image.pixel_index(x, y);
+    if (!image.defined(i)) return {};
+    if (huffman(image)) {
+        const std::int64_t bit = image.rle_origins[i];
+        return {bit / 8, 7 - static_cast<int>(bit % 8), 0};
+    }
+    if (!image.rle_origins.empty()) return {image.rle_origins[i], 0, 0};
+    // A pixel of an embedded picture comes from the stream as a whole.
+    if (pixel_form_traits(image.form).embedded()) return {image.embedded_offset, 0, 0};
+    const BmpLayout& layout = image.layout;
+    const std::int64_t stored = layout.top_down ? y : image.height - 1 - y;
+    const std::int64_t bits = layout.bit_count;
+    const std::int64_t first_bit = x * bits;
+    PixelOrigin origin;
+    origin.offset = layout.pixel_offset + stored * layout.stride + first_bit / 8;
+    origin.bits = static_cast<int>(bits);
+    // Packed pixels fill their byte from its top bit down.
+    origin.bit = bits < 8 ? static_cast<int>(8 - first_bit % 8 - bits) : 0;
+    origin.length = std::max<std::int64_t>(1, bits / 8);
+    return origin;
+}
+
+PixelOrigin pixel_source(const DecodedImage& image, std::span<const std::uint8_t> bytes,
+                         std::int64_t x, std::int64_t y) {
+    PixelOrigin origin = pixel_origin(image, x, y);
+    const PixelFormTraits& form = pixel_form_traits(image.form);
+    if (origin.offset < 0 || !form.run_length()) return origin;
+    SpanSource source(bytes);
+    const RleCode code = rle_code_holding(source, image.layout.pixel_offset, form.pixel_bits,
+                                          form.code_unit, origin.offset);
+    if (code.kind != RleCodeKind::none && code.start == origin.offset) {
+        origin.length = code.available;  // a run: its count and its value
+    } else if (form.pixel_bits == 4) {
+        // A literal byte holds two pixels, the first in its high nibble.
+        const bool second =
+            x > 0 && image.rle_origins[image.pixel_index(x - 1, y)] == origin.offset;
+        origin.bit = second ? 0 : 4;
+        origin.bits = 4;
+    } else {
+        origin.length = form.pixel_bytes();  // a literal pixel's bytes
+    }
+    return origin;
+}
+
 PixelByteMap::PixelByteMap(const DecodedImage& image) : image_(&image) {
     if (image.decoded && coded(image)) runs_ = code_runs_of(image);
 }
@@ -100,7 +153,7 @@ std::vector<PixelRun> pixels_of_byte(const PixelByteMap& map, std::int64_t offse
     const DecodedImage& image = map.image();
     if (!image.decoded || offset < 0 || offset >= image.layout.file_size) return {};
     if (coded(image)) return coded_pixels(map, offset);
-    if (image.form == PixelForm::embedded) return embedded_pixels(image, offset);
+    if (pixel_form_traits(image.form).embedded()) return embedded_pixels(image, offset);
     return stored_pixels(image, offset);
 }
 

@@ -1,11 +1,36 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "bitmap/decoding/bmp_decoder.hpp"
 
 namespace pelscan {
+
+// Where a pixel came from in the file.
+struct PixelOrigin {
+    // The byte holding the pixel, or the run-length code that made it; -1: none.
+    std::int64_t offset = -1;
+    // The lowest bit of the pixel inside that byte, bit 0 being the byte's
+    // lowest, as bit masks count them: pixel 3 of a 1-bit row is bit 4, the
+    // second pixel of a 4-bit byte bits 0-3. Huffman 1D: the bit its code starts at.
+    int bit = 0;
+    int bits = 0;  // bits of the pixel (0 for a run-length code or no origin)
+    // The bytes that make the pixel from `offset` on: a plain pixel's, or a
+    // run-length code's whole (count and value) as pixel_source finds it, or a
+    // literal pixel's bytes.
+    std::int64_t length = 1;
+};
+
+// The file byte (and bits) of pixel (x, y) of the picture, counted from the top row.
+PixelOrigin pixel_origin(const DecodedImage& image, std::int64_t x, std::int64_t y);
+
+// pixel_origin with the whole of what makes the pixel, read from the file's
+// `bytes`: a run-length pixel's code (its count and value), or the literal
+// bytes that hold it (with its nibble, for RLE4).
+PixelOrigin pixel_source(const DecodedImage& image, std::span<const std::uint8_t> bytes,
+                         std::int64_t x, std::int64_t y);
 
 // A run of pixels on one row, counted from the top row.
 struct PixelRun {

@@ -154,7 +154,7 @@ inline constexpr std::uint32_t kCsProfileLinked = 0x4C494E4B;      // 'LINK'
 inline constexpr std::uint32_t kCsProfileEmbedded = 0x4D424544;    // 'MBED'
 
 // Bytes of one stored row: rows are padded to a multiple of 4 bytes. With a
-// width below 2^32 and at most 32 bits the result stays below 2^38.
+// width below 2^32 and at most 64 bits the result stays below 2^39.
 constexpr std::int64_t row_stride(std::int64_t width, std::int64_t bits) {
     return (width * bits + 31) / 32 * 4;
 }

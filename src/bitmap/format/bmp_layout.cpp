@@ -94,8 +94,10 @@ void set_colour_table(BmpLayout& layout) {
 
 void set_pixel_geometry(BmpLayout& layout) {
     layout.pixel_offset = layout.bf_off_bits;
-    if (layout.width <= 0 || layout.bit_count <= 0 || layout.bit_count > 32) return;
-    layout.stride = bmp::row_stride(layout.width, layout.bit_count);  // < 2^38
+    // Plain rows hold at most 32 bits a pixel, or 64.
+    if (layout.width <= 0 || layout.bit_count <= 0) return;
+    if (layout.bit_count > 32 && layout.bit_count != 64) return;
+    layout.stride = bmp::row_stride(layout.width, layout.bit_count);  // < 2^39
     constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
     layout.uncompressed_pixel_bytes =
         layout.rows > kMax / layout.stride ? kMax : layout.stride * layout.rows;

@@ -109,9 +109,6 @@ struct BmpLayout {
         return kind == HeaderKind::os2 && compression == bmp::kOs2Huffman1D;
     }
     bool is_os2_rle24() const { return kind == HeaderKind::os2 && compression == bmp::kOs2Rle24; }
-    bool is_rle() const {
-        return compression_is(bmp::Compression::rle8) || compression_is(bmp::Compression::rle4);
-    }
     bool indexed() const { return bit_count >= 1 && bit_count <= 8; }
     // Bytes of the colour table as far as it lies in the file.
     std::int64_t table_end() const { return table_offset + table_entries * entry_size; }

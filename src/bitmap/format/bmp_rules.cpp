@@ -19,8 +19,9 @@ constexpr std::uint32_t code_of(Compression c) {
 constexpr BitCountSet kEmbeddedBitCounts = kUsualBitCounts | bit_counts({0});
 constexpr BitCountSet kMaskedBitCounts = bit_counts({16, 32});
 
+// Windows writes and shows 64-bit BI_RGB pixels (four 16-bit channels).
 constexpr CompressionRule kWindowsRules[] = {
-    {code_of(Compression::rgb), "BI_RGB", "uncompressed", kUsualBitCounts},
+    {code_of(Compression::rgb), "BI_RGB", "uncompressed", kUsualBitCounts | bit_counts({64})},
     {code_of(Compression::rle8), "BI_RLE8", "RLE8", bit_counts({8})},
     {code_of(Compression::rle4), "BI_RLE4", "RLE4", bit_counts({4})},
     {code_of(Compression::bitfields), "BI_BITFIELDS", "BITFIELDS", kMaskedBitCounts},
@@ -123,7 +124,7 @@ std::string compression_text(std::uint32_t code) {
 }
 
 bool bit_count_is_valid(const CompressionRule& rule, std::int64_t bits) {
-    return allows(kUsualBitCounts, bits) || (bits == 0 && rule.embedded);
+    return allows(kUsualBitCounts, bits) || allows(rule.bits, bits) || (bits == 0 && rule.embedded);
 }
 
 bool is_common_mask_set(const MaskSet& masks) {

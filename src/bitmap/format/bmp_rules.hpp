@@ -47,11 +47,23 @@ inline constexpr std::string_view kSignature = "BM";
 // Whether `bytes` begin with the signature.
 bool has_bmp_signature(std::span<const std::uint8_t> bytes);
 
-// The bit counts a pixel may have, each as bit (1 << count) of a set.
-using BitCountSet = std::uint64_t;
+// The bit counts a pixel may have: a set of counts from 0 to 64.
+struct BitCountSet {
+    std::uint64_t below_64 = 0;  // bit n: count n
+    bool sixty_four = false;
+    constexpr BitCountSet operator|(BitCountSet other) const {
+        return {below_64 | other.below_64, sixty_four || other.sixty_four};
+    }
+};
 constexpr BitCountSet bit_counts(std::initializer_list<int> counts) {
-    BitCountSet set = 0;
-    for (const int n : counts) set |= BitCountSet{1} << n;
+    BitCountSet set;
+    for (const int n : counts) {
+        if (n == 64) {
+            set.sixty_four = true;
+        } else {
+            set.below_64 |= std::uint64_t{1} << n;
+        }
+    }
     return set;
 }
 inline constexpr BitCountSet kUsualBitCounts = bit_counts({1, 2, 4, 8, 16, 24, 32});
@@ -59,7 +71,8 @@ inline constexpr BitCountSet kUsualBitCounts = bit_counts({1, 2, 4, 8, 16, 24, 3
 inline constexpr BitCountSet kCoreBitCounts = bit_counts({1, 4, 8, 24});
 
 constexpr bool allows(BitCountSet set, std::int64_t bits) {
-    return bits >= 0 && bits < 64 && ((set >> bits) & 1) != 0;
+    if (bits == 64) return set.sixty_four;
+    return bits >= 0 && bits < 64 && ((set.below_64 >> bits) & 1) != 0;
 }
 
 // What a compression code stands for under one kind of header (the methods'
@@ -85,7 +98,8 @@ std::string_view compression_constant(std::uint32_t code, HeaderKind kind);
 std::string compression_text(std::uint32_t code);
 
 // Whether `bits` is a bit count a file of this compression may have: one of
-// the usual counts, or 0 for an embedded stream.
+// the usual counts, one the compression itself lists (64 for BI_RGB), or 0
+// for an embedded stream.
 bool bit_count_is_valid(const CompressionRule& rule, std::int64_t bits);
 
 // The masks an uncompressed 16- or 32-bit picture uses: 5-5-5 and 8-8-8.
