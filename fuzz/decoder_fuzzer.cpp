@@ -24,6 +24,7 @@
 #include "bitmap/decoding/file_picture_rows.hpp"
 #include "bitmap/decoding/pixel_byte_map.hpp"
 #include "bitmap/files/byte_source.hpp"
+#include "bitmap/format/picture_layout.hpp"
 #include "reports/byte_annotations.hpp"
 #include "reports/byte_map.hpp"
 #include "reports/header_fields.hpp"
@@ -142,11 +143,15 @@ void check_pixel_byte_map(const DecodedImage& image, std::size_t size) {
 }
 
 // The dump's annotations of every row of 16 bytes: inside the file, pixel
-// rows inside the picture the headers describe, and a text for each.
+// rows inside the picture the headers describe (an array's first bitmap's),
+// and a text for each.
 void check_annotations(std::span<const std::uint8_t> bytes, const DecodedImage& image) {
-    const BmpLayout layout = read_bmp_layout(bytes);
-    const ByteMap byte_map = map_bytes(bytes, layout);
-    const HeaderFieldList fields = list_header_fields(bytes, layout);
+    const BmpLayout file_layout = read_bmp_layout(bytes);
+    const ByteMap byte_map = map_bytes(bytes, file_layout);
+    const HeaderFieldList fields = list_header_fields(bytes, file_layout);
+    const BmpLayout layout = read_picture_layout(bytes);
+    require(!image.decoded || image.layout.base == layout.base,
+            "the picture decoded is the shown one");
     const PixelByteMap pixels(image);
     const ByteAnnotator annotator(layout, byte_map, fields, &pixels);
     const auto size = static_cast<std::int64_t>(bytes.size());

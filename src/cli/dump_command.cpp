@@ -7,6 +7,8 @@
 
 #include "bitmap/decoding/bmp_decoder.hpp"
 #include "bitmap/decoding/pixel_byte_map.hpp"
+#include "bitmap/format/os2_bitmap_array.hpp"
+#include "bitmap/format/picture_layout.hpp"
 #include "cli/dump_rows.hpp"
 #include "cli/json_line.hpp"
 #include "cli/read_input.hpp"
@@ -30,6 +32,7 @@ static_assert(kReadBlock % kDumpRowBytes == 0);
 // for coded pixels, whose bytes cannot be placed by arithmetic.
 struct DumpModel {
     BmpLayout layout;
+    BmpLayout picture;  // the shown picture's: in a bitmap array, its first bitmap's
     ByteMap map;
     HeaderFieldList fields;
     std::unique_ptr<DecodedImage> image;
@@ -46,7 +49,9 @@ std::unique_ptr<DumpModel> dump_model(PartialFile& file) {
     for (HeaderFieldEntry& field : icc_profile_fields(bytes, read_colour_space(model->layout))) {
         model->fields.fields.push_back(std::move(field));
     }
-    if (run_length_form(model->layout) != PixelForm::none || model->layout.is_os2_huffman()) {
+    // An array is read whole.
+    model->picture = starts_os2_bitmap_array(bytes) ? read_picture_layout(bytes) : model->layout;
+    if (run_length_form(model->picture) != PixelForm::none || model->picture.is_os2_huffman()) {
         model->image = std::make_unique<DecodedImage>(decode_bmp(bytes));
         model->pixels = std::make_unique<PixelByteMap>(*model->image);
     }
@@ -85,7 +90,7 @@ int run_dump(const DumpCall& call, const Terminal& terminal) {
     const auto file = open_partial_input(call.file, terminal);
     if (!file) return kExitRefused;
     const std::unique_ptr<DumpModel> model = dump_model(*file);
-    const ByteAnnotator annotator(model->layout, model->map, model->fields, model->pixels.get());
+    const ByteAnnotator annotator(model->picture, model->map, model->fields, model->pixels.get());
     const DumpRange range = dump_range(call, *model);
     const std::span<const std::uint8_t> bytes = file->bytes();
     const std::int64_t size = model->layout.file_size;

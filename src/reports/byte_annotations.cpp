@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "bitmap/format/picture_layout.hpp"
 #include "bitmap/text/text_format.hpp"
 #include "reports/pixel_data_extent.hpp"
 
@@ -21,8 +22,10 @@ bool header_region(RegionKind kind) {
            kind == RegionKind::bit_masks || kind == RegionKind::icc_profile;
 }
 
-bool coded_picture(const PixelByteMap* pixels) {
-    return pixels != nullptr && pixels->image().decoded && !pixels->image().rle_origins.empty();
+// The decoded picture's codes, when `region` holds them.
+bool coded_picture(const PixelByteMap* pixels, const Region& region) {
+    return pixels != nullptr && pixels->image().decoded && !pixels->image().rle_origins.empty() &&
+           pixels->image().layout.pixel_offset == region.start;
 }
 
 }  // namespace
@@ -33,8 +36,19 @@ ByteAnnotator::ByteAnnotator(const BmpLayout& layout, const ByteMap& map,
     for (const HeaderFieldEntry& field : fields_.fields) {
         fields_end_ = std::max(fields_end_, field.offset + field.size);
     }
-    plain_rows_ = has_uncompressed_rows(layout) && plain_bit_count(layout.bit_count) &&
+    picture_ = !reads_array_header(layout);
+    plain_rows_ = picture_ && has_uncompressed_rows(layout) && plain_bit_count(layout.bit_count) &&
                   layout.stride > 0 && layout.width > 0 && layout.rows > 0;
+}
+
+// Entries and pixel rows are counted in the picture's own structures only: an
+// OS/2 bitmap array maps every element's, each placed by its own headers.
+bool ByteAnnotator::pictures_table(const Region& region) const {
+    return picture_ && region.start == layout_.table_offset && layout_.entry_size > 0;
+}
+
+bool ByteAnnotator::pictures_pixels(const Region& region) const {
+    return picture_ && region.start == layout_.pixel_offset;
 }
 
 void ByteAnnotator::annotate(std::int64_t offset, std::int64_t length,
@@ -62,7 +76,7 @@ void ByteAnnotator::add_regions(std::int64_t start, std::int64_t end,
         if (region.start >= end || region.end <= start) continue;
         const std::int64_t from = std::max(start, region.start);
         const std::int64_t to = std::min(end, region.end);
-        if (region.kind == RegionKind::colour_table && layout_.entry_size > 0) {
+        if (region.kind == RegionKind::colour_table && pictures_table(region)) {
             ByteAnnotation a;
             a.kind = AnnotationKind::colour_entries;
             a.region = region.kind;
@@ -74,9 +88,9 @@ void ByteAnnotator::add_regions(std::int64_t start, std::int64_t end,
             continue;
         }
         const std::size_t before = out.size();
-        if (region.kind == RegionKind::pixels) {
+        if (region.kind == RegionKind::pixels && pictures_pixels(region)) {
             if (plain_rows_) add_plain_pixels(from, to, out);
-            if (coded_picture(pixels_)) add_coded_pixels(from, to, out);
+            if (coded_picture(pixels_, region)) add_coded_pixels(from, to, out);
             if (out.size() > before) continue;
         }
         ByteAnnotation a;
@@ -132,13 +146,14 @@ void ByteAnnotator::add_plain_pixels(std::int64_t start, std::int64_t end,
                                      std::vector<ByteAnnotation>& out) const {
     const std::int64_t stride = layout_.stride;
     const std::int64_t bits = layout_.bit_count;
-    std::int64_t stored = (start - layout_.pixel_offset) / stride;
-    for (std::int64_t row_start = layout_.pixel_offset + stored * stride; row_start < end;
-         row_start += stride, ++stored) {
+    // Bytes before the first row hold none of its pixels.
+    std::int64_t stored = (std::max(start, layout_.pixel_offset) - layout_.pixel_offset) / stride;
+    for (std::int64_t row_start = layout_.pixel_offset + stored * stride;
+         row_start < end && stored < layout_.rows; row_start += stride, ++stored) {
         const std::int64_t first_byte = std::max(start, row_start) - row_start;
         const std::int64_t last_byte = std::min(end, row_start + stride) - 1 - row_start;
         const std::int64_t first = over_bits(first_byte * 8, bits);
-        if (first >= layout_.width || stored >= layout_.rows) continue;  // padding
+        if (first >= layout_.width) continue;  // padding
         ByteAnnotation a;
         a.kind = AnnotationKind::pixels;
         a.region = RegionKind::pixels;
@@ -241,7 +256,7 @@ std::vector<ByteAnnotation> ByteAnnotator::missing(std::span<const std::uint8_t>
     if (size < bmp::kFileHeaderSize) {
         out.push_back(missing_part(RegionKind::file_header, size, bmp::kFileHeaderSize));
     }
-    if (layout_.header_end > size && layout_.header_size > 0) {
+    if (picture_ && layout_.header_end > size && layout_.header_size > 0) {
         out.push_back(missing_part(RegionKind::info_header,
                                    std::max<std::int64_t>(size, bmp::kFileHeaderSize),
                                    layout_.header_end));
@@ -255,7 +270,9 @@ std::vector<ByteAnnotation> ByteAnnotator::missing(std::span<const std::uint8_t>
         a.field = &field;
         out.push_back(a);
     }
-    if (!layout_.file_header_complete || layout_.kind == HeaderKind::unknown) return out;
+    if (!picture_ || !layout_.file_header_complete || layout_.kind == HeaderKind::unknown) {
+        return out;
+    }
     const std::int64_t masks_end = layout_.masks_offset + layout_.masks_size;
     if (layout_.mask_source == MaskSource::after_header && masks_end > size) {
         out.push_back(

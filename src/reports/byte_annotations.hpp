@@ -41,8 +41,10 @@ struct ByteAnnotation {
 
 // Annotates stretches of one file from its model: the byte map, the header
 // fields and, for run-length and Huffman 1D pictures, the decoded picture's
-// byte -> pixel map. Plain pixel rows are found by arithmetic on the layout.
-// Holds references to everything it is given.
+// byte -> pixel map. Plain pixel rows are found by arithmetic on the layout,
+// which is the shown picture's (read_picture_layout): pixel rows and colour
+// entries are named in its structures only, and never from a layout read over
+// an OS/2 bitmap array's header. Holds references to everything it is given.
 class ByteAnnotator {
   public:
     ByteAnnotator(const BmpLayout& layout, const ByteMap& map, const HeaderFieldList& fields,
@@ -57,6 +59,8 @@ class ByteAnnotator {
     std::vector<ByteAnnotation> missing(std::span<const std::uint8_t> bytes) const;
 
   private:
+    bool pictures_table(const Region& region) const;
+    bool pictures_pixels(const Region& region) const;
     void add_regions(std::int64_t start, std::int64_t end, std::vector<ByteAnnotation>& out) const;
     void add_plain_pixels(std::int64_t start, std::int64_t end,
                           std::vector<ByteAnnotation>& out) const;
@@ -68,8 +72,8 @@ class ByteAnnotator {
     const HeaderFieldList& fields_;
     const PixelByteMap* pixels_;
     std::int64_t fields_end_ = 0;  // no field reaches past here
+    bool picture_ = false;         // the layout is a picture's, not an array header's
     bool plain_rows_ = false;      // pixel rows by arithmetic
-    Region pixel_region_{RegionKind::pixels, 0, 0};
 };
 
 // Where a dump that is given no length ends: after the headers, the bit

@@ -13,6 +13,7 @@
 #include "bitmap/format/colour_space.hpp"
 #include "bitmap/format/icc_profile.hpp"
 #include "bitmap/format/os2_bitmap_array.hpp"
+#include "bitmap/format/picture_layout.hpp"
 #include "reports/alpha_findings.hpp"
 #include "reports/byte_map.hpp"
 #include "reports/check_input.hpp"
@@ -93,7 +94,7 @@ class Checker {
             std::int64_t element = kFirstBitmap)
         : bytes_(bytes),
           element_(element),
-          layout_(element_layout(bytes, element)),
+          layout_(read_picture_layout(bytes, element)),
           size_(layout_.file_size),
           decoded_(decoded),
           map_(map) {}
@@ -110,12 +111,6 @@ class Checker {
     }
     bool has_error() const { return report_.has_at_least(Severity::error); }
 
-    static BmpLayout element_layout(std::span<const std::uint8_t> bytes, std::int64_t element) {
-        const std::int64_t base = std::max<std::int64_t>(0, picture_base(bytes, element));
-        return read_bmp_layout(
-            bytes.subspan(std::min(bytes.size(), static_cast<std::size_t>(base))),
-            static_cast<std::int64_t>(bytes.size()), base);
-    }
     bool whole_file() const { return element_ == kFirstBitmap; }
     // Offset in the file of a field of the file header or the information header.
     std::int64_t file_field(bmp::FieldSpot spot) const { return layout_.base + spot.offset; }

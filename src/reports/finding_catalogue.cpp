@@ -40,6 +40,10 @@ constexpr FindingKind kCatalogue[] = {
      "Pixel rows run past the end of the file.", messages::kCheckPixelsPastEnd},
     {FindingCode::rle_overrun, "rle-overrun", Severity::error,
      "A run-length code writes past the picture.", messages::kCheckRleOverrun},
+    {FindingCode::rle_delta_outside, "rle-delta-outside", Severity::error,
+     "A run-length delta moves the position outside the picture (above the top row or right "
+     "of the last column).",
+     messages::kCheckRleDeltaOutside},
     {FindingCode::rle_missing_end, "rle-missing-end", Severity::error,
      "The run-length data ends without its end-of-bitmap code.", messages::kCheckRleMissingEnd},
     {FindingCode::dimensions_too_large, "dimensions-too-large", Severity::error,
@@ -82,10 +86,6 @@ constexpr FindingKind kCatalogue[] = {
     {FindingCode::rle_run_into_padding, "rle-run-into-padding", Severity::warning,
      "A run-length code runs past the row's last pixel into its padding columns.",
      messages::kCheckRleRunIntoPadding},
-    {FindingCode::rle_delta_outside, "rle-delta-outside", Severity::warning,
-     "A run-length delta moves the position outside the picture (above the top row or right "
-     "of the last column).",
-     messages::kCheckRleDeltaOutside},
     {FindingCode::mask_zero, "mask-zero", Severity::warning, "A bit mask is zero.",
      messages::kCheckMaskZero},
     {FindingCode::masks_overlap, "masks-overlap", Severity::warning,

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bitmap/decoding/bmp_decoder.hpp"
+#include "bitmap/format/picture_layout.hpp"
 #include "support/bmp_writer.hpp"
 #include "support/report_fixtures.hpp"
 
@@ -17,11 +18,12 @@ using testing::BmpFields;
 using testing::Bytes;
 
 // The annotations of every 16-byte row of the file, each row under "@offset",
-// then what the file lacks.
+// then what the file lacks; as the dump makes them, over the shown picture's layout.
 std::string annotated_rows(const Bytes& bytes) {
-    const BmpLayout layout = read_bmp_layout(bytes);
-    const ByteMap map = map_bytes(bytes, layout);
-    const HeaderFieldList fields = list_header_fields(bytes, layout);
+    const BmpLayout file_layout = read_bmp_layout(bytes);
+    const ByteMap map = map_bytes(bytes, file_layout);
+    const HeaderFieldList fields = list_header_fields(bytes, file_layout);
+    const BmpLayout layout = read_picture_layout(bytes);
     const DecodedImage image = decode_bmp(bytes);
     const PixelByteMap pixels(image);
     const ByteAnnotator annotator(layout, map, fields, &pixels);
@@ -131,6 +133,21 @@ TEST(ByteAnnotations, PixelRowsOfPlainPictures) {
     }
 }
 
+// `lines` (whole lines) are in `text` in this order; `absent` is nowhere in it.
+void expect_lines(const std::string& text, const std::string& lines, const std::string& absent) {
+    std::size_t at = 0;
+    std::size_t line_start = 0;
+    while (line_start < lines.size()) {
+        const std::size_t line_end = lines.find('\n', line_start) + 1;
+        const std::string line = lines.substr(line_start, line_end - line_start);
+        line_start = line_end;
+        const std::size_t found = text.find(line, at);
+        EXPECT_NE(found, std::string::npos) << line << "in:\n" << text;
+        if (found != std::string::npos) at = found + line.size();
+    }
+    EXPECT_EQ(text.find(absent), std::string::npos) << text;
+}
+
 Bytes cut(Bytes bytes, std::size_t size) {
     bytes.resize(size);
     return bytes;
@@ -177,18 +194,60 @@ TEST(ByteAnnotations, WhatBrokenFilesLack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string text = annotated_rows(c.bytes);
-        std::size_t at = 0;
-        std::size_t line_start = 0;
-        while (line_start < c.lines.size()) {
-            const std::size_t line_end = c.lines.find('\n', line_start) + 1;
-            const std::string line = c.lines.substr(line_start, line_end - line_start);
-            line_start = line_end;
-            const std::size_t found = text.find(line, at);
-            EXPECT_NE(found, std::string::npos) << line << "in:\n" << text;
-            if (found != std::string::npos) at = found + line.size();
-        }
-        EXPECT_EQ(text.find(c.absent), std::string::npos) << text;
+        expect_lines(annotated_rows(c.bytes), c.lines, c.absent);
+    }
+}
+
+// An OS/2 bitmap array's headers are not a bitmap's: pixel rows and colour
+// entries are named from the shown bitmap's own headers, in its own table and
+// rows, and never from the array header read as a file header.
+TEST(ByteAnnotations, BitmapArrays) {
+    // A 4 x 2 8-bit bitmap without its file header, after an array header
+    // whose last four bytes read as a bfOffBits of 70, where its rows lie.
+    // Its own "file header" (the info header's first bytes) puts its pixels
+    // at 0, before the rows that reading places, and names no bitmap.
+    BmpFields headless = testing::clean_8bit();
+    headless.planes = 0;  // with biHeight's high half: the element's bfOffBits of 0
+    Bytes not_bitmap = make_bmp(headless);
+    const Bytes array_header = {'B', 'A', 78, 0, 0, 0, 0, 0, 0, 0, 70, 0, 0, 0};
+    std::copy(array_header.begin(), array_header.end(), not_bitmap.begin());
+    // Two bitmaps: the first is shown; the second's 24-bit rows lie after it.
+    BmpFields rgb;
+    rgb.width = 2;
+    rgb.height = 3;
+    rgb.bits = 24;
+    rgb.pixels = Bytes(24, 0x11);
+    const Bytes two = testing::bitmap_array({make_bmp(testing::clean_8bit()), make_bmp(rgb)});
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        std::string lines;
+        std::string absent;
+    };
+    const Case cases[] = {
+        {"an element that is not a bitmap", not_bitmap,
+         "@0\n"
+         "  array header @0..13 (14 bytes)\n"
+         "  pixels @0..77 (78 bytes)\n"
+         "@64\n"
+         "  pixels @0..77 (78 bytes)\n",
+         "pixels row"},
+        {"an element that is not a bitmap", not_bitmap, "", "colour table ["},
+        {"an element that is not a bitmap", not_bitmap, "", "missing"},
+        {"two bitmaps", two,
+         "  colour table [0..2]\n"
+         "@80\n"
+         "  colour table [3]\n"
+         "  pixels row 1 x 0..3\n"
+         "  pixels row 0 x 0..3\n"
+         "  array header @92..105 (14 bytes)\n"
+         "  pixels @160..183 (24 bytes)\n",
+         "pixels row 2"},
+        {"two bitmaps", two, "", "missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expect_lines(annotated_rows(c.bytes), c.lines, c.absent);
     }
 }
 

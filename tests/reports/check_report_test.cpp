@@ -675,6 +675,29 @@ TEST(CheckReport, ImageMagicksRunLengthOutputIsOnlyWarnedAbout) {
         << findings_text(report);
 }
 
+// A code that leaves the bitmap breaks the stream, a run past the row or a
+// delta alike: the file is in error. A run into the padding columns, which
+// stays inside the stored rows, is only warned about.
+TEST(CheckReport, RunLengthCodesThatLeaveTheBitmapAreErrors) {
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        bool error;
+    };
+    const Case cases[] = {
+        {"a run of 9 in a row of 4", make_bmp(rle8_with({4, 1, 9, 2, 0, 1})), true},
+        {"a delta above the top row", make_bmp(rle8_with({4, 1, 0, 2, 0, 2, 0, 1})), true},
+        {"a delta right of the last column", make_bmp(rle8_with({0, 2, 5, 0, 0, 1})), true},
+        {"a run into the padding columns", make_bmp(testing::rle8_to_the_stride()), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CheckReport report = check_bmp(c.bytes);
+        EXPECT_EQ(report.has_at_least(Severity::error), c.error) << findings_text(report);
+        EXPECT_TRUE(report.has_at_least(Severity::warning)) << findings_text(report);
+    }
+}
+
 TEST(CheckReport, AFileThatCannotBeReadGivesOneError) {
     const testing::TempFolder folder;
     const CheckReport report = check_bmp_file(folder.file("missing.bmp"));
