@@ -55,7 +55,8 @@ std::optional<DecodeOutcome> header_refusal(const BmpLayout& layout) {
 
 // Notes where an embedded JPEG or PNG stream lies; false for other files.
 bool note_embedded(const BmpLayout& layout, std::int64_t file_size, DecodeReport& report) {
-    const bool jpeg = layout.compression_is(Compression::jpeg);
+    // In OS/2 2.x headers 4 is RLE24.
+    const bool jpeg = layout.compression_is(Compression::jpeg) && !layout.is_os2_rle24();
     if (!jpeg && !layout.compression_is(Compression::png)) return false;
     report.embedded = jpeg ? EmbeddedKind::jpeg : EmbeddedKind::png;
     report.embedded_offset = std::min(layout.pixel_offset, file_size);
