@@ -577,7 +577,7 @@ void Checker::check_pixels() {
 
 void Checker::check_decoded(const DecodeReport& decoded) {
     if (decoded.outcome == DecodeOutcome::compression_not_decoded) {
-        // A known method this program does not decode (OS/2 Huffman 1D and RLE24, CMYK).
+        // A known method this program does not decode (CMYK and its run-length codes).
         add(FindingCode::pixels_not_decoded, field(ih::biCompression));
         return;
     }

@@ -39,7 +39,7 @@ enum class DecodeOutcome {
     bit_count_mismatch,     // a compression whose bit count does not go with it
     masks_cut_short,        // bit masks stored after the header run past the end
     masks_missing,          // 16 or 32 bits with no masks to read them by
-    // A compression this program does not decode (CMYK, OS/2 Huffman 1D, ...).
+    // A compression this program does not decode (CMYK and its run-length codes).
     compression_not_decoded,
     larger_than_file,          // more pixels than the file could hold
     no_such_array_element,     // an OS/2 bitmap array without the element asked for (or any bitmap)

@@ -4,8 +4,11 @@
 
 namespace pelscan::bmp {
 
-// The BMP file format, named once. Offsets of information-header fields are
-// counted from the start of that header (add kFileHeaderSize for the file).
+// The BMP file format's headers, fields and codes, named once: which bit
+// counts go with which compression is in bmp_rules.hpp, the forms pixels take
+// in pixel_form.hpp and the run-length codes in rle_codes.hpp. Offsets of
+// information-header fields are counted from the start of that header (add
+// kFileHeaderSize for the file).
 
 // Where a field lies and how many bytes it takes.
 struct FieldSpot {
