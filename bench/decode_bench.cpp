@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "bitmap/bmp_decoder.hpp"
-#include "bitmap/box_reduction.hpp"
-#include "bitmap/huffman_codes.hpp"
+#include "bitmap/decoding/bmp_decoder.hpp"
+#include "bitmap/decoding/box_reduction.hpp"
+#include "bitmap/decoding/huffman_codes.hpp"
 
 // The decoder's entry points on one 4096 x 4096 picture of every pixel form,
 // written here byte by byte: the whole decode, the row-by-row pass that hands
@@ -149,6 +149,65 @@ Bytes rle_rows(int bits, std::uint8_t (*index)(std::int32_t, std::int32_t)) {
     return out;
 }
 
+// OS/2 RLE24: runs of three or more equal colours as runs of one triple, the
+// pixels between them as literals of triples, each padded to an even length.
+Bytes rle24_rows(std::uint32_t (*colour)(std::int32_t, std::int32_t)) {
+    Bytes out;
+    std::vector<std::uint32_t> row(kSide);
+    const auto triple = [&](std::uint32_t c) {
+        for (int b = 0; b < 3; ++b) out.push_back(static_cast<std::uint8_t>(c >> (8 * b)));
+    };
+    for (std::int32_t y = kSide - 1; y >= 0; --y) {
+        for (std::int32_t x = 0; x < kSide; ++x) row[x] = colour(x, y);
+        const auto run_at = [&](std::int32_t x) {
+            std::int32_t end = x;
+            while (end < kSide && end - x < 255 && row[end] == row[x]) ++end;
+            return end - x;
+        };
+        for (std::int32_t x = 0; x < kSide;) {
+            if (const std::int32_t run = run_at(x); run >= 3) {
+                out.push_back(static_cast<std::uint8_t>(run));
+                triple(row[x]);
+                x += run;
+                continue;
+            }
+            std::int32_t end = x;
+            while (end < kSide && end - x < 255 && run_at(end) < 3) ++end;
+            if (end - x < 3) {
+                for (; x < end; ++x) {
+                    out.push_back(1);
+                    triple(row[x]);
+                }
+                continue;
+            }
+            out.push_back(0);
+            out.push_back(static_cast<std::uint8_t>(end - x));
+            for (; x < end; ++x) triple(row[x]);
+            if (out.size() % 2 != 0) out.push_back(0);
+        }
+        out.push_back(0);
+        out.push_back(y == 0 ? 1 : 0);
+    }
+    return out;
+}
+
+// Four 16-bit channels in s2.13 from an 8-bit picture, spread over 0..1.
+Bytes rgba64_rows() {
+    const std::size_t stride = static_cast<std::size_t>(kSide) * 8;
+    Bytes out(stride * kSide, 0);
+    for (std::int32_t y = 0; y < kSide; ++y) {
+        std::uint8_t* row = &out[stride * static_cast<std::size_t>(kSide - 1 - y)];
+        for (std::int32_t x = 0; x < kSide; ++x) {
+            for (int k = 0; k < 4; ++k) {
+                const std::uint32_t v = k == 3 ? 8192 : photo_like(x, y, k) * 8192U / 255U;
+                row[8 * x + 2 * k] = static_cast<std::uint8_t>(v);
+                row[8 * x + 2 * k + 1] = static_cast<std::uint8_t>(v >> 8);
+            }
+        }
+    }
+    return out;
+}
+
 // OS/2 Huffman 1D: an end-of-line code, then alternating white (index 0) and
 // black runs, bottom row first, the top bit of each byte first.
 Bytes huffman_rows(std::uint8_t (*index)(std::int32_t, std::int32_t)) {
@@ -228,6 +287,9 @@ const Form kForms[] = {
      [] { return bmp_file({.bits = 8, .compression = 1, .entries = 256}, rle_rows(8, index8)); }},
     {"RLE4",
      [] { return bmp_file({.bits = 4, .compression = 2, .entries = 16}, rle_rows(4, index4)); }},
+    {"RLE24",
+     [] { return bmp_file({.bits = 24, .compression = 4, .header_size = 64}, rle24_rows(bgr)); }},
+    {"64-bit", [] { return bmp_file({.bits = 64, .header_size = 124}, rgba64_rows()); }},
     {"Huffman-1D",
      [] {
          return bmp_file({.bits = 1, .compression = 3, .header_size = 64, .entries = 2},
