@@ -29,14 +29,20 @@ bool has_uncompressed_rows(const BmpLayout& layout) {
 RleStreamExtent rle_stream_extent(ByteSource& source, std::int64_t offset,
                                   const PixelFormTraits& form) {
     const std::int64_t size = source.size();
-    RleCodeReader codes(source, offset, form.pixel_bits, form.code_unit);
-    // Each code takes at least two bytes, so this ends within size / 2 steps.
-    while (codes.place() >= 0 && codes.place() + 2 <= size) {
-        const RleCode code = codes.next();
-        if (code.kind == RleCodeKind::none) break;  // the file shrank under the walk
-        if (code.kind == RleCodeKind::end_of_bitmap) return {code.start + 2, true, true};
-    }
-    return {size, false, codes.place() == size};
+    RleStreamExtent extent{size, false, false};
+    read_rle_codes(source, offset, form.pixel_bits, [&](auto& codes) {
+        // Each code takes at least two bytes, so this ends within size / 2 steps.
+        while (codes.place() >= 0 && codes.place() + 2 <= size) {
+            const RleCode code = codes.next();
+            if (code.kind == RleCodeKind::none) break;  // the file shrank under the walk
+            if (code.kind == RleCodeKind::end_of_bitmap) {
+                extent = {code.start + 2, true, true};
+                return;
+            }
+        }
+        extent.whole = codes.place() == size;
+    });
+    return extent;
 }
 
 RleStreamExtent rle_stream_extent(std::span<const std::uint8_t> bytes, std::int64_t offset,

@@ -129,8 +129,8 @@ PixelOrigin pixel_source(const DecodedImage& image, std::span<const std::uint8_t
     const PixelFormTraits& form = pixel_form_traits(image.form);
     if (origin.offset < 0 || !form.run_length()) return origin;
     SpanSource source(bytes);
-    const RleCode code = rle_code_holding(source, image.layout.pixel_offset, form.pixel_bits,
-                                          form.code_unit, origin.offset);
+    const RleCode code =
+        rle_code_holding(source, image.layout.pixel_offset, form.pixel_bits, origin.offset);
     if (code.kind != RleCodeKind::none && code.start == origin.offset) {
         origin.length = code.available;  // a run: its count and its value
     } else if (form.pixel_bits == 4) {

@@ -11,15 +11,17 @@ namespace pelscan {
 
 namespace {
 
+// One loop for every width of run-length pixel; the width is a template
+// argument so that each one's inner loops know it.
+template <int kPixelBits>
 class Walker {
   public:
-    Walker(ByteSource& source, std::int64_t start, const PixelFormTraits& form, std::int64_t width,
-           std::int64_t rows, const EncodedRow& row, EncodedRowSink& sink, DecodeFaults& faults)
-        : codes_(source, start, form.pixel_bits, form.code_unit),
-          pixel_bits_(form.pixel_bits),
+    Walker(ByteSource& source, std::int64_t start, std::int64_t width, std::int64_t rows,
+           const EncodedRow& row, EncodedRowSink& sink, DecodeFaults& faults)
+        : codes_(source, start),
           width_(width),
           rows_(rows),
-          padded_width_(bmp::row_stride(width, form.pixel_bits) * 8 / form.pixel_bits),
+          padded_width_(bmp::row_stride(width, kPixelBits) * 8 / kPixelBits),
           row_(row),
           sink_(sink),
           faults_(faults) {}
@@ -35,6 +37,10 @@ class Walker {
     // Follows one code; false once the codes end.
     bool step() {
         const RleCode code = codes_.next();
+        if (code.kind == RleCodeKind::run && code.whole()) {  // most codes
+            run(code);
+            return true;
+        }
         switch (code.kind) {
             case RleCodeKind::none:
                 faults_.note(DecodeFaultKind::rle_end_missing);
@@ -102,42 +108,56 @@ class Walker {
         if (in > 0) {
             const auto at = static_cast<std::size_t>(x_);
             const std::uint8_t value = codes_.byte(code.start + 1);
-            if (pixel_bits_ == 24) {
+            if constexpr (kPixelBits == 24) {
                 std::fill_n(row_.colours + at, in, triple(code.start + 1));
-            } else if (pixel_bits_ == 4) {
-                const std::uint8_t pair[2] = {static_cast<std::uint8_t>(value >> 4),
-                                              static_cast<std::uint8_t>(value & 0x0F)};
-                for (std::int64_t k = 0; k < in; ++k) row_.indices[at + k] = pair[k & 1];
+            } else if constexpr (kPixelBits == 4) {
+                // Two pixels take turns: the first in the high nibble.
+                const auto high = static_cast<std::uint8_t>(value >> 4);
+                const auto low = static_cast<std::uint8_t>(value & 0x0F);
+                std::uint8_t* out = row_.indices + at;
+                std::int64_t k = 0;
+                for (; k + 1 < in; k += 2) {
+                    out[k] = high;
+                    out[k + 1] = low;
+                }
+                if (k < in) out[k] = high;
             } else {
                 std::memset(row_.indices + at, value, static_cast<std::size_t>(in));
             }
-            std::memset(row_.defined + at, 1, static_cast<std::size_t>(in));
-            std::fill_n(row_.origins + at, in, code.start);
+            mark(at, in, code.start);
             defined_ += in;
         }
         x_ += n;
     }
 
+    // Marks `n` pixels from `at` defined, made by the code at `origin`.
+    void mark(std::size_t at, std::int64_t n, std::int64_t origin) {
+        std::memset(row_.defined + at, 1, static_cast<std::size_t>(n));
+        std::fill_n(row_.origins + at, n, origin);
+    }
+
     // The pixels of a literal that lie in the file; false when it is cut short.
     bool literal(const RleCode& code) {
         const std::int64_t there =
-            std::min<std::int64_t>(code.pixels, code.literal_data_available() * 8 / pixel_bits_);
+            std::min<std::int64_t>(code.pixels, code.literal_data_available() * 8 / kPixelBits);
         const std::int64_t in = inside(code.start, there);
         const auto x = static_cast<std::size_t>(std::min(x_, width_));
         const std::int64_t first = code.start + 2;
-        for (std::int64_t k = 0; k < in; ++k) {
-            const std::int64_t byte_at = first + k * pixel_bits_ / 8;
-            if (pixel_bits_ == 24) {
-                row_.colours[x + k] = triple(byte_at);
-            } else {
-                const std::uint8_t byte = codes_.byte(byte_at);
-                row_.indices[x + k] =
-                    pixel_bits_ == 4 ? static_cast<std::uint8_t>((k & 1) ? byte & 0x0F : byte >> 4)
-                                     : byte;
-            }
-            row_.defined[x + k] = 1;
-            row_.origins[x + k] = byte_at;
+        const std::uint8_t* data = codes_.bytes_from(first);
+        if constexpr (kPixelBits == 8) {
+            std::memcpy(row_.indices + x, data, static_cast<std::size_t>(in));
         }
+        for (std::int64_t k = 0; k < in; ++k) {
+            const std::int64_t at = k * kPixelBits / 8;
+            if constexpr (kPixelBits == 24) {
+                row_.colours[x + k] = rgba_word(data[at + 2], data[at + 1], data[at], 255);
+            } else if constexpr (kPixelBits == 4) {
+                row_.indices[x + k] =
+                    static_cast<std::uint8_t>((k & 1) ? data[at] & 0x0F : data[at] >> 4);
+            }
+            row_.origins[x + k] = first + at;
+        }
+        std::memset(row_.defined + x, 1, static_cast<std::size_t>(in));
         defined_ += in;
         x_ += there;
         if (there < code.pixels) {
@@ -159,8 +179,7 @@ class Walker {
         }
     }
 
-    RleCodeReader codes_;
-    int pixel_bits_;
+    RleCodeReader<kPixelBits> codes_;
     std::int64_t width_;
     std::int64_t rows_;
     std::int64_t padded_width_;  // pixels a row's stride could hold
@@ -177,8 +196,19 @@ class Walker {
 void walk_rle(ByteSource& source, std::int64_t start, const PixelFormTraits& form,
               std::int64_t width, std::int64_t rows, const EncodedRow& row, EncodedRowSink& sink,
               DecodeFaults& faults) {
-    Walker walker(source, start, form, width, rows, row, sink, faults);
-    walker.walk();
+    switch (form.pixel_bits) {
+        case 4:
+            Walker<4>(source, start, width, rows, row, sink, faults).walk();
+            break;
+        case 8:
+            Walker<8>(source, start, width, rows, row, sink, faults).walk();
+            break;
+        case 24:
+            Walker<24>(source, start, width, rows, row, sink, faults).walk();
+            break;
+        default:
+            break;  // no run-length codes of other widths
+    }
 }
 
 }  // namespace pelscan
