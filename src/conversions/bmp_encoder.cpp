@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "bitmap/format/bmp_format.hpp"
+#include "bitmap/format/rle_codes.hpp"
 #include "conversions/colour_index_map.hpp"
 #include "conversions/converted_rows.hpp"
 #include "conversions/huffman_encoder.hpp"
@@ -251,7 +252,7 @@ std::int64_t put_rows(const DecodedImage& source, const FormChoice& choice, bool
                                                     : std::span<const std::uint8_t>(defined),
                            form.bits == 4, pixels, skips_reach_row_end);
             const bool last = k == height - 1;
-            pixels.insert(pixels.end(), {kRleEscape, last ? kRleEndOfBitmap : kRleEndOfLine});
+            pixels.insert(pixels.end(), {rle::kEscape, last ? rle::kEndOfBitmap : rle::kEndOfLine});
         } else if (form.compression == FormCompression::huffman) {
             huffman.row(indices);
         } else if (form.indexed()) {

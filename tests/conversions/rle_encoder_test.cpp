@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -101,6 +102,91 @@ TEST(RleRowCodes, NoTwoPixelsAlikeTakeLiteralRuns) {
     const Codes codes = codes_of(row, false);
     // 255 and 45 pixels as literal runs (the second padded), instead of 600 bytes of runs.
     EXPECT_EQ(codes.size(), 2u + 255 + 1 + 2 + 45 + 1);
+}
+
+using Colours = std::vector<std::uint32_t>;
+
+Codes rle24_codes_of(const Colours& colours, const Codes& defined = {}) {
+    Codes out;
+    encode_rle24_row(colours, defined, out);
+    return out;
+}
+
+// Colours named by one number each, stored as blue, green, red n, n+1, n+2.
+std::uint32_t tone(std::uint8_t n) {
+    return rgba_word(static_cast<std::uint8_t>(n + 2), static_cast<std::uint8_t>(n + 1), n, 255);
+}
+
+TEST(Rle24RowCodes, TriplesInRunsAndLiteralsPaddedToEvenLengths) {
+    const std::uint32_t a = tone(0x10);
+    const std::uint32_t b = tone(0x20);
+    const std::uint32_t c = tone(0x30);
+    const std::uint32_t d = tone(0x40);
+    struct Case {
+        const char* what;
+        Colours colours;
+        Codes defined;
+        Codes codes;
+    };
+    const Case cases[] = {
+        {"a run: a count and one triple", {a, a, a, a}, {}, {4, 0x10, 0x11, 0x12}},
+        {"a single pixel is a run of one", {b}, {}, {1, 0x20, 0x21, 0x22}},
+        {"two pixels: runs of one, too few for a literal",
+         {a, b},
+         {},
+         {1, 0x10, 0x11, 0x12, 1, 0x20, 0x21, 0x22}},
+        {"three pixels: runs, as long as a literal with its padding",
+         {a, b, c},
+         {},
+         {1, 0x10, 0x11, 0x12, 1, 0x20, 0x21, 0x22, 1, 0x30, 0x31, 0x32}},
+        {"an even literal needs no padding",
+         {a, b, c, d},
+         {},
+         {0, 4, 0x10, 0x11, 0x12, 0x20, 0x21, 0x22, 0x30, 0x31, 0x32, 0x40, 0x41, 0x42}},
+        {"an odd literal: 15 bytes of triples and a byte of padding",
+         {a, b, c, d, a},
+         {},
+         {0, 5, 0x10, 0x11, 0x12, 0x20, 0x21, 0x22, 0x30, 0x31, 0x32, 0x40, 0x41, 0x42, 0x10, 0x11,
+          0x12, 0}},
+        {"a literal, then a run",
+         {a, b, c, d, a, a, a},
+         {},
+         {0, 4, 0x10, 0x11, 0x12, 0x20, 0x21, 0x22, 0x30, 0x31, 0x32, 0x40, 0x41, 0x42, 3, 0x10,
+          0x11, 0x12}},
+        {"pairs: as runs, a literal would be longer",
+         {a, a, b, b},
+         {},
+         {2, 0x10, 0x11, 0x12, 2, 0x20, 0x21, 0x22}},
+        {"alpha is not stored, so it splits no run",
+         {a, a & 0x00FFFFFF, a},
+         {},
+         {3, 0x10, 0x11, 0x12}},
+        {"skipped pixels inside a row: a delta",
+         {a, a, 0, 0, 0, b},
+         {1, 1, 0, 0, 0, 1},
+         {2, 0x10, 0x11, 0x12, 0, 2, 3, 0, 1, 0x20, 0x21, 0x22}},
+        {"skipped pixels at the start of a row", {0, b}, {0, 1}, {0, 2, 1, 0, 1, 0x20, 0x21, 0x22}},
+        {"skipped pixels at the end of a row: nothing",
+         {c, 0, 0},
+         {1, 0, 0},
+         {1, 0x30, 0x31, 0x32}},
+    };
+    for (const Case& k : cases) EXPECT_EQ(rle24_codes_of(k.colours, k.defined), k.codes) << k.what;
+}
+
+TEST(Rle24RowCodes, LongRunsLiteralsAndSkipsAreSplitAt255) {
+    EXPECT_EQ(rle24_codes_of(Colours(300, tone(1))), (Codes{255, 1, 2, 3, 45, 1, 2, 3}));
+    Colours ramp(300);
+    for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = tone(static_cast<std::uint8_t>(i));
+    const Codes codes = rle24_codes_of(ramp);
+    // 255 pixels (765 bytes, padded) and 45 (135 bytes, padded).
+    ASSERT_EQ(codes.size(), 2u + 765 + 1 + 2 + 135 + 1);
+    EXPECT_EQ((Codes{codes[0], codes[1]}), (Codes{0, 255}));
+    EXPECT_EQ((Codes{codes[768], codes[769]}), (Codes{0, 45}));
+    Codes defined(600, 0);
+    defined[599] = 1;
+    EXPECT_EQ(rle24_codes_of(Colours(600, tone(7)), defined),
+              (Codes{0, 2, 255, 0, 0, 2, 255, 0, 0, 2, 89, 0, 1, 7, 8, 9}));
 }
 
 // An indexed picture as the decoder gives one, with undefined pixels where
