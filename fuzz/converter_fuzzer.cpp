@@ -28,7 +28,7 @@ constexpr std::int64_t kMostPixels = 1 << 18;
 
 FormRequest form_for(std::uint8_t pick) {
     FormRequest r;
-    switch (pick % 8) {
+    switch (pick % 10) {
         case 0:
             break;
         case 1:
@@ -55,10 +55,20 @@ FormRequest form_for(std::uint8_t pick) {
             r.bits = 2;
             r.top_down = true;
             break;
-        default:
+        case 7:
             r.header = FormHeader::v5;
             r.masks = ChannelBits{10, 10, 10, 2};
             r.compression = FormCompression::bitfields;
+            break;
+        case 8:  // OS/2 RLE24
+            r.header = FormHeader::os2;
+            r.bits = 24;
+            r.compression = FormCompression::rle;
+            r.drop_alpha = (pick & 0x80) != 0;
+            break;
+        default:  // 64 bits; a 64-bit source's values rounded to 8 bits
+            r.bits = 64;
+            r.reduce = (pick & 0x80) != 0;
             break;
     }
     return r;

@@ -383,10 +383,11 @@ std::optional<int> bounded_number(const std::string& text, int least, int most) 
     return value;
 }
 
+constexpr int kMostBits = 64;
+
 bool is_form_bit_count(const std::string& text) {
-    const std::optional<int> bits = bounded_number(text, 1, 32);
-    return bits && (*bits == 1 || *bits == 2 || *bits == 4 || *bits == 8 || *bits == 16 ||
-                    *bits == 24 || *bits == 32);
+    const std::optional<int> bits = bounded_number(text, 1, kMostBits);
+    return bits && is_bmp_bit_count(*bits);
 }
 
 constexpr int kMostDpi = 25400;  // kMaxPelsPerMeter
@@ -402,7 +403,7 @@ struct ConvertSettings {
 void read_form_options(ConvertSettings& s, const CLI::App& sub) {
     FormRequest& r = s.call.request;
     if (sub.count("--header") > 0) r.header = form_header_named(s.header);
-    if (sub.count("--bits") > 0) r.bits = bounded_number(s.bits, 1, 32);
+    if (sub.count("--bits") > 0) r.bits = bounded_number(s.bits, 1, kMostBits);
     if (sub.count("--compression") > 0) r.compression = form_compression_named(s.compression);
     if (sub.count("--masks") > 0) r.masks = channel_bits_named(s.masks);
     if (sub.count("--palette-size") > 0) r.palette_size = bounded_number(s.palette_size, 1, 256);

@@ -34,7 +34,7 @@ std::string plural(std::int64_t n, std::string_view one, std::string_view many) 
 std::string form_text(const BmpForm& form) {
     std::string text = std::string(form_header_name(form.header)) + " header, " +
                        std::to_string(form.bits) + "-bit";
-    if (form.bits == 16 || form.bits == 32) text += " " + channel_bits_text(form.masks);
+    if (form.masked()) text += " " + channel_bits_text(form.masks);
     return text + ", " + std::string(stored_compression_name(form));
 }
 
@@ -65,6 +65,12 @@ std::string loss_text(const FormLoss& loss, const BmpForm& form) {
             return "the picture is " + grouped(loss.count) + " pixels on a side; the " +
                    std::string(form_header_name(form.header)) + " header says at most " +
                    grouped(loss.capacity);
+        case LossKind::precision:
+            return "the picture has " +
+                   plural(loss.count, "16-bit value that does not come back",
+                          "16-bit values that do not come back") +
+                   " from 8-bit sRGB (--reduce rounds " + (loss.count == 1 ? "it" : "them") +
+                   " to the nearest)";
         case LossKind::none:
             break;
     }
@@ -105,7 +111,7 @@ Json result_json(const ConvertCall& call, const ConversionResult& result) {
     object["header"] = form_header_name(form.header);
     object["bits"] = form.bits;
     object["compression"] = stored_compression_name(form);
-    if (form.bits == 16 || form.bits == 32) object["masks"] = channel_bits_text(form.masks);
+    if (form.masked()) object["masks"] = channel_bits_text(form.masks);
     object["top_down"] = form.top_down;
     object["palette_size"] = form.indexed() ? form.palette_size : 0;
     object["bytes"] = static_cast<std::int64_t>(result.bytes.size());

@@ -1,5 +1,7 @@
 #include "controller/conversion_words.hpp"
 
+#include <cctype>
+
 #include "bitmap/text/text_format.hpp"
 #include "texts/messages.hpp"
 
@@ -11,8 +13,11 @@ std::string compression_words(const BmpForm& form) {
     switch (form.compression) {
         case FormCompression::none:
             return std::string(messages::kConvertCompressionNames[0]);
-        case FormCompression::rle:
-            return form.bits == 4 ? "RLE4" : "RLE8";
+        case FormCompression::rle: {
+            std::string name(stored_compression_name(form));
+            for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            return name;  // RLE4, RLE8, RLE24
+        }
         case FormCompression::huffman:
             return std::string(messages::kConvertCompressionNames[2]);
         case FormCompression::bitfields:
@@ -28,7 +33,7 @@ std::string compression_words(const BmpForm& form) {
 std::string form_words(const BmpForm& form) {
     std::string text(messages::kConvertHeaderNames[static_cast<std::size_t>(form.header)]);
     text += "・" + std::to_string(form.bits) + std::string(messages::kConvertBitsUnit);
-    if (form.bits == 16 || form.bits == 32) text += " " + channel_bits_text(form.masks);
+    if (form.masked()) text += " " + channel_bits_text(form.masks);
     return text + "・" + compression_words(form);
 }
 
@@ -51,6 +56,9 @@ std::string loss_words(const FormLoss& loss) {
         case LossKind::too_large:
             return std::string(kConvertLossSize1) + n(loss.count) + std::string(kConvertLossSize2) +
                    n(loss.capacity) + std::string(kConvertLossSize3);
+        case LossKind::precision:
+            return std::string(kConvertLossPrecision1) + n(loss.count) +
+                   std::string(kConvertLossPrecision2);
         case LossKind::none:
             break;
     }

@@ -88,6 +88,33 @@ bool comes_with_form(const Finding& finding, const BmpForm& form) {
     return finding.code == FindingCode::alpha_all_zero;
 }
 
+// Pixels the conversion changes: those the form's reductions change, and
+// those of a 64-bit source whose values 8 bits do not give back.
+std::int64_t changed_pixels(const SourcePicture& source, const FormChoice& choice,
+                            const FormRequest& request, std::int64_t changed_by_form) {
+    const StoredPrecision& precision = source.precision;
+    if (precision.exact()) return changed_by_form;
+    if (changed_by_form == 0) return precision.pixels;
+    const DecodedImage& image = source.image;
+    const ConvertedRows rows(image, choice.form, request.drop_alpha, request.reduce);
+    const auto width = static_cast<std::size_t>(image.width);
+    std::vector<std::uint8_t> was(4 * width);
+    std::vector<std::uint8_t> now(4 * width);
+    std::vector<std::uint8_t> defined(width);
+    std::int64_t changed = 0;
+    for (std::int64_t y = 0; y < image.height; ++y) {
+        source_row(image, y, was);
+        rows.row(y, now, defined);
+        const std::size_t at = image.pixel_index(0, y);
+        for (std::size_t x = 0; x < width; ++x) {
+            if (precision.pixel_changed(at + x) || std::memcmp(&was[4 * x], &now[4 * x], 4) != 0) {
+                ++changed;
+            }
+        }
+    }
+    return changed;
+}
+
 void prove(ConversionResult& result, const SourcePicture& source, const FormRequest& request) {
     // The check goes by the decode just made instead of decoding the file again.
     DecodeReport decoded;
@@ -133,7 +160,7 @@ ConversionResult convert_picture(const SourcePicture& source, const FormRequest&
     }
     result.outcome = ConversionOutcome::converted;
     result.bytes = std::move(encoded.bytes);
-    result.changed_pixels = encoded.changed_pixels;
+    result.changed_pixels = changed_pixels(source, result.choice, request, encoded.changed_pixels);
     prove(result, source, request);
     return result;
 }

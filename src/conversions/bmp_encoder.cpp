@@ -4,7 +4,9 @@
 #include <cstring>
 #include <limits>
 
+#include "bitmap/decoding/linear_light.hpp"
 #include "bitmap/format/bmp_format.hpp"
+#include "bitmap/format/rle_codes.hpp"
 #include "conversions/colour_index_map.hpp"
 #include "conversions/converted_rows.hpp"
 #include "conversions/huffman_encoder.hpp"
@@ -144,11 +146,25 @@ void pack_indices(std::span<const std::uint8_t> indices, int bits, std::uint8_t*
 void pack_direct(std::span<const std::uint8_t> rgba, const ConvertedRows& rows, const BmpForm& form,
                  std::uint8_t* row) {
     const std::size_t width = rgba.size() / 4;
-    if (form.bits == 24) {
+    const ChannelLayout channels = pixel_form_traits(form.pixel_form()).channels;
+    if (channels == ChannelLayout::bgr8) {
         for (std::size_t x = 0; x < width; ++x) {
             row[3 * x] = rgba[4 * x + 2];
             row[3 * x + 1] = rgba[4 * x + 1];
             row[3 * x + 2] = rgba[4 * x];
+        }
+        return;
+    }
+    if (channels == ChannelLayout::bgra16_linear) {
+        for (std::size_t x = 0; x < width; ++x) {
+            const std::uint8_t* p = &rgba[4 * x];
+            const std::int16_t values[4] = {linear_of_srgb8(p[2]), linear_of_srgb8(p[1]),
+                                            linear_of_srgb8(p[0]), s2_13_of_unit8(p[3])};
+            for (std::size_t c = 0; c < 4; ++c) {
+                const auto v = static_cast<std::uint16_t>(values[c]);
+                row[8 * x + 2 * c] = static_cast<std::uint8_t>(v);
+                row[8 * x + 2 * c + 1] = static_cast<std::uint8_t>(v >> 8);
+            }
         }
         return;
     }
@@ -234,6 +250,7 @@ std::int64_t put_rows(const DecodedImage& source, const FormChoice& choice, bool
     std::vector<std::uint8_t> rgba(4 * w);
     std::vector<std::uint8_t> defined(w);
     std::vector<std::uint8_t> indices(w);
+    std::vector<std::uint32_t> colours(form.indexed() ? 0 : w);
     HuffmanEncoder huffman(pixels);
     std::int64_t changed = 0;
     for (std::int64_t k = 0; k < height; ++k) {
@@ -246,12 +263,17 @@ std::int64_t put_rows(const DecodedImage& source, const FormChoice& choice, bool
         }
         if (form.indexed()) index_rows.row(y, rgba, indices);
         if (form.compression == FormCompression::rle) {
-            encode_rle_row(indices,
-                           source.undefined.empty() ? std::span<const std::uint8_t>()
-                                                    : std::span<const std::uint8_t>(defined),
-                           form.bits == 4, pixels, skips_reach_row_end);
+            const std::span<const std::uint8_t> skips =
+                source.undefined.empty() ? std::span<const std::uint8_t>()
+                                         : std::span<const std::uint8_t>(defined);
+            if (form.indexed()) {
+                encode_rle_row(indices, skips, form.bits == 4, pixels, skips_reach_row_end);
+            } else {
+                std::memcpy(colours.data(), rgba.data(), rgba.size());
+                encode_rle24_row(colours, skips, pixels, skips_reach_row_end);
+            }
             const bool last = k == height - 1;
-            pixels.insert(pixels.end(), {kRleEscape, last ? kRleEndOfBitmap : kRleEndOfLine});
+            pixels.insert(pixels.end(), {rle::kEscape, last ? rle::kEndOfBitmap : rle::kEndOfLine});
         } else if (form.compression == FormCompression::huffman) {
             huffman.row(indices);
         } else if (form.indexed()) {

@@ -73,6 +73,30 @@ std::optional<ChannelBits> channel_bits_named(std::string_view text) {
     return bits;
 }
 
+PixelForm BmpForm::pixel_form() const {
+    switch (compression) {
+        case FormCompression::none:
+        case FormCompression::bitfields:
+        case FormCompression::alphabitfields:
+            return uncompressed_pixel_form(bits);
+        case FormCompression::rle:
+            for (const PixelForm codes : {PixelForm::rle4, PixelForm::rle8, PixelForm::rle24}) {
+                if (pixel_form_traits(codes).pixel_bits == bits) return codes;
+            }
+            return PixelForm::none;
+        case FormCompression::huffman:
+            return bits == pixel_form_traits(PixelForm::huffman1d).pixel_bits ? PixelForm::huffman1d
+                                                                              : PixelForm::none;
+    }
+    return PixelForm::none;
+}
+
+bool BmpForm::has_alpha() const {
+    const PixelFormTraits& traits = pixel_form_traits(pixel_form());
+    if (traits.channels == ChannelLayout::bgra16_linear) return true;
+    return traits.masked() && masks.alpha > 0;
+}
+
 std::string_view form_header_name(FormHeader header) {
     for (const auto& [name, value] : kHeaderNames) {
         if (value == header) return name;
@@ -99,7 +123,7 @@ std::string_view stored_compression_name(const BmpForm& form) {
         case FormCompression::none:
             return "none";
         case FormCompression::rle:
-            return form.bits == 4 ? "rle4" : "rle8";
+            return pixel_form_name(form.pixel_form());
         case FormCompression::huffman:
             return "huffman";
         case FormCompression::bitfields:
@@ -116,6 +140,11 @@ std::uint32_t stored_compression_code(const BmpForm& form) {
         case FormCompression::none:
             return static_cast<std::uint32_t>(Compression::rgb);
         case FormCompression::rle:
+            // Direct-colour codes are OS/2's RLE24, compression 4 in its header.
+            if (const PixelFormTraits& codes = pixel_form_traits(form.pixel_form());
+                codes.run_length() && !codes.indexed) {
+                return bmp::kOs2Rle24;
+            }
             return static_cast<std::uint32_t>(form.bits == 4 ? Compression::rle4
                                                              : Compression::rle8);
         case FormCompression::huffman:

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "bitmap/format/pixel_form.hpp"
+
 namespace pelscan {
 
 // The information header a converted file is written with.
@@ -19,7 +21,7 @@ enum class FormHeader {
 // How its pixels are stored.
 enum class FormCompression {
     none,            // BI_RGB
-    rle,             // RLE8 or RLE4 by the bit count
+    rle,             // RLE8, RLE4 or (OS/2, 24 bits) RLE24 by the bit count
     huffman,         // OS/2 Huffman 1D, 1 bit
     bitfields,       // BI_BITFIELDS, 16 and 32 bits
     alphabitfields,  // BI_ALPHABITFIELDS, 16 and 32 bits after a 40-byte header
@@ -66,7 +68,12 @@ struct BmpForm {
     std::int32_t y_pels_per_metre = 0;
 
     bool indexed() const { return bits <= 8; }
-    bool has_alpha() const { return bits >= 16 && masks.alpha > 0; }
+    // The pixel form the file stores; none for a form no file has.
+    PixelForm pixel_form() const;
+    // 16- and 32-bit pixels, read through masks.
+    bool masked() const { return pixel_form_traits(pixel_form()).masked(); }
+    // An alpha mask, or the alpha channel of 64-bit pixels.
+    bool has_alpha() const;
 };
 
 // Names as pelscan-cli's options and JSON give them.

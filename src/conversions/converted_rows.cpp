@@ -15,7 +15,7 @@ ConvertedRows::ConvertedRows(const DecodedImage& source, const BmpForm& form, bo
       drop_alpha_(drop_alpha),
       keeps_skips_(form.compression == FormCompression::rle && !drop_alpha),
       same_colours_(!drop_alpha && !reduce),
-      masked_(form.bits == 16 || form.bits == 32),
+      masked_(form.masked()),
       red_(form.masks.red),
       green_(form.masks.green),
       blue_(form.masks.blue),

@@ -15,14 +15,14 @@ namespace {
 constexpr std::int64_t kCoreLargestSide = 0xFFFF;
 constexpr std::int64_t kLargestSide = 0x7FFFFFFF;
 
-bool is_bmp_bit_count(int bits) {
-    return bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16 || bits == 24 ||
-           bits == 32;
-}
-
 // The masks uncompressed 16- and 32-bit pixels are read by.
 ChannelBits fixed_masks(int bits) {
     return bits == 16 ? kMasks555 : kMasks888;
+}
+
+// 16- and 32-bit pixels, read through masks.
+bool masked_bits(int bits) {
+    return pixel_form_traits(uncompressed_pixel_form(bits)).masked();
 }
 
 bool os2_or_core(FormHeader header) {
@@ -46,16 +46,18 @@ FormMistake header_mistake(const BmpForm& f) {
 }
 
 FormMistake compression_mistake(const BmpForm& f) {
-    const bool direct = f.bits == 16 || f.bits == 32;
+    const bool direct = masked_bits(f.bits);
     switch (f.compression) {
         case FormCompression::none:
             if (direct && !(f.masks == fixed_masks(f.bits)))
                 return FormMistake::masks_need_bitfields;
             break;
-        case FormCompression::rle:
-            // Not OS/2 RLE24: the decoder does not read it, so no such file could be proven.
-            if (f.bits != 4 && f.bits != 8) return FormMistake::rle_bits;
+        case FormCompression::rle: {
+            const PixelFormTraits& codes = pixel_form_traits(f.pixel_form());
+            if (!codes.run_length()) return FormMistake::rle_bits;
+            if (!codes.indexed && f.header != FormHeader::os2) return FormMistake::rle24_header;
             break;
+        }
         case FormCompression::huffman:
             if (f.bits != 1 || f.header != FormHeader::os2) return FormMistake::huffman_form;
             break;
@@ -205,10 +207,14 @@ std::vector<std::uint32_t> make_palette(const BmpForm& form, const FormRequest& 
 
 }  // namespace
 
+bool is_bmp_bit_count(int bits) {
+    return uncompressed_pixel_form(bits) != PixelForm::none;
+}
+
 FormMistake form_mistake(const BmpForm& f) {
     if (!is_bmp_bit_count(f.bits)) return FormMistake::bits_not_a_bmp_count;
     if (const FormMistake m = header_mistake(f); m != FormMistake::none) return m;
-    const bool direct = f.bits == 16 || f.bits == 32;
+    const bool direct = masked_bits(f.bits);
     if (!direct && !(f.masks == ChannelBits{})) return FormMistake::masks_need_bits;
     if (direct && f.masks.total() > f.bits) return FormMistake::masks_too_wide;
     if (const FormMistake m = compression_mistake(f); m != FormMistake::none) return m;
@@ -232,7 +238,7 @@ FormMistake request_mistake(const FormRequest& r) {
     }
     if (r.smallest && !r.compatible) return FormMistake::smallest_needs_compatible;
     if (r.bits && !is_bmp_bit_count(*r.bits)) return FormMistake::bits_not_a_bmp_count;
-    if (r.masks && r.bits && *r.bits != 16 && *r.bits != 32) return FormMistake::masks_need_bits;
+    if (r.masks && r.bits && !masked_bits(*r.bits)) return FormMistake::masks_need_bits;
     if (r.compatible) return FormMistake::none;
     const std::vector<BmpForm> forms = candidate_forms(r);
     FormMistake first = FormMistake::none;
@@ -244,8 +250,10 @@ FormMistake request_mistake(const FormRequest& r) {
     return first;
 }
 
-FormLoss form_loss(const BmpForm& form, const FormRequest& request, const SourcePicture& source,
-                   const PictureCensus& census) {
+namespace {
+
+FormLoss picture_loss(const BmpForm& form, const FormRequest& request, const SourcePicture& source,
+                      const PictureCensus& census) {
     const DecodedImage& image = source.image;
     const std::int64_t largest = form.header == FormHeader::core ? kCoreLargestSide : kLargestSide;
     if (image.width > largest || image.height > largest) {
@@ -265,8 +273,20 @@ FormLoss form_loss(const BmpForm& form, const FormRequest& request, const Source
         }
         return {};
     }
-    if (form.bits == 24 || request.reduce) return {};
+    if (!form.masked() || request.reduce) return {};
     return channel_loss(form, census);
+}
+
+}  // namespace
+
+FormLoss form_loss(const BmpForm& form, const FormRequest& request, const SourcePicture& source,
+                   const PictureCensus& census) {
+    if (FormLoss loss = picture_loss(form, request, source, census); loss.kind != LossKind::none) {
+        return loss;
+    }
+    // Every form is written from the 8-bit picture, 64-bit forms too.
+    if (source.precision.exact() || request.reduce) return {};
+    return {LossKind::precision, source.precision.values, 0, form.bits};
 }
 
 FormChoice choose_form(const FormRequest& request, const SourcePicture& source,
@@ -278,13 +298,20 @@ FormChoice choose_form(const FormRequest& request, const SourcePicture& source,
         request.compatible ? compatible_forms(request) : candidate_forms(request);
     std::erase_if(forms, [](const BmpForm& f) { return form_mistake(f) != FormMistake::none; });
     // When no form holds the picture, the loss told is that of the first form
-    // with the most bits, the one that comes nearest.
+    // that would hold it but for the precision of its 64-bit values, else of
+    // the first form with the most bits: the one that comes nearest.
+    const auto nearer = [](const FormChoice& a, const FormChoice& b) {
+        const bool a_precision = a.loss.kind == LossKind::precision;
+        const bool b_precision = b.loss.kind == LossKind::precision;
+        if (a_precision != b_precision) return a_precision;
+        return !a_precision && a.form.bits > b.form.bits;
+    };
     std::optional<FormChoice> nearest;
     for (const BmpForm& form : forms) {
         choice.form = form;
         choice.loss = form_loss(form, request, source, census);
         if (choice.lossless()) break;
-        if (!nearest || form.bits > nearest->form.bits) nearest = choice;
+        if (!nearest || nearer(choice, *nearest)) nearest = choice;
     }
     if (!choice.lossless() && nearest) choice = *nearest;
     BmpForm& form = choice.form;
@@ -294,8 +321,8 @@ FormChoice choose_form(const FormRequest& request, const SourcePicture& source,
         request.pels_per_metre.value_or(sane(source.resolution.x_pels_per_metre));
     form.y_pels_per_metre =
         request.pels_per_metre.value_or(sane(source.resolution.y_pels_per_metre));
-    if (form.bits == 16 || form.bits == 32) {
-        if (form.compression == FormCompression::none) form.masks = fixed_masks(form.bits);
+    if (form.masked() && form.compression == FormCompression::none) {
+        form.masks = fixed_masks(form.bits);
     }
     if (form.indexed() && choice.lossless()) {
         choice.palette = make_palette(form, request, source, census, choice.keep_indices);

@@ -25,14 +25,18 @@ struct FormRequest {
     bool reduce = false;      // round channels to the nearest level of narrower masks
 };
 
+// Whether `bits` is a bit count pixels come in (1, 2, 4, 8, 16, 24, 32, 64).
+bool is_bmp_bit_count(int bits);
+
 // Which rule of the format a form (or a request) breaks.
 enum class FormMistake {
     none,
-    bits_not_a_bmp_count,   // --bits other than 1, 2, 4, 8, 16, 24, 32
+    bits_not_a_bmp_count,   // --bits other than 1, 2, 4, 8, 16, 24, 32, 64
     core_bits,              // the 12-byte header: 1, 4, 8 or 24 bits
     os2_bits,               // the 64-byte header: 1, 4, 8 or 24 bits
     core_compression,       // the 12-byte header stores no compression
     rle_bits,               // RLE: 4 or 8 bits, or 24 with the OS/2 header
+    rle24_header,           // 24-bit RLE is OS/2's: in Windows headers compression 4 is JPEG
     huffman_form,           // Huffman 1D: 1 bit and the OS/2 header
     bitfields_form,         // 16 or 32 bits, and an info, V4 or V5 header
     alphabitfields_form,    // 16 or 32 bits, and the 40-byte header
@@ -55,11 +59,14 @@ enum class LossKind {
     alpha,           // pixels that are not opaque, and no alpha in the form
     channel_levels,  // a channel's values that its mask cannot hold
     too_large,       // wider or taller than the header can say
+    precision,       // 64-bit values that 8-bit sRGB does not give back
 };
 
 struct FormLoss {
     LossKind kind = LossKind::none;
-    std::int64_t count = 0;        // colours, pixels not opaque, levels of the channel, pixels
+    // Colours, pixels not opaque, levels of the channel, pixels on a side,
+    // values that do not come back.
+    std::int64_t count = 0;
     std::int64_t capacity = 0;     // what the form holds of them
     int bits = 0;                  // the form's bits per pixel, or the channel mask's width
     int channel = 0;               // channel_levels: 0 red, 1 green, 2 blue, 3 alpha

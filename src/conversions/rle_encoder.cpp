@@ -1,75 +1,133 @@
 #include "conversions/rle_encoder.hpp"
 
 #include <algorithm>
+#include <cstring>
+
+#include "bitmap/format/rle_codes.hpp"
 
 namespace pelscan {
 
 namespace {
 
-constexpr std::size_t kLongestRun = 255;
-constexpr std::size_t kShortestLiteral = 3;  // 0,1 and 0,2 are other codes
+constexpr auto kLongestRun = static_cast<std::size_t>(rle::kLongestRun);
+constexpr auto kShortestLiteral = static_cast<std::size_t>(rle::kShortestLiteral);
 
-// A stretch of pixels one repeated code makes: all the same (RLE8), or two
-// colours taking turns (RLE4).
-std::size_t run_at(std::span<const std::uint8_t> p, std::size_t i, std::size_t end, bool four_bit) {
+// A row of palette indices, 8 or 4 bits each.
+class IndexPixels {
+  public:
+    IndexPixels(std::span<const std::uint8_t> p, bool four_bit) : p_(p), four_bit_(four_bit) {}
+
+    std::size_t size() const { return p_.size(); }
+    int pixel_bits() const { return four_bit_ ? 4 : 8; }
+    int code_unit() const { return 1; }
+    // Whether pixel i + n goes on the run that starts at i: the same index
+    // (RLE8), or two indices taking turns (RLE4).
+    bool continues(std::size_t i, std::size_t n) const {
+        return p_[i + n] == p_[i + (four_bit_ ? n % 2 : 0)];
+    }
+    void put_value(std::size_t i, std::size_t n, std::vector<std::uint8_t>& out) const {
+        if (!four_bit_) {
+            out.push_back(p_[i]);
+            return;
+        }
+        const std::uint8_t second = n > 1 ? p_[i + 1] : 0;
+        out.push_back(static_cast<std::uint8_t>((p_[i] << 4) | (second & 0x0F)));
+    }
+    void put_data(std::size_t i, std::size_t n, std::vector<std::uint8_t>& out) const {
+        if (!four_bit_) {
+            out.insert(out.end(), p_.begin() + static_cast<std::ptrdiff_t>(i),
+                       p_.begin() + static_cast<std::ptrdiff_t>(i + n));
+            return;
+        }
+        for (std::size_t k = 0; k < n; k += 2) {
+            const std::uint8_t low = k + 1 < n ? p_[i + k + 1] & 0x0F : 0;
+            out.push_back(static_cast<std::uint8_t>((p_[i + k] << 4) | low));
+        }
+    }
+
+  private:
+    std::span<const std::uint8_t> p_;
+    bool four_bit_;
+};
+
+// A row of RGBA words stored as blue, green, red triples.
+class ColourPixels {
+  public:
+    explicit ColourPixels(std::span<const std::uint32_t> c) : c_(c) {}
+
+    std::size_t size() const { return c_.size(); }
+    static int pixel_bits() { return 24; }
+    static int code_unit() { return 3; }
+    bool continues(std::size_t i, std::size_t n) const {
+        return std::memcmp(&c_[i + n], &c_[i], 3) == 0;  // alpha aside
+    }
+    void put_value(std::size_t i, std::size_t /*n*/, std::vector<std::uint8_t>& out) const {
+        put_triple(c_[i], out);
+    }
+    void put_data(std::size_t i, std::size_t n, std::vector<std::uint8_t>& out) const {
+        for (std::size_t k = 0; k < n; ++k) put_triple(c_[i + k], out);
+    }
+
+  private:
+    static void put_triple(std::uint32_t word, std::vector<std::uint8_t>& out) {
+        std::uint8_t rgba[4];
+        std::memcpy(rgba, &word, 4);
+        out.insert(out.end(), {rgba[2], rgba[1], rgba[0]});
+    }
+
+    std::span<const std::uint32_t> c_;
+};
+
+// The stretch of pixels one repeated code makes from pixel i.
+template <class Pixels>
+std::size_t run_at(const Pixels& p, std::size_t i, std::size_t end) {
     std::size_t n = 1;
     const std::size_t most = std::min(end - i, kLongestRun);
-    while (n < most && p[i + n] == p[i + (four_bit ? n % 2 : 0)]) ++n;
+    while (n < most && p.continues(i, n)) ++n;
     return n;
 }
 
-void put_run(std::span<const std::uint8_t> p, std::size_t i, std::size_t n, bool four_bit,
-             std::vector<std::uint8_t>& out) {
+template <class Pixels>
+void put_run(const Pixels& p, std::size_t i, std::size_t n, std::vector<std::uint8_t>& out) {
     out.push_back(static_cast<std::uint8_t>(n));
-    if (!four_bit) {
-        out.push_back(p[i]);
-        return;
-    }
-    const std::uint8_t second = n > 1 ? p[i + 1] : 0;
-    out.push_back(static_cast<std::uint8_t>((p[i] << 4) | (second & 0x0F)));
+    p.put_value(i, n, out);
 }
 
-std::size_t literal_bytes(std::size_t n, bool four_bit) {
-    const std::size_t data = four_bit ? (n + 1) / 2 : n;
-    return 2 + data + data % 2;  // codes and data end on a 16-bit boundary
+template <class Pixels>
+std::size_t literal_bytes(const Pixels& p, std::size_t n) {
+    return static_cast<std::size_t>(
+        rle::literal_length(static_cast<std::int64_t>(n), p.pixel_bits()));
 }
 
-void put_literal(std::span<const std::uint8_t> p, std::size_t i, std::size_t n, bool four_bit,
-                 std::vector<std::uint8_t>& out) {
-    out.push_back(kRleEscape);
+template <class Pixels>
+void put_literal(const Pixels& p, std::size_t i, std::size_t n, std::vector<std::uint8_t>& out) {
+    const std::size_t start = out.size();
+    out.push_back(rle::kEscape);
     out.push_back(static_cast<std::uint8_t>(n));
-    std::size_t data = n;
-    if (four_bit) {
-        data = (n + 1) / 2;
-        for (std::size_t k = 0; k < n; k += 2) {
-            const std::uint8_t low = k + 1 < n ? p[i + k + 1] & 0x0F : 0;
-            out.push_back(static_cast<std::uint8_t>((p[i + k] << 4) | low));
-        }
-    } else {
-        out.insert(out.end(), p.begin() + static_cast<std::ptrdiff_t>(i),
-                   p.begin() + static_cast<std::ptrdiff_t>(i + n));
-    }
-    if (data % 2 != 0) out.push_back(0);
+    p.put_data(i, n, out);
+    // Codes and data end on a 16-bit boundary.
+    if ((out.size() - start) % 2 != 0) out.push_back(0);
 }
 
 // A stretch of short runs: as one or more literal runs, or as the runs
 // themselves, whichever takes fewer bytes.
-void put_stretch(std::span<const std::uint8_t> p, std::size_t i, std::size_t end, bool four_bit,
-                 std::vector<std::uint8_t>& out) {
+template <class Pixels>
+void put_stretch(const Pixels& p, std::size_t i, std::size_t end, std::vector<std::uint8_t>& out) {
+    const auto run_bytes = static_cast<std::size_t>(rle::run_length(p.code_unit()));
     std::size_t as_runs = 0;
     for (std::size_t k = i; k < end;) {
-        k += run_at(p, k, end, four_bit);
-        as_runs += 2;
+        k += run_at(p, k, end);
+        as_runs += run_bytes;
     }
     std::size_t as_literals = 0;
     for (std::size_t k = i; k < end; k += kLongestRun) {
         const std::size_t n = std::min(end - k, kLongestRun);
-        as_literals += n < kShortestLiteral ? 2 * n : literal_bytes(n, four_bit);
+        as_literals += n < kShortestLiteral ? run_bytes * n : literal_bytes(p, n);
     }
     if (as_runs <= as_literals) {
         for (std::size_t k = i; k < end;) {
-            const std::size_t n = run_at(p, k, end, four_bit);
-            put_run(p, k, n, four_bit, out);
+            const std::size_t n = run_at(p, k, end);
+            put_run(p, k, n, out);
             k += n;
         }
         return;
@@ -77,10 +135,10 @@ void put_stretch(std::span<const std::uint8_t> p, std::size_t i, std::size_t end
     for (std::size_t k = i; k < end;) {
         std::size_t n = std::min(end - k, kLongestRun);
         if (n < kShortestLiteral) {
-            n = run_at(p, k, end, four_bit);
-            put_run(p, k, n, four_bit, out);
+            n = run_at(p, k, end);
+            put_run(p, k, n, out);
         } else {
-            put_literal(p, k, n, four_bit, out);
+            put_literal(p, k, n, out);
         }
         k += n;
     }
@@ -88,45 +146,44 @@ void put_stretch(std::span<const std::uint8_t> p, std::size_t i, std::size_t end
 
 // Encodes defined pixels [i, end): runs of three or more pixels as runs, the
 // short runs between them as stretches.
-void encode_span(std::span<const std::uint8_t> p, std::size_t i, std::size_t end, bool four_bit,
-                 std::vector<std::uint8_t>& out) {
+template <class Pixels>
+void encode_span(const Pixels& p, std::size_t i, std::size_t end, std::vector<std::uint8_t>& out) {
     std::size_t stretch = i;
     while (i < end) {
-        const std::size_t n = run_at(p, i, end, four_bit);
+        const std::size_t n = run_at(p, i, end);
         if (n < kShortestLiteral) {
             i += n;
             continue;
         }
-        if (stretch < i) put_stretch(p, stretch, i, four_bit, out);
-        put_run(p, i, n, four_bit, out);
+        if (stretch < i) put_stretch(p, stretch, i, out);
+        put_run(p, i, n, out);
         i += n;
         stretch = i;
     }
-    if (stretch < end) put_stretch(p, stretch, end, four_bit, out);
+    if (stretch < end) put_stretch(p, stretch, end, out);
 }
 
 void put_skip(std::size_t n, std::vector<std::uint8_t>& out) {
     while (n > 0) {
         const std::size_t step = std::min(n, kLongestRun);
-        out.insert(out.end(), {kRleEscape, kRleDelta, static_cast<std::uint8_t>(step), 0});
+        out.insert(out.end(), {rle::kEscape, rle::kDelta, static_cast<std::uint8_t>(step), 0});
         n -= step;
     }
 }
 
-}  // namespace
-
-void encode_rle_row(std::span<const std::uint8_t> indices, std::span<const std::uint8_t> defined,
-                    bool four_bit, std::vector<std::uint8_t>& out, bool skips_reach_row_end) {
-    const std::size_t width = indices.size();
+template <class Pixels>
+void encode_row(const Pixels& p, std::span<const std::uint8_t> defined,
+                std::vector<std::uint8_t>& out, bool skips_reach_row_end) {
+    const std::size_t width = p.size();
     if (defined.empty()) {
-        encode_span(indices, 0, width, four_bit, out);
+        encode_span(p, 0, width, out);
         return;
     }
     std::size_t x = 0;
     while (x < width) {
         std::size_t end = x;
         while (end < width && defined[end] != 0) ++end;
-        encode_span(indices, x, end, four_bit, out);
+        encode_span(p, x, end, out);
         std::size_t skip_end = end;
         while (skip_end < width && defined[skip_end] == 0) ++skip_end;
         if (skip_end == width) {  // the end of the row skips the rest
@@ -136,6 +193,18 @@ void encode_rle_row(std::span<const std::uint8_t> indices, std::span<const std::
         put_skip(skip_end - end, out);
         x = skip_end;
     }
+}
+
+}  // namespace
+
+void encode_rle_row(std::span<const std::uint8_t> indices, std::span<const std::uint8_t> defined,
+                    bool four_bit, std::vector<std::uint8_t>& out, bool skips_reach_row_end) {
+    encode_row(IndexPixels(indices, four_bit), defined, out, skips_reach_row_end);
+}
+
+void encode_rle24_row(std::span<const std::uint32_t> colours, std::span<const std::uint8_t> defined,
+                      std::vector<std::uint8_t>& out, bool skips_reach_row_end) {
+    encode_row(ColourPixels(colours), defined, out, skips_reach_row_end);
 }
 
 }  // namespace pelscan

@@ -19,10 +19,10 @@ namespace pelscan {
 void encode_rle_row(std::span<const std::uint8_t> indices, std::span<const std::uint8_t> defined,
                     bool four_bit, std::vector<std::uint8_t>& out, bool skips_reach_row_end = true);
 
-// The codes that end a row and the picture.
-inline constexpr std::uint8_t kRleEscape = 0;
-inline constexpr std::uint8_t kRleEndOfLine = 0;
-inline constexpr std::uint8_t kRleEndOfBitmap = 1;
-inline constexpr std::uint8_t kRleDelta = 2;
+// The same in OS/2 RLE24 codes for a row of colours as RGBA words (bytes
+// red, green, blue, alpha; alpha is not stored): a run repeats one blue,
+// green, red triple, a literal holds a triple for each pixel.
+void encode_rle24_row(std::span<const std::uint32_t> colours, std::span<const std::uint8_t> defined,
+                      std::vector<std::uint8_t>& out, bool skips_reach_row_end = true);
 
 }  // namespace pelscan

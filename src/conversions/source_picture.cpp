@@ -59,6 +59,9 @@ SourcePicture read_source_picture(std::span<const std::uint8_t> bytes, std::int6
     if (layout.kind != HeaderKind::core) {
         picture.resolution = {layout.x_pels_per_meter, layout.y_pels_per_meter};
     }
+    if (pixel_form_traits(picture.image.form).channels == ChannelLayout::bgra16_linear) {
+        picture.precision = stored_precision(bytes, element);
+    }
     return picture;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bitmap/decoding/bmp_decoder.hpp"
+#include "conversions/stored_precision.hpp"
 
 namespace pelscan {
 
@@ -22,6 +23,8 @@ struct SourcePicture {
     // Indexed BMP files: how many entries of the colour table the file holds.
     std::int64_t table_entries = 0;
     SourceResolution resolution;
+    // 64-bit files: the stored values the 8-bit picture does not give back.
+    StoredPrecision precision;
     // Why there is no picture: the decoder's outcome for a BMP file; a PNG
     // file whose stream cannot be read is DecodeOutcome::embedded_stream.
     bool readable() const { return image.decoded; }

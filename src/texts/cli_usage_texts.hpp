@@ -81,10 +81,11 @@ inline constexpr std::array<CliOptionHelp, 42> kCliOptionHelp{{
      "convert"},
     {"--json", "  --json           print what was written as one line of JSON\n", "convert"},
     {"--header", "  --header H       core (12 bytes), os2 (64), info (40), v4 (108) or v5 (124)\n"},
-    {"--bits", "  --bits N         1, 2, 4, 8, 16, 24 or 32 bits per pixel\n"},
+    {"--bits", "  --bits N         1, 2, 4, 8, 16, 24, 32 or 64 bits per pixel\n"},
     {"--compression",
-     "  --compression C  none, rle (RLE4/RLE8 by the bits), huffman (OS/2, 1 bit),\n"
-     "                   bitfields or alphabitfields (16 and 32 bits)\n"},
+     "  --compression C  none, rle (RLE4/RLE8 by the bits; OS/2 RLE24 with 24 bits),\n"
+     "                   huffman (OS/2, 1 bit), bitfields or alphabitfields (16 and\n"
+     "                   32 bits)\n"},
     {"--masks",
      "  --masks M        555, 565, 8888 or bit counts R.G.B.A (4.4.4.4, 5.5.5.1, ...)\n"},
     {"--top-down", "  --top-down       store the top row first\n"},
@@ -95,7 +96,9 @@ inline constexpr std::array<CliOptionHelp, 42> kCliOptionHelp{{
      "                   (32 bits in a V4 header for a picture with alpha)\n"},
     {"--smallest", "  --smallest       with --for compatible: 1 or 4 bits where they hold it\n"},
     {"--drop-alpha", "  --drop-alpha     write every pixel opaque (the report counts them)\n"},
-    {"--reduce", "  --reduce         round channels to the nearest level of narrower masks\n"},
+    {"--reduce",
+     "  --reduce         round channels to the nearest level of narrower masks, and\n"
+     "                   the values of 64-bit pixels to 8-bit sRGB\n"},
     {"--format",
      "  --format FORMAT  text, json, csv, junit, sarif or html (one page with thumbnails)\n",
      "check"},

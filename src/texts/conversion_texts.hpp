@@ -8,13 +8,15 @@
 namespace pelscan::messages {
 
 // The rules of the format a form option breaks, by FormMistake (same order).
-inline constexpr std::array<std::string_view, 19> kCliFormMistakes{{
+inline constexpr std::array<std::string_view, 20> kCliFormMistakes{{
     "",
-    "--bits is 1, 2, 4, 8, 16, 24 or 32",
+    "--bits is 1, 2, 4, 8, 16, 24, 32 or 64",
     "--header core holds 1, 4, 8 or 24 bits, uncompressed",
     "--header os2 holds 1, 4, 8 or 24 bits",
     "--header core stores no compression",
-    "--compression rle goes with --bits 4 (RLE4) or 8 (RLE8)",
+    "--compression rle goes with --bits 4 (RLE4), 8 (RLE8) or 24 (OS/2 RLE24)",
+    "--compression rle with --bits 24 is OS/2 RLE24, stored with --header os2 only (in Windows "
+    "headers that compression is JPEG)",
     "--compression huffman goes with --bits 1 and --header os2",
     "--compression bitfields goes with --bits 16 or 32 and --header info, v4 or v5",
     "--compression alphabitfields goes with --bits 16 or 32 and --header info",
@@ -38,7 +40,7 @@ inline constexpr std::string_view kCliCompressions =
     "none, rle, huffman, bitfields, alphabitfields";
 inline constexpr std::string_view kCliNotMasks =
     " is not 555, 565, 8888 or bit counts R.G.B.A (e.g. 4.4.4.4)";
-inline constexpr std::string_view kCliNotABitCount = " is not 1, 2, 4, 8, 16, 24 or 32";
+inline constexpr std::string_view kCliNotABitCount = " is not 1, 2, 4, 8, 16, 24, 32 or 64";
 inline constexpr std::string_view kCliNotATableSize = " is not a table size from 1 to 256";
 inline constexpr std::string_view kCliNotAResolution = " is not a resolution from 1 to 25400 DPI";
 inline constexpr std::string_view kCliNotATarget = " is not compatible";

@@ -262,6 +262,9 @@ inline constexpr std::string_view kConvertLossLevels3 = " 段階はマスクで�
 inline constexpr std::string_view kConvertLossSize1 = "画像の辺が ";
 inline constexpr std::string_view kConvertLossSize2 = " 画素あり、このヘッダーでは ";
 inline constexpr std::string_view kConvertLossSize3 = " までです。";
+inline constexpr std::string_view kConvertLossPrecision1 = "64 ビットの画素の値のうち ";
+inline constexpr std::string_view kConvertLossPrecision2 =
+    " 個は、8 ビットの sRGB にすると元の値に戻りません。";
 inline constexpr std::string_view kConvertChannelNames[] = {"赤", "緑", "青", "アルファ"};
 inline constexpr std::string_view kConvertBitsUnit = " ビット";
 inline constexpr std::string_view kConvertBytesUnit = " バイト";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "bitmap/decoding/rgba_word.hpp"
 #include "conversions/form_choice.hpp"
@@ -121,6 +122,78 @@ TEST(ChooseForm, TheSmallestLosslessFormWithoutOptions) {
     }
 }
 
+TEST(ChooseForm, SixtyFourBitsAndRle24AreWrittenOnlyWhenAskedFor) {
+    struct Case {
+        const char* what;
+        FormRequest request;
+        FormHeader header;
+        FormCompression compression;
+        const char* stored;
+        std::uint32_t code;
+    };
+    FormRequest sixty_four;
+    sixty_four.bits = 64;
+    FormRequest sixty_four_v5 = sixty_four;
+    sixty_four_v5.header = FormHeader::v5;
+    FormRequest rle24;
+    rle24.bits = 24;
+    rle24.compression = FormCompression::rle;
+    rle24.header = FormHeader::os2;
+    const Case cases[] = {
+        {"64 bits: the 40-byte header, BI_RGB", sixty_four, FormHeader::info, FormCompression::none,
+         "none", 0},
+        {"64 bits in a V5 header", sixty_four_v5, FormHeader::v5, FormCompression::none, "none", 0},
+        {"RLE24: the OS/2 header, compression 4", rle24, FormHeader::os2, FormCompression::rle,
+         "rle24", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Alpha: 64-bit pixels hold it; the RLE24 picture is opaque.
+        const SourcePicture source = c.compression == FormCompression::rle
+                                         ? picture(70000, any_colour)
+                                         : picture(300, with_alpha);
+        const FormChoice choice = choose(c.request, source);
+        EXPECT_TRUE(choice.lossless());
+        EXPECT_EQ(choice.form.header, c.header);
+        EXPECT_EQ(choice.form.bits, c.request.bits);
+        EXPECT_EQ(choice.form.compression, c.compression);
+        EXPECT_EQ(stored_compression_name(choice.form), c.stored);
+        EXPECT_EQ(stored_compression_code(choice.form), c.code);
+    }
+    // Without --bits 64 a picture with alpha keeps to 32 bits.
+    EXPECT_EQ(choose({}, picture(300, with_alpha)).form.bits, 32);
+    // RLE24 holds no alpha.
+    EXPECT_EQ(choose(rle24, picture(300, with_alpha)).loss.kind, LossKind::alpha);
+}
+
+// A 64-bit source whose stored values 8 bits do not give back: refused in
+// every form with the count, written once --reduce accepts it.
+TEST(ChooseForm, SixtyFourBitValuesThatDoNotComeBackAreALoss) {
+    const auto source = [] {
+        SourcePicture p = picture(300, with_alpha);
+        p.precision.values = 7;
+        p.precision.pixels = 5;
+        return p;
+    };
+    for (const std::optional<int> bits : {std::optional<int>(), std::optional<int>(64),
+                                          std::optional<int>(32), std::optional<int>(8)}) {
+        FormRequest request;
+        request.bits = bits;
+        FormChoice choice = choose(request, source());
+        SCOPED_TRACE(bits.value_or(0));
+        if (bits == 8) {
+            EXPECT_EQ(choice.loss.kind, LossKind::alpha);  // what 8 bits lose besides
+            continue;
+        }
+        EXPECT_EQ(choice.loss.kind, LossKind::precision);
+        EXPECT_EQ(choice.loss.count, 7);
+        // The form named is the one that holds the rest: alpha needs 32 or 64 bits.
+        EXPECT_TRUE(choice.form.has_alpha());
+        request.reduce = true;
+        EXPECT_TRUE(choose(request, source()).lossless());
+    }
+}
+
 TEST(ChooseForm, CompatibleKeepsToEightAnd24BitsAndWholeTables) {
     const SourcePicture two = picture(10, [](std::int64_t i) { return grey(i % 2 * 255); });
     FormRequest compatible;
@@ -193,11 +266,51 @@ TEST(RequestMistake, OptionsThatDoNotGoTogether) {
              r.bits = 16;
          }),
          FormMistake::core_bits},
-        {"RLE with 24 bits", request([](FormRequest& r) {
+        {"RLE with 24 bits: OS/2's RLE24, not in the 40-byte header", request([](FormRequest& r) {
              r.compression = FormCompression::rle;
              r.bits = 24;
          }),
+         FormMistake::rle24_header},
+        {"RLE24 in a V5 header", request([](FormRequest& r) {
+             r.compression = FormCompression::rle;
+             r.bits = 24;
+             r.header = FormHeader::v5;
+         }),
+         FormMistake::rle24_header},
+        {"RLE24 in the OS/2 header", request([](FormRequest& r) {
+             r.compression = FormCompression::rle;
+             r.bits = 24;
+             r.header = FormHeader::os2;
+         }),
+         FormMistake::none},
+        {"RLE with 16 bits", request([](FormRequest& r) {
+             r.compression = FormCompression::rle;
+             r.bits = 16;
+         }),
          FormMistake::rle_bits},
+        {"RLE with 64 bits", request([](FormRequest& r) {
+             r.compression = FormCompression::rle;
+             r.bits = 64;
+         }),
+         FormMistake::rle_bits},
+        {"64 bits", request([](FormRequest& r) { r.bits = 64; }), FormMistake::none},
+        {"48 bits", request([](FormRequest& r) { r.bits = 48; }),
+         FormMistake::bits_not_a_bmp_count},
+        {"64 bits in the OS/2 header", request([](FormRequest& r) {
+             r.bits = 64;
+             r.header = FormHeader::os2;
+         }),
+         FormMistake::os2_bits},
+        {"64 bits with masks", request([](FormRequest& r) {
+             r.bits = 64;
+             r.masks = kMasks8888;
+         }),
+         FormMistake::masks_need_bits},
+        {"64 bits with bit fields", request([](FormRequest& r) {
+             r.bits = 64;
+             r.compression = FormCompression::bitfields;
+         }),
+         FormMistake::bitfields_form},
         {"Huffman in a 40-byte header", request([](FormRequest& r) {
              r.compression = FormCompression::huffman;
              r.header = FormHeader::info;
