@@ -20,7 +20,7 @@ namespace {
 
 constexpr std::array<FormHeader, 5> kHeaders = {FormHeader::core, FormHeader::os2, FormHeader::info,
                                                 FormHeader::v4, FormHeader::v5};
-constexpr std::array<int, 7> kBits = {1, 2, 4, 8, 16, 24, 32};
+constexpr std::array<int, 8> kBits = {1, 2, 4, 8, 16, 24, 32, 64};
 constexpr std::array<FormCompression, 5> kCompressions = {
     FormCompression::none, FormCompression::rle, FormCompression::huffman,
     FormCompression::bitfields, FormCompression::alphabitfields};

@@ -66,7 +66,7 @@ void ConvertDialogTest::greys_what_the_picture_does_not_allow() {
     auto* header = dialog.findChild<QComboBox*>(QStringLiteral("convert_header"));
     QVERIFY(bits && compression && header);
     // Its colours lie off the 5-bit levels of 16-bit pixels.
-    QCOMPARE(enabled_items(bits), (QStringList{"自動", "2", "4", "8", "24", "32"}));
+    QCOMPARE(enabled_items(bits), (QStringList{"自動", "2", "4", "8", "24", "32", "64"}));
     QCOMPARE(dialog.verdict(), QStringLiteral("損失なし: 40 バイト (Windows 3.x)・4 ビット・なし"));
 
     // RLE: only 4 and 8 bits; the core header stores no compression.
