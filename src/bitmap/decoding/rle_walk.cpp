@@ -42,32 +42,23 @@ class Walker {
             return true;
         }
         switch (code.kind) {
-            case RleCodeKind::none:
-                faults_.note(DecodeFaultKind::rle_end_missing);
-                return false;
-            case RleCodeKind::end_of_bitmap:
-                return false;
+            case RleCodeKind::literal:
+                return literal(code);
             case RleCodeKind::end_of_line:
                 next_rows(1);
                 x_ = 0;
                 return true;
-            case RleCodeKind::run:
-                if (!code.whole()) {
-                    faults_.note(DecodeFaultKind::rle_end_missing);
-                    return false;
-                }
-                run(code);
-                return true;
             case RleCodeKind::delta:
-                if (!code.whole()) {
-                    faults_.note(DecodeFaultKind::rle_end_missing);
-                    return false;
-                }
+                if (!code.whole()) break;
                 delta(code);
                 return true;
-            case RleCodeKind::literal:
-                return literal(code);
+            case RleCodeKind::end_of_bitmap:
+                return false;
+            case RleCodeKind::run:  // cut short by the end of the file
+            case RleCodeKind::none:
+                break;
         }
+        faults_.note(DecodeFaultKind::rle_end_missing);
         return false;
     }
 
