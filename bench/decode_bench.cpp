@@ -101,20 +101,16 @@ Bytes plain_rows(int bits, Pixel pixel) {
     return out;
 }
 
-// RLE8 or RLE4: runs of three or more equal indices as encoded runs, the
-// pixels between them as literals (absolute mode; one or two as runs of 1).
-Bytes rle_rows(int bits, std::uint8_t (*index)(std::int32_t, std::int32_t)) {
+// Run-length rows, bottom row first: runs of three or more equal pixels as
+// runs, the pixels between them as literals (one or two as runs of 1), each
+// row ended by end of line and the top row by end of bitmap. `value(out, p)`
+// writes a run's value, `literal(out, row, from, count)` a literal's pixels.
+template <typename Pixel, typename Value, typename Literal>
+Bytes coded_rows(Pixel pixel, Value value, Literal literal) {
     Bytes out;
-    std::vector<std::uint8_t> row(kSide);
-    const auto nibbles = [&](std::int32_t from, std::int32_t count) {
-        for (std::int32_t i = 0; i < count; i += 8 / bits) {
-            const std::uint8_t low = i + 1 < count ? row[from + i + 1] : 0;
-            out.push_back(bits == 8 ? row[from + i]
-                                    : static_cast<std::uint8_t>(row[from + i] << 4 | low));
-        }
-    };
+    std::vector<decltype(pixel(0, 0))> row(kSide);
     for (std::int32_t y = kSide - 1; y >= 0; --y) {
-        for (std::int32_t x = 0; x < kSide; ++x) row[x] = index(x, y);
+        for (std::int32_t x = 0; x < kSide; ++x) row[x] = pixel(x, y);
         const auto run_at = [&](std::int32_t x) {
             std::int32_t end = x;
             while (end < kSide && end - x < 255 && row[end] == row[x]) ++end;
@@ -123,7 +119,7 @@ Bytes rle_rows(int bits, std::uint8_t (*index)(std::int32_t, std::int32_t)) {
         for (std::int32_t x = 0; x < kSide;) {
             if (const std::int32_t run = run_at(x); run >= 3) {
                 out.push_back(static_cast<std::uint8_t>(run));
-                out.push_back(bits == 8 ? row[x] : static_cast<std::uint8_t>(row[x] * 17));
+                value(out, row[x]);
                 x += run;
                 continue;
             }
@@ -132,63 +128,50 @@ Bytes rle_rows(int bits, std::uint8_t (*index)(std::int32_t, std::int32_t)) {
             if (end - x < 3) {
                 for (; x < end; ++x) {
                     out.push_back(1);
-                    out.push_back(bits == 8 ? row[x] : static_cast<std::uint8_t>(row[x] << 4));
+                    value(out, row[x]);
                 }
                 continue;
             }
             const std::size_t start = out.size();
             out.push_back(0);
             out.push_back(static_cast<std::uint8_t>(end - x));
-            nibbles(x, end - x);
+            literal(out, row, x, end - x);
             if ((out.size() - start) % 2 != 0) out.push_back(0);
             x = end;
-        }
-        out.push_back(0);
-        out.push_back(y == 0 ? 1 : 0);  // end of line; after the top row, end of bitmap
-    }
-    return out;
-}
-
-// OS/2 RLE24: runs of three or more equal colours as runs of one triple, the
-// pixels between them as literals of triples, each padded to an even length.
-Bytes rle24_rows(std::uint32_t (*colour)(std::int32_t, std::int32_t)) {
-    Bytes out;
-    std::vector<std::uint32_t> row(kSide);
-    const auto triple = [&](std::uint32_t c) {
-        for (int b = 0; b < 3; ++b) out.push_back(static_cast<std::uint8_t>(c >> (8 * b)));
-    };
-    for (std::int32_t y = kSide - 1; y >= 0; --y) {
-        for (std::int32_t x = 0; x < kSide; ++x) row[x] = colour(x, y);
-        const auto run_at = [&](std::int32_t x) {
-            std::int32_t end = x;
-            while (end < kSide && end - x < 255 && row[end] == row[x]) ++end;
-            return end - x;
-        };
-        for (std::int32_t x = 0; x < kSide;) {
-            if (const std::int32_t run = run_at(x); run >= 3) {
-                out.push_back(static_cast<std::uint8_t>(run));
-                triple(row[x]);
-                x += run;
-                continue;
-            }
-            std::int32_t end = x;
-            while (end < kSide && end - x < 255 && run_at(end) < 3) ++end;
-            if (end - x < 3) {
-                for (; x < end; ++x) {
-                    out.push_back(1);
-                    triple(row[x]);
-                }
-                continue;
-            }
-            out.push_back(0);
-            out.push_back(static_cast<std::uint8_t>(end - x));
-            for (; x < end; ++x) triple(row[x]);
-            if (out.size() % 2 != 0) out.push_back(0);
         }
         out.push_back(0);
         out.push_back(y == 0 ? 1 : 0);
     }
     return out;
+}
+
+// RLE8 or RLE4 codes of `index`.
+Bytes rle_rows(int bits, std::uint8_t (*index)(std::int32_t, std::int32_t)) {
+    return coded_rows(
+        index,
+        [bits](Bytes& out, std::uint8_t p) {
+            out.push_back(bits == 8 ? p : static_cast<std::uint8_t>(p * 17));
+        },
+        [bits](Bytes& out, const std::vector<std::uint8_t>& row, std::int32_t from,
+               std::int32_t count) {
+            for (std::int32_t i = 0; i < count; i += 8 / bits) {
+                const std::uint8_t low = i + 1 < count ? row[from + i + 1] : 0;
+                out.push_back(bits == 8 ? row[from + i]
+                                        : static_cast<std::uint8_t>(row[from + i] << 4 | low));
+            }
+        });
+}
+
+// OS/2 RLE24 codes of `colour`: runs and literals of blue, green, red triples.
+Bytes rle24_rows(std::uint32_t (*colour)(std::int32_t, std::int32_t)) {
+    const auto triple = [](Bytes& out, std::uint32_t c) {
+        for (int b = 0; b < 3; ++b) out.push_back(static_cast<std::uint8_t>(c >> (8 * b)));
+    };
+    return coded_rows(colour, triple,
+                      [&](Bytes& out, const std::vector<std::uint32_t>& row, std::int32_t from,
+                          std::int32_t count) {
+                          for (std::int32_t i = 0; i < count; ++i) triple(out, row[from + i]);
+                      });
 }
 
 // Four 16-bit channels in s2.13 from an 8-bit picture, spread over 0..1.
@@ -357,8 +340,10 @@ int main(int argc, char** argv) {
     };
     for (std::size_t form = 0; form < std::size(kForms); ++form) {
         for (const auto& [name, run] : entry_points) {
-            benchmark::RegisterBenchmark((std::string(name) + "/" + kForms[form].name).c_str(), run,
-                                         form)
+            // Appended piece by piece: GCC 12 warns falsely of an overlap on a + chain.
+            std::string title = name;
+            title.append("/").append(kForms[form].name);
+            benchmark::RegisterBenchmark(title.c_str(), run, form)
                 ->Unit(benchmark::kMillisecond)
                 ->Repetitions(5)
                 ->ReportAggregatesOnly(true);
