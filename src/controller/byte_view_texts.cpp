@@ -75,8 +75,7 @@ std::string linear_channel_text(const StructureModel& model, const PixelByteMap&
     if (!value) return {};
     const auto s2_13 = static_cast<std::int16_t>(static_cast<std::uint16_t>(*value));
     return "  " + std::string(messages::kByteChannel) + " " + std::string(name) + " " +
-           decimal_text(s2_13) + " (" + fixed_text(static_cast<double>(s2_13) / kS213One, 3) +
-           ")";
+           decimal_text(s2_13) + " (" + fixed_text(static_cast<double>(s2_13) / kS213One, 3) + ")";
 }
 
 }  // namespace

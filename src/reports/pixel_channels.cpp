@@ -19,15 +19,12 @@ std::string_view pixel_channels_text(const PixelFormTraits& form) {
 }
 
 std::string_view pixel_channels_japanese(const PixelFormTraits& form) {
-    return pixel_channels_text(form).empty()
-               ? std::string_view{}
-               : messages::kLinearChannels;
+    return pixel_channels_text(form).empty() ? std::string_view{} : messages::kLinearChannels;
 }
 
 std::string_view linear_channel_name(int byte_in_pixel) {
     constexpr std::string_view kNames[4] = {"B", "G", "R", "A"};
-    return byte_in_pixel >= 0 && byte_in_pixel < 8 ? kNames[byte_in_pixel / 2]
-                                                   : std::string_view{};
+    return byte_in_pixel >= 0 && byte_in_pixel < 8 ? kNames[byte_in_pixel / 2] : std::string_view{};
 }
 
 }  // namespace pelscan

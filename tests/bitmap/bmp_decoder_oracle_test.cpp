@@ -358,8 +358,8 @@ TEST(ReferencePictureOracle, NewFormsDrawTheirReferencePictures) {
         const char* reference;
         int tolerance;
     };
-    for (const Case& c : {Case{"q/rgb24rle24.bmp", "g/pal8.bmp", 0},
-                          Case{"q/rgba64.bmp", "q/rgba32-1.bmp", 1}}) {
+    for (const Case& c :
+         {Case{"q/rgb24rle24.bmp", "g/pal8.bmp", 0}, Case{"q/rgba64.bmp", "q/rgba32-1.bmp", 1}}) {
         SCOPED_TRACE(c.file);
         const DecodedImage image = suite_picture(c.file);
         const DecodedImage reference = suite_picture(c.reference);

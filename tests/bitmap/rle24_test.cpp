@@ -165,8 +165,7 @@ TEST(Rle24, CodesMakeThePictureAPlainReadingMakes) {
         EXPECT_EQ(image.undefined_pixels, undefined);
         const auto at = [&](std::int64_t offset) { return offset < 0 ? -1 : start + offset; };
         EXPECT_EQ(image.faults.offset(DecodeFaultKind::rle_overrun), at(c.overrun_at));
-        EXPECT_EQ(image.faults.offset(DecodeFaultKind::rle_delta_outside),
-                  at(c.delta_outside_at));
+        EXPECT_EQ(image.faults.offset(DecodeFaultKind::rle_delta_outside), at(c.delta_outside_at));
         EXPECT_EQ(image.faults.has(DecodeFaultKind::rle_end_missing), c.end_missing);
         EXPECT_EQ(image.faults.has(DecodeFaultKind::rle_pixels_undefined), undefined > 0);
         EXPECT_FALSE(image.faults.has(DecodeFaultKind::rle_run_into_padding));
@@ -179,7 +178,7 @@ TEST(Rle24, CodesMakeThePictureAPlainReadingMakes) {
 TEST(Rle24, PixelSourcesAndTheirPixels) {
     // Bottom row: a run of 2, a literal of 3 (padded); top row: a literal of 4, a run of 1.
     const Bytes codes = {2, 1, 2, 3, 0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0xEE, 0, 0, 0,
-                         4, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 1,  9,  9,  9,    0, 1};
+                         4, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4,  1,  9,  9,    9, 0, 1};
     const Bytes bytes = testing::rle24_bmp(5, 2, codes);
     const DecodedImage image = decode_bmp(bytes);
     ASSERT_TRUE(image.decoded) << decode_outcome_text(image);

@@ -158,8 +158,7 @@ TEST_F(CliTest, DumpAndLayoutOfRle24And64BitPixels) {
          "        14         78         64  info_header\n"
          "        78         98         20  pixels\n"},
         {"64 bits: 8 bytes a pixel",
-         testing::rgba64_row_bmp({{0, 4096, 8192, 8192}, {1, 2, 3, 4}, {5, 6, 7, 8}}, 40),
-         "54",
+         testing::rgba64_row_bmp({{0, 4096, 8192, 8192}, {1, 2, 3, 4}, {5, 6, 7, 8}}, 40), "54",
          "00000036  00 00 00 10 00 20 00 20  01 00 02 00 03 00 04 00  ..... . ........\n"
          "          pixels row 0 x 0..1\n"
          "00000046  05 00 06 00 07 00 08 00                           ........\n"

@@ -125,8 +125,11 @@ std::vector<CodeCase> header_cases() {
          {"size-image-mismatch@34", "trailing-bytes@70"}},
         {FindingCode::rle_top_down, 22,
          [] { return with(testing::rle8_picture(), [](BmpFields& b) { b.height = -2; }); }},
-        {FindingCode::rle_top_down, 22,  // OS/2 RLE24
-         [] { return testing::rle24_bmp(4, -1, {4, 1, 2, 3, 0, 1}); },
+        {FindingCode::rle_top_down,
+         22,  // OS/2 RLE24
+         [] {
+             return testing::rle24_bmp(4, -1, {4, 1, 2, 3, 0, 1});
+         },
          {"os2-header@14"}},
         {FindingCode::pixel_offset_in_headers,
          10,
@@ -375,12 +378,14 @@ std::vector<CodeCase> pixel_cases() {
              return testing::rle24_bmp(4, 2, {4, 1, 2, 3, 0, 2, 0, 2, 0, 1});
          },
          {"os2-header@14", "rle-undefined-pixels@" + std::to_string(kRle24Pixels)}},
-        {FindingCode::rle_missing_end, kNone,  // every pixel made, then a triple cut short
+        {FindingCode::rle_missing_end,
+         kNone,  // every pixel made, then a triple cut short
          [] {
              return testing::rle24_bmp(4, 2, {4, 1, 2, 3, 0, 0, 4, 4, 5, 6, 1, 7, 8});
          },
          {"os2-header@14"}},
-        {FindingCode::rle_undefined_pixels, kRle24Pixels,  // the top row is never reached
+        {FindingCode::rle_undefined_pixels,
+         kRle24Pixels,  // the top row is never reached
          [] {
              return testing::rle24_bmp(4, 2, {0, 4, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 1});
          },

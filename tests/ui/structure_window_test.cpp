@@ -331,8 +331,8 @@ void StructureWindowTest::new_forms_show_in_the_pixel_tab_data() {
 void StructureWindowTest::new_forms_show_in_the_pixel_tab() {
     QFETCH(QString, name);
     QFETCH(QString, alpha);
-    const Bytes bytes = pelscan::testing::read_bytes(std::string(PELSCAN_BMPSUITE_DIR) + "/" +
-                                                     name.toStdString());
+    const Bytes bytes =
+        pelscan::testing::read_bytes(std::string(PELSCAN_BMPSUITE_DIR) + "/" + name.toStdString());
     WindowFixture f;
     f.window->show();
     auto* window = open_structure(f, bytes, "new.bmp");
@@ -359,14 +359,12 @@ void StructureWindowTest::new_forms_show_in_the_pixel_tab() {
     QTest::mouseMove(view, centre - QPoint(7, 7));
     QTest::mouseMove(view, centre);
     const QString text = window->probe_line()->text();
-    const std::array<std::uint8_t, 4> c =
-        decoded.colour(decoded.pixel_index(pixel.x(), pixel.y()));
+    const std::array<std::uint8_t, 4> c = decoded.colour(decoded.pixel_index(pixel.x(), pixel.y()));
     const QString colour = QString::asprintf("#%02X%02X%02X", c[0], c[1], c[2]);
-    QVERIFY2(text.startsWith(QStringLiteral("x %1, y %2  %3%4")
-                                 .arg(pixel.x())
-                                 .arg(pixel.y())
-                                 .arg(colour, alpha)),
-             qPrintable(text));
+    QVERIFY2(
+        text.startsWith(
+            QStringLiteral("x %1, y %2  %3%4").arg(pixel.x()).arg(pixel.y()).arg(colour, alpha)),
+        qPrintable(text));
 }
 
 }  // namespace
