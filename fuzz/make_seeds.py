@@ -123,7 +123,28 @@ def decoder_seeds():
     """Files for the decoder's variants and their edges."""
     rle8 = bytes([3, 7, 0, 0, 0, 3, 1, 2, 3, 0, 0, 2, 1, 1, 2, 9, 0, 0, 0, 1])
     rle4 = bytes([5, 0x12, 0, 0, 0, 3, 0x34, 0x50, 0, 2, 1, 0, 2, 0xAB, 0, 1])
+    # RLE24: a run, a line's end, an odd literal (padded), a delta, an even literal, the end.
+    rle24 = bytes([3, 1, 2, 3, 0, 0, 0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 0, 2, 1, 1,
+                   0, 0, 0, 4] + list(range(20, 32)) + [0, 1])
+    # 64 bits: blue, green, red, alpha in s2.13 (8192 is 1.0).
+    sound64 = struct.pack('<12h', 0, 4096, 8192, 8192, 8192, 8192, 8192, 0, 100, 2048, 6000, 4096)
+    outside64 = struct.pack('<12h', -1, 0, 8193, 8192, 32767, -32768, 16384, 9000, 0, 0, 0, 8192)
     return {
+        'dec_rle24': bmp(5, 3, 24, compression=4, header_size=64, pixels=rle24),
+        'dec_rle24_topdown': bmp(5, -3, 24, compression=4, header_size=64, pixels=rle24),
+        'dec_rle24_cut': bmp(5, 3, 24, compression=4, header_size=64, pixels=rle24[:10]),
+        'dec_rle24_cut_in_run': bmp(5, 3, 24, compression=4, header_size=64, pixels=rle24[:2]),
+        'dec_rle24_overrun': bmp(3, 2, 24, compression=4, header_size=64,
+                                 pixels=bytes([9, 1, 2, 3, 0, 0, 0, 5] + [7] * 15 + [0, 0, 1])),
+        'dec_rle24_delta_outside': bmp(3, 2, 24, compression=4, header_size=64,
+                                       pixels=bytes([1, 1, 2, 3, 0, 2, 9, 9, 1, 4, 5, 6, 0, 1])),
+        'dec_rle24_huge': patch(patch(bmp(4, 2, 24, compression=4, header_size=64, pixels=rle24),
+                                      18, '<i', 100000), 22, '<i', 100000),
+        'dec_64_v5': bmp(3, 1, 64, header_size=124, pixels=sound64),
+        'dec_64_two_rows': bmp(3, 2, 64, header_size=40, pixels=sound64 + outside64),
+        'dec_64_outside': bmp(3, 1, 64, header_size=124, pixels=outside64),
+        'dec_64_truncated': bmp(3, 2, 64, header_size=40, pixels=sound64 + outside64)[:-11],
+        'dec_64_os2': bmp(3, 1, 64, header_size=64, pixels=sound64),
         'dec_core_8bit': core_bmp(5, 3, 8, [(i, 255 - i, i // 3) for i in range(6)],
                                   bytes((x + y) % 9 for y in range(3) for x in range(8))),
         'dec_core_1bit': core_bmp(9, 2, 1, [(0, 0, 0), (255, 255, 255)], b'\xaa\x80\0\0\x55\0\0\0'),

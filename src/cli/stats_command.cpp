@@ -9,6 +9,7 @@
 #include "cli/json_line.hpp"
 #include "reports/alpha_description.hpp"
 #include "reports/picture_statistics.hpp"
+#include "reports/pixel_channels.hpp"
 #include "texts/messages.hpp"
 
 namespace pelscan::cli {
@@ -33,6 +34,10 @@ std::string stats_text(const PictureStatistics& stats) {
              std::string(indexed ? messages::kStatsIndexed : messages::kStatsDirect) + " (" +
                  decimal_text(stats.report.layout.bit_count) + " " +
                  std::string(messages::kStatsBits) + ")");
+    const PixelFormTraits& form = pixel_form_traits(stats.report.form);
+    if (const std::string_view channels = pixel_channels_japanese(form); !channels.empty()) {
+        text += line(messages::kStatsPixelChannels, channels);
+    }
     text += line(messages::kStatsPixels, decimal_text(stats.pixels));
     text += line(messages::kStatsUndefined, decimal_text(stats.undefined));
     if (indexed) {
@@ -82,6 +87,10 @@ Json stats_json(const std::string& file, const PictureStatistics& stats) {
     }
     const DirectColourSummary& direct = stats.direct;
     object["kind"] = "direct";
+    if (const std::string_view channels = pixel_channels_text(pixel_form_traits(stats.report.form));
+        !channels.empty()) {
+        object["pixel_channels"] = channels;
+    }
     object["undefined"] = stats.undefined;
     object["distinct"] = direct.distinct;
     Json top = Json::array();

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "bitmap/decoding/linear_light.hpp"
 #include "bitmap/text/colour_text.hpp"
 #include "bitmap/text/hex_text.hpp"
 #include "bitmap/text/text_format.hpp"
 #include "controller/structure_texts.hpp"
+#include "reports/pixel_channels.hpp"
 #include "texts/messages.hpp"
 
 namespace pelscan {
@@ -55,6 +57,25 @@ std::string pixels_text(const PixelByteMap& map, PictureRows& rows, std::int64_t
         text += " " + decimal_text(total - named) + " " + std::string(messages::kPixelsUnit);
     }
     return text;
+}
+
+// For a byte of a 64-bit pixel, the channel it holds and its value:
+// "  チャンネル G 4096 (0.500)". Empty for other bytes and forms.
+std::string linear_channel_text(const StructureModel& model, const PixelByteMap& map,
+                                std::int64_t offset) {
+    const DecodedImage& image = map.image();
+    if (pixel_channels_text(pixel_form_traits(image.form)).empty()) return {};
+    const std::vector<PixelRun> runs = pixels_of_byte(map, offset);
+    if (runs.empty()) return {};
+    const std::int64_t pixel = pixel_origin(image, runs.front().x, runs.front().y).offset;
+    const std::int64_t in_pixel = offset - pixel;
+    if (pixel < 0 || in_pixel < 0 || in_pixel >= 8) return {};
+    const std::string_view name = linear_channel_name(static_cast<int>(in_pixel));
+    const auto value = little_endian(model.bytes.read(pixel + in_pixel / 2 * 2, 2), 0, 2);
+    if (!value) return {};
+    const auto s2_13 = static_cast<std::int16_t>(static_cast<std::uint16_t>(*value));
+    return "  " + std::string(messages::kByteChannel) + " " + std::string(name) + " " +
+           decimal_text(s2_13) + " (" + fixed_text(static_cast<double>(s2_13) / kS213One, 3) + ")";
 }
 
 }  // namespace
@@ -141,7 +162,10 @@ std::string byte_data_text(const StructureModel& model, const PixelByteMap* map,
                     entry->meaning;
         }
     }
-    if (map != nullptr && rows != nullptr) text += pixels_text(*map, *rows, offset);
+    if (map != nullptr && rows != nullptr) {
+        text += pixels_text(*map, *rows, offset);
+        text += linear_channel_text(model, *map, offset);
+    }
     return text;
 }
 

@@ -14,6 +14,7 @@
 #include "bitmap/format/icc_profile.hpp"
 #include "bitmap/format/os2_bitmap_array.hpp"
 #include "bitmap/format/picture_layout.hpp"
+#include "bitmap/format/pixel_form.hpp"
 #include "reports/alpha_findings.hpp"
 #include "reports/byte_map.hpp"
 #include "reports/check_input.hpp"
@@ -618,10 +619,12 @@ void check_later_elements(std::span<const std::uint8_t> bytes, CheckReport& repo
 // Plain rows (already found wholly in the file) can hold no fault when every
 // value a pixel can take is sound: a colour table with an entry for every
 // index, masks that cover every bit, or 24-bit colour. Decoding them would find nothing.
+// 64-bit channels may lie outside 0..1, which only their values show.
 bool pixels_can_hold_fault(const BmpLayout& layout) {
     if (!has_uncompressed_rows(layout)) return true;
     const int bits = layout.bit_count;
     if (layout.indexed()) return layout.table_entries < (std::int64_t{1} << bits);
+    if (pixel_form_traits(layout).channels == ChannelLayout::bgra16_linear) return true;
     if (bits != 16 && bits != 32) return false;
     // Declared alpha is told apart by what the pixels hold.
     if (alpha_declaration(layout).declared != AlphaDeclared::none) return true;

@@ -43,7 +43,8 @@ CheckReport check_bmp(std::span<const std::uint8_t> bytes, const DecodeReport& d
 
 // Whether the pixels can hold a fault the check finds by decoding them: always,
 // unless they are plain rows every value of which is sound (a colour table
-// with an entry for every index, masks that cover every bit, or 24-bit colour).
+// with an entry for every index, masks that cover every bit, or 24-bit colour;
+// 64-bit channels may lie outside 0..1).
 bool pixels_can_hold_fault(const BmpLayout& layout);
 
 // The same for the file at `path`; a file that cannot be read gives the one

@@ -4,9 +4,11 @@
 
 #include "bitmap/format/bmp_format.hpp"
 #include "bitmap/format/bmp_rules.hpp"
+#include "bitmap/format/pixel_form.hpp"
 #include "bitmap/text/byte_glyph.hpp"
 #include "bitmap/text/hex_text.hpp"
 #include "bitmap/text/text_format.hpp"
+#include "reports/pixel_channels.hpp"
 
 namespace pelscan {
 
@@ -271,6 +273,18 @@ void add_fields(HeaderFieldList& list, std::span<const std::uint8_t> bytes,
     }
 }
 
+// The bit count's meaning where the form says more than the count: what
+// 64-bit pixels' channels are.
+void name_pixel_channels(HeaderFieldList& list, std::size_t first, const BmpLayout& layout) {
+    const std::string_view channels = pixel_channels_text(pixel_form_traits(layout));
+    if (channels.empty()) return;
+    const std::int64_t at = layout.base + bmp::kFileHeaderSize + ih::biBitCount.offset;
+    for (std::size_t i = first; i < list.fields.size(); ++i) {
+        HeaderFieldEntry& field = list.fields[i];
+        if (field.offset == at && !field.missing) field.meaning = std::string(channels);
+    }
+}
+
 // The file header at layout.base, the information header after it, and stored masks.
 void add_header_fields(HeaderFieldList& list, std::span<const std::uint8_t> bytes,
                        const BmpLayout& layout) {
@@ -287,9 +301,12 @@ void add_header_fields(HeaderFieldList& list, std::span<const std::uint8_t> byte
             // Only the size field means anything when the size names no header.
             add_fields(list, bytes, std::span(kWindowsHeader).first(1), base, ih::biSize.size);
             break;
-        default:
+        default: {
+            const std::size_t first = list.fields.size();
             add_fields(list, bytes, kWindowsHeader, base, layout.header_size);
+            name_pixel_channels(list, first, layout);
             break;
+        }
     }
     if (layout.mask_source == MaskSource::after_header) {
         add_fields(list, bytes, kStoredMasks, layout.masks_offset, layout.masks_size);

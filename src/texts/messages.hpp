@@ -394,6 +394,11 @@ struct MeaningText {
     std::string_view english;
     std::string_view japanese;
 };
+// What a 64-bit pixel's channels are (biBitCount's meaning, the stats, the
+// structure window); English for pelscan-cli fields and JSON.
+inline constexpr std::string_view kLinearChannelsEnglish =
+    "B, G, R, A: 16-bit s2.13 each, linear light";
+inline constexpr std::string_view kLinearChannels = "B・G・R・A 各 16 ビット s2.13、線形の光";
 inline constexpr MeaningText kMeaningTexts[] = {
     {"Windows bitmap", "Windows ビットマップ"},
     {"OS/2 bitmap array", "OS/2 ビットマップ配列"},
@@ -415,6 +420,7 @@ inline constexpr MeaningText kMeaningTexts[] = {
     {"(relative colorimetric)", "(相対的な色域)"},
     {"(perceptual)", "(知覚的)"},
     {"(absolute colorimetric)", "(絶対的な色域)"},
+    {kLinearChannelsEnglish, kLinearChannels},
 };
 inline constexpr std::string_view kMeaningBits = "ビット";
 inline constexpr std::string_view kMeaningNotContiguous = "(連続していない)";
@@ -430,6 +436,8 @@ inline constexpr std::string_view kColumnFinding = "指摘";
 inline constexpr std::string_view kColumnCode = "コード";
 inline constexpr std::string_view kByteLabel = "バイト";
 inline constexpr std::string_view kBytePixelsMore = "ほか";
+// The channel of a 64-bit pixel a byte holds.
+inline constexpr std::string_view kByteChannel = "チャンネル";
 inline constexpr std::string_view kGoToTitle = "移動";
 inline constexpr std::string_view kGoToPrompt = "オフセット (10 進数、または 0x に続けて 16 進数):";
 inline constexpr std::string_view kSwatchRank = "順位";
@@ -589,6 +597,8 @@ inline constexpr std::string_view kStatsKind = "種類";
 inline constexpr std::string_view kStatsIndexed = "パレット";
 inline constexpr std::string_view kStatsDirect = "ダイレクトカラー";
 inline constexpr std::string_view kStatsBits = "ビット";
+// What the pixels' channels are, for forms whose bit count does not say it.
+inline constexpr std::string_view kStatsPixelChannels = "画素の値";
 inline constexpr std::string_view kStatsPixels = "画素数";
 inline constexpr std::string_view kStatsUndefined = "未定義の画素";
 inline constexpr std::string_view kStatsOutOfRange = "範囲外の画素";

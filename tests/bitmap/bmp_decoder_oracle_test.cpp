@@ -183,10 +183,13 @@ struct WithoutOracle {
 
 const WithoutOracle kWithoutOracle[] = {
     {"q/pal1huff.bmp", true, "1-bit palette, OS/2 Huffman 1D"},
+    {"q/pal1huffmsb.bmp", true, "1-bit palette, OS/2 Huffman 1D"},
     {"q/pal2.bmp", true, "2-bit palette"},
     {"q/pal2color.bmp", true, "2-bit palette"},
     {"q/pal8oversizepal.bmp", true, "8-bit palette"},
+    {"q/rgb24rle24.bmp", true, "24-bit RGB, OS/2 RLE24"},
     {"q/rgba32abf.bmp", true, "32-bit bit fields with alpha"},
+    {"q/rgba64.bmp", true, "64-bit linear-light RGBA"},
 };
 
 // Bits of each channel's mask (red, green, blue, alpha) of a bit-field picture.
@@ -313,28 +316,66 @@ TEST_P(OracleTest, DefinedPixelsMatchAnIndependentDecoder) {
     EXPECT_EQ(image.undefined_pixels > 0, undefined_expected) << image.undefined_pixels;
 }
 
+DecodedImage suite_picture(const char* name) {
+    return decode_bmp(testing::read_bytes(std::string(PELSCAN_BMPSUITE_DIR) + "/" + name));
+}
+
 // No oracle reads OS/2 Huffman 1D, but the suite draws the same picture in
 // g/pal1.bmp: the same indices, or every index swapped with the table.
 TEST(HuffmanOracle, Pal1HuffHasTheIndicesOfPal1) {
-    const std::string dir = std::string(PELSCAN_BMPSUITE_DIR) + "/";
-    const DecodedImage huff = decode_bmp(testing::read_bytes(dir + "q/pal1huff.bmp"));
-    const DecodedImage plain = decode_bmp(testing::read_bytes(dir + "g/pal1.bmp"));
-    ASSERT_TRUE(huff.decoded) << decode_outcome_text(huff);
+    const DecodedImage plain = suite_picture("g/pal1.bmp");
     ASSERT_TRUE(plain.decoded);
-    ASSERT_EQ(huff.width, plain.width);
-    ASSERT_EQ(huff.height, plain.height);
-    EXPECT_EQ(huff.undefined_pixels, 0);
-    std::int64_t same = 0;
-    std::int64_t swapped = 0;
-    for (std::size_t i = 0; i < plain.pixel_count(); ++i) {
-        same += huff.indices[i] == plain.indices[i];
-        swapped += huff.indices[i] == 1 - plain.indices[i];
+    for (const char* name : {"q/pal1huff.bmp", "q/pal1huffmsb.bmp"}) {
+        SCOPED_TRACE(name);
+        const DecodedImage huff = suite_picture(name);
+        ASSERT_TRUE(huff.decoded) << decode_outcome_text(huff);
+        ASSERT_EQ(huff.width, plain.width);
+        ASSERT_EQ(huff.height, plain.height);
+        EXPECT_EQ(huff.undefined_pixels, 0);
+        std::int64_t same = 0;
+        std::int64_t swapped = 0;
+        for (std::size_t i = 0; i < plain.pixel_count(); ++i) {
+            same += huff.indices[i] == plain.indices[i];
+            swapped += huff.indices[i] == 1 - plain.indices[i];
+        }
+        const auto pixels = static_cast<std::int64_t>(plain.pixel_count());
+        EXPECT_TRUE(same == pixels || swapped == pixels)
+            << same << " same, " << swapped << " swapped";
+        // Either way the colours are the same picture.
+        for (std::size_t i = 0; i < plain.pixel_count(); ++i) {
+            ASSERT_EQ(huff.colour(i), plain.colour(i)) << i;
+        }
     }
-    const auto pixels = static_cast<std::int64_t>(plain.pixel_count());
-    EXPECT_TRUE(same == pixels || swapped == pixels) << same << " same, " << swapped << " swapped";
-    // Either way the colours are the same picture.
-    for (std::size_t i = 0; i < plain.pixel_count(); ++i) {
-        ASSERT_EQ(huff.colour(i), plain.colour(i)) << i;
+}
+
+// No oracle reads OS/2 RLE24 or 64-bit pixels either, but the suite draws
+// their pictures in files they read: q/rgb24rle24.bmp is g/pal8.bmp's
+// picture exactly, and q/rgba64.bmp q/rgba32-1.bmp's within 1 in every
+// channel (its linear-light values come back through the sRGB curve).
+TEST(ReferencePictureOracle, NewFormsDrawTheirReferencePictures) {
+    struct Case {
+        const char* file;
+        const char* reference;
+        int tolerance;
+    };
+    for (const Case& c :
+         {Case{"q/rgb24rle24.bmp", "g/pal8.bmp", 0}, Case{"q/rgba64.bmp", "q/rgba32-1.bmp", 1}}) {
+        SCOPED_TRACE(c.file);
+        const DecodedImage image = suite_picture(c.file);
+        const DecodedImage reference = suite_picture(c.reference);
+        ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
+        ASSERT_TRUE(reference.decoded) << decode_outcome_text(reference);
+        ASSERT_EQ(image.width, reference.width);
+        ASSERT_EQ(image.height, reference.height);
+        EXPECT_EQ(image.undefined_pixels, 0);
+        for (std::size_t i = 0; i < image.pixel_count(); ++i) {
+            const std::array<std::uint8_t, 4> ours = image.colour(i);
+            const std::array<std::uint8_t, 4> theirs = reference.colour(i);
+            for (std::size_t k = 0; k < 4; ++k) {
+                ASSERT_LE(std::abs(ours[k] - theirs[k]), c.tolerance)
+                    << "pixel " << i << ", channel " << k;
+            }
+        }
     }
 }
 

@@ -144,11 +144,17 @@ TEST(BmpDecoder, Os2HeadersWithTheirOwnLayouts) {
     image = decode_bmp(testing::make_bmp(full));
     EXPECT_TRUE(image.decoded);
     EXPECT_EQ(decode_outcome_text(image), "1-bit palette, OS/2 Huffman 1D");
-    full.compression = 4;
-    full.bits = 24;
-    EXPECT_EQ(decode_outcome_text(decode_bmp(testing::make_bmp(full))), "OS/2 RLE24 not decoded");
+    BmpFields rle24 = full;
+    rle24.compression = 4;
+    rle24.bits = 24;
+    rle24.palette.clear();
+    rle24.pixels = {8, 0x30, 0x20, 0x10, 0, 1};  // a run of 8 blue, green, red triples
+    image = decode_bmp(testing::make_bmp(rle24));
+    ASSERT_TRUE(image.decoded) << decode_outcome_text(image);
+    EXPECT_EQ(decode_outcome_text(image), "24-bit RGB, OS/2 RLE24");
+    EXPECT_EQ(rgba_at(image, 7, 0), (Rgba{0x10, 0x20, 0x30, 255}));
+    EXPECT_EQ(image.undefined_pixels, 0);
     full.compression = 0;
-    full.bits = 1;
     image = decode_bmp(testing::make_bmp(full));
     EXPECT_EQ(index_picture(image), "10101010");
 }

@@ -133,6 +133,54 @@ TEST_F(CliTest, DumpUsageErrors) {
     }
 }
 
+// The codes of OS/2 RLE24 are annotated as RLE8's are, with the pixels each
+// row of the dump made; 64-bit pixels by their rows and columns, 8 bytes each.
+TEST_F(CliTest, DumpAndLayoutOfRle24And64BitPixels) {
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        const char* offset;
+        std::string dump;
+        std::string layout;
+    };
+    const Case cases[] = {
+        {"RLE24: a run, a line's end, a literal of 3",
+         testing::rle24_bmp(3, 2, {3, 1, 2, 3, 0, 0, 0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 0, 1}),
+         "78",
+         "0000004E  03 01 02 03 00 00 00 03  04 05 06 07 08 09 0A 0B  ................\n"
+         "          pixels row 1 x 0..2\n"
+         "          pixels row 0 x 0..2\n"
+         "0000005E  0C 00 00 01                                       ....\n"
+         "          pixels @78..97 (20 bytes)\n",
+         "size 98\n"
+         "     start        end      bytes  region\n"
+         "         0         14         14  file_header\n"
+         "        14         78         64  info_header\n"
+         "        78         98         20  pixels\n"},
+        {"64 bits: 8 bytes a pixel",
+         testing::rgba64_row_bmp({{0, 4096, 8192, 8192}, {1, 2, 3, 4}, {5, 6, 7, 8}}, 40), "54",
+         "00000036  00 00 00 10 00 20 00 20  01 00 02 00 03 00 04 00  ..... . ........\n"
+         "          pixels row 0 x 0..1\n"
+         "00000046  05 00 06 00 07 00 08 00                           ........\n"
+         "          pixels row 0 x 2\n",
+         "size 78\n"
+         "     start        end      bytes  region\n"
+         "         0         14         14  file_header\n"
+         "        14         54         40  info_header\n"
+         "        54         78         24  pixels\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = file_with(c.bytes);
+        const ProgramResult dump = run({"dump", path, "--offset", c.offset});
+        ASSERT_EQ(dump.status, 0) << dump.err;
+        EXPECT_EQ(dump.out, c.dump);
+        const ProgramResult layout = run({"layout", path});
+        ASSERT_EQ(layout.status, 0) << layout.err;
+        EXPECT_EQ(layout.out, c.layout);
+    }
+}
+
 // Broken files: every byte there is shows, what is missing is named after the last one.
 TEST_F(CliTest, DumpShowsBrokenFilesToTheirLastByte) {
     Bytes short_header = make_bmp(testing::clean_8bit());

@@ -154,6 +154,47 @@ TEST_F(CliTest, StatsAndFieldsTellAlpha) {
     EXPECT_EQ(run({"fields", plain}).out.find("alpha:"), std::string::npos);
 }
 
+// 64-bit pixels: what their channels are, in fields (biBitCount's meaning) and
+// stats; alpha is one of their channels.
+TEST_F(CliTest, StatsAndFieldsName64BitChannels) {
+    const std::string path =
+        file_with(testing::rgba64_row_bmp({{0, 4096, 8192, 8192}, {0, 0, 0, 0}}));
+    const char* const channels = "B, G, R, A: 16-bit s2.13 each, linear light";
+    ProgramResult result = run({"fields", path});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find(std::string("biBitCount                        40 00        64"
+                                          "           ") +
+                              channels + "\n"),
+              std::string::npos)
+        << result.out;
+    result = run({"fields", "--json", path});
+    bool named = false;
+    const json listed = json::parse(result.out);
+    for (const json& field : listed["fields"]) {
+        if (field["name"] != "biBitCount") continue;
+        EXPECT_EQ(field["meaning"], channels);
+        named = true;
+    }
+    EXPECT_TRUE(named) << result.out;
+
+    result = run({"stats", path});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("種類\tダイレクトカラー (64 ビット)\n"
+                              "画素の値\tB・G・R・A 各 16 ビット s2.13、線形の光\n"),
+              std::string::npos)
+        << result.out;
+    result = run({"stats", "--json", path});
+    const json line = json::parse(result.out);
+    EXPECT_EQ(line["pixel_channels"], channels);
+    EXPECT_EQ(line["channels"]["alpha"], json::parse(R"({"min":0,"max":255,"mean":127.5})"));
+    EXPECT_EQ(line["top"], json::parse(R"([{"colour":"#000000","count":1},
+                                           {"colour":"#FFBC00","count":1}])"));
+    // Other forms say nothing more than their bit count.
+    const std::string plain = file_with(direct_picture(), "plain.bmp");
+    EXPECT_FALSE(json::parse(run({"stats", "--json", plain}).out).contains("pixel_channels"));
+    EXPECT_EQ(run({"stats", plain}).out.find("画素の値"), std::string::npos);
+}
+
 TEST_F(CliTest, StatsLeaveOutPixelsTheFileDoesNotHold) {
     // The file ends inside the top row (stored last): its last two pixels are undefined.
     Bytes bytes = direct_picture();

@@ -68,6 +68,44 @@ TEST(ByteViewTexts, PlaceAndDataOfTheCursor) {
     EXPECT_TRUE(pixels_of_cursor(nullptr, 118).empty());
 }
 
+// A byte of a 64-bit pixel names its channel and the channel's s2.13 value;
+// biBitCount's meaning says what the channels are.
+TEST(ByteViewTexts, BytesOf64BitPixelsNameTheirChannels) {
+    const Bytes bytes = testing::rgba64_row_bmp({{0, 4096, 8192, 8192}, {-8192, 0, 9000, 2048}});
+    const StructureModel model = build_structure_model(bytes, "deep.bmp");
+    const PixelByteMap map(*model.image);
+    WholePictureRows rows(model.image);
+    constexpr std::int64_t kPixels = 14 + 124;
+    struct Case {
+        std::int64_t offset;
+        const char* pixel;
+        const char* channel;
+    };
+    for (const Case& c : {
+             Case{kPixels, "(0, 0) #FFBC00", "チャンネル B 0 (0.000)"},
+             Case{kPixels + 3, "(0, 0) #FFBC00", "チャンネル G 4096 (0.500)"},
+             Case{kPixels + 4, "(0, 0) #FFBC00", "チャンネル R 8192 (1.000)"},
+             Case{kPixels + 8, "(1, 0) #FF0000", "チャンネル B -8192 (-1.000)"},
+             Case{kPixels + 13, "(1, 0) #FF0000", "チャンネル R 9000 (1.099)"},
+             Case{kPixels + 15, "(1, 0) #FF0000", "チャンネル A 2048 (0.250)"},
+         }) {
+        const std::string text = byte_data_text(model, &map, &rows, c.offset);
+        SCOPED_TRACE(text);
+        EXPECT_NE(text.find(std::string(c.pixel) + "  " + c.channel), std::string::npos);
+    }
+    // Bytes outside the pixels name no channel.
+    EXPECT_EQ(byte_data_text(model, &map, &rows, 28).find("チャンネル"), std::string::npos);
+    bool named = false;
+    for (const StructureGroup& group : model.groups) {
+        for (const StructureField& field : group.fields) {
+            if (field.name != "biBitCount") continue;
+            EXPECT_EQ(field.meaning, "B・G・R・A 各 16 ビット s2.13、線形の光");
+            named = true;
+        }
+    }
+    EXPECT_TRUE(named);
+}
+
 TEST(ByteViewTexts, RegionOfAByteIsTheLastThatHoldsIt) {
     const std::vector<StructureRegion> regions{{RegionKind::file_header, 0, 14},
                                                {RegionKind::colour_table, 14, 40},

@@ -18,6 +18,8 @@ import tempfile
 # Files the readers refuse for their pixel format, not for a fault of the file.
 NOT_DECODED = {
     'q/pal1huff.bmp': 'OS/2 Huffman 1D, which neither reader decodes',
+    'q/pal1huffmsb.bmp': 'OS/2 Huffman 1D, which neither reader decodes',
+    'q/rgb24rle24.bmp': 'OS/2 RLE24, which neither reader decodes',
 }
 REFUSED = 3
 MISSING = 4

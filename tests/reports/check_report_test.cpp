@@ -30,6 +30,7 @@ constexpr std::int64_t kNone = -1;
 constexpr std::int64_t kTableStart = 54;                  // after a 40-byte header
 constexpr std::int64_t kPixels8 = 54 + 4 * 4;             // clean_8bit's pixels
 constexpr std::int64_t kHuffmanPixels = 14 + 64 + 2 * 4;  // testing::huffman_bmp's codes
+constexpr std::int64_t kRle24Pixels = 14 + 64;            // testing::rle24_bmp's codes
 
 // Fields of the V4 and V5 headers, counted from the start of the file.
 constexpr std::int64_t kCsTypeAt = 14 + 56;
@@ -124,6 +125,12 @@ std::vector<CodeCase> header_cases() {
          {"size-image-mismatch@34", "trailing-bytes@70"}},
         {FindingCode::rle_top_down, 22,
          [] { return with(testing::rle8_picture(), [](BmpFields& b) { b.height = -2; }); }},
+        {FindingCode::rle_top_down,
+         22,  // OS/2 RLE24
+         [] {
+             return testing::rle24_bmp(4, -1, {4, 1, 2, 3, 0, 1});
+         },
+         {"os2-header@14"}},
         {FindingCode::pixel_offset_in_headers,
          10,
          [] { return with(clean_8bit(), [](BmpFields& b) { b.off_bits = 50; }); },
@@ -357,18 +364,44 @@ std::vector<CodeCase> pixel_cases() {
              bmp.pixels = {0x1F, 0x00, 0x00, 0x80, 0, 0, 0, 0};
              return make_bmp(bmp);
          }},
-        {FindingCode::pixels_not_decoded,
-         30,  // OS/2 RLE24
+        // OS/2 RLE24 in a 4 x 2 picture, its codes from byte 14 + 64 on: the
+        // same faults as RLE8.
+        {FindingCode::rle_overrun,
+         kRle24Pixels,  // a run of 9 triples in a row of 4
          [] {
-             BmpFields bmp = testing::clean_8bit();
-             bmp.header_size = 64;
-             bmp.bits = 24;
-             bmp.compression = 4;
-             bmp.clr_used = 0;
-             bmp.palette.clear();
-             return make_bmp(bmp);
+             return testing::rle24_bmp(4, 2, {9, 1, 2, 3, 0, 0, 4, 4, 5, 6, 0, 1});
          },
          {"os2-header@14"}},
+        {FindingCode::rle_delta_outside,
+         kRle24Pixels + 4,  // up two rows from the bottom row
+         [] {
+             return testing::rle24_bmp(4, 2, {4, 1, 2, 3, 0, 2, 0, 2, 0, 1});
+         },
+         {"os2-header@14", "rle-undefined-pixels@" + std::to_string(kRle24Pixels)}},
+        {FindingCode::rle_missing_end,
+         kNone,  // every pixel made, then a triple cut short
+         [] {
+             return testing::rle24_bmp(4, 2, {4, 1, 2, 3, 0, 0, 4, 4, 5, 6, 1, 7, 8});
+         },
+         {"os2-header@14"}},
+        {FindingCode::rle_undefined_pixels,
+         kRle24Pixels,  // the top row is never reached
+         [] {
+             return testing::rle24_bmp(4, 2, {0, 4, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, 1});
+         },
+         {"os2-header@14"}},
+        // 64-bit pixels are worth a note, and so are channels outside 0..1.
+        {FindingCode::linear_light_pixels, 28,
+         [] {
+             return testing::rgba64_row_bmp({{0, 4096, 8192, 8192}, {8192, 0, 0, 2048}});
+         }},
+        {FindingCode::channel_outside_range,
+         14 + 124 + 2 * 8,  // the third pixel's red is above 1.0
+         [] {
+             return testing::rgba64_row_bmp(
+                 {{0, 0, 0, 8192}, {8192, 8192, 8192, 8192}, {0, 0, 8193, 8192}, {-1, 0, 0, 0}});
+         },
+         {"linear-light-pixels@28"}},
         // The first row's last pixels are a run of 5 (at byte 10 of the
         // codes), then a run of 3 in the padding columns.
         {FindingCode::rle_run_into_padding, kPixels8 + 12,
@@ -774,6 +807,7 @@ TEST(CheckReport, EveryDecodeFaultGivesItsFinding) {
         {Fault::huffman_bad_code, "huffman-bad-code@72"},
         {Fault::huffman_overrun, "huffman-overrun@72"},
         {Fault::huffman_end_missing, "huffman-missing-end@-1"},
+        {Fault::channel_outside_range, "channel-outside-range@72"},
     };
     const Bytes bytes = make_bmp(testing::rle8_picture());
     const DecodedImage sound = decode_bmp(bytes);

@@ -176,6 +176,37 @@ Bytes huffman_bmp(std::int32_t width, std::int32_t height, const std::string& bi
     return make_bmp(bmp);
 }
 
+Bytes rle24_bmp(std::int32_t width, std::int32_t height, const Bytes& codes) {
+    BmpFields bmp;
+    bmp.header_size = 64;
+    bmp.bits = 24;
+    bmp.compression = 4;
+    bmp.width = width;
+    bmp.height = height;
+    bmp.pixels = codes;
+    return make_bmp(bmp);
+}
+
+Bytes rgba64_row_bmp(const std::vector<Bgra64>& pixels, std::int32_t header_size) {
+    BmpFields bmp;
+    bmp.header_size = header_size;
+    bmp.bits = 64;
+    bmp.width = static_cast<std::int32_t>(pixels.size());
+    bmp.height = 1;
+    for (const Bgra64& pixel : pixels) {
+        for (const std::int16_t channel : pixel) {
+            const auto u = static_cast<std::uint16_t>(channel);
+            bmp.pixels.push_back(static_cast<std::uint8_t>(u));
+            bmp.pixels.push_back(static_cast<std::uint8_t>(u >> 8));
+        }
+    }
+    Bytes bytes = make_bmp(bmp);
+    // sRGB and perceptual, so that the colour space gives no finding.
+    if (header_size >= 108) put_i32(bytes, 14 + 56, 0x73524742);
+    if (header_size >= 124) put_i32(bytes, 14 + 108, 4);
+    return bytes;
+}
+
 std::size_t array_element_offset(const std::vector<Bytes>& files, std::size_t i) {
     std::size_t at = 0;
     for (std::size_t k = 0; k < i; ++k) at += 14 + files[k].size();

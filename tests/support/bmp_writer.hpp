@@ -68,6 +68,18 @@ Bytes huffman_bmp(std::int32_t width, std::int32_t height, const std::string& bi
 // The end-of-line code of Huffman 1D.
 inline constexpr const char* kHuffmanEndOfLine = "000000000001";
 
+// A 24-bit picture with a 64-byte OS/2 2.x header whose pixels are the OS/2
+// RLE24 codes `codes` (compression 4), with no colour table. A negative
+// height stores the rows top-down.
+Bytes rle24_bmp(std::int32_t width, std::int32_t height, const Bytes& codes);
+
+// A 64-bit pixel as stored: blue, green, red, alpha, each a signed s2.13
+// value (8192 is 1.0).
+using Bgra64 = std::array<std::int16_t, 4>;
+// One row of 64-bit BI_RGB pixels under a header of `header_size` bytes (40,
+// 108 or 124; no colour table). V4 and V5 headers say sRGB, V5 perceptual.
+Bytes rgba64_row_bmp(const std::vector<Bgra64>& pixels, std::int32_t header_size = 124);
+
 // An OS/2 bitmap array of the given files ("BM" files, or icons made the
 // same way), one element each, one after the other: every element's array
 // header (cbSize 40, offNext to the next element, 0 for the last) and its

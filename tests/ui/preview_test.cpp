@@ -292,9 +292,9 @@ void PreviewTest::embedded_pictures_show_through_qt() {
 
 void PreviewTest::unusual_variants_show_in_the_window_data() {
     QTest::addColumn<QString>("name");
-    for (const char* name :
-         {"g/pal8os2.bmp", "q/pal2.bmp", "q/pal8os2v2.bmp", "q/rgba32h56.bmp", "q/rgb24png.bmp",
-          "g/pal4rle.bmp", "q/pal8os2v2-16.bmp", "q/rgba16-5551.bmp"}) {
+    for (const char* name : {"g/pal8os2.bmp", "q/pal2.bmp", "q/pal8os2v2.bmp", "q/rgba32h56.bmp",
+                             "q/rgb24png.bmp", "g/pal4rle.bmp", "q/pal8os2v2-16.bmp",
+                             "q/rgba16-5551.bmp", "q/rgb24rle24.bmp", "q/rgba64.bmp"}) {
         QTest::newRow(name) << QString::fromLatin1(name);
     }
 }

@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 
+#include "bitmap/decoding/bmp_decoder.hpp"
 #include "support/alpha_bmp.hpp"
 #include "support/bmp_writer.hpp"
 #include "support/icc_fixtures.hpp"
@@ -20,6 +21,7 @@
 #include "ui/byte_map_bar.hpp"
 #include "ui/palette_grid.hpp"
 #include "ui/pixel_probe_view.hpp"
+#include "ui/preview_box.hpp"
 #include "ui/structure_window.hpp"
 #include "window_fixture.hpp"
 
@@ -71,6 +73,8 @@ class StructureWindowTest : public QObject {
     void escape_closes_and_open_follows();
     void colour_managed_toggle_shows_the_converted_picture();
     void alpha_choice_redraws_the_pixels();
+    void new_forms_show_in_the_pixel_tab_data();
+    void new_forms_show_in_the_pixel_tab();
 };
 
 void StructureWindowTest::check_fills_the_listing_box() {
@@ -313,6 +317,54 @@ void StructureWindowTest::escape_closes_and_open_follows() {
     trigger(f, "mnu_chk_struct");  // back, with what it showed
     QVERIFY(window->isVisible());
     QCOMPARE(window->windowTitle(), QStringLiteral("next.bmp の構造 - pelscan"));
+}
+
+void StructureWindowTest::new_forms_show_in_the_pixel_tab_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("alpha");  // what the probe line shows after the colour
+    QTest::newRow("OS/2 RLE24") << QStringLiteral("q/rgb24rle24.bmp") << QString();
+    QTest::newRow("64-bit") << QStringLiteral("q/rgba64.bmp") << QStringLiteral(" α");
+}
+
+// The suite's RLE24 and 64-bit files open, preview, and show their decoded
+// pixels in the 画素 tab, as the decoder makes them.
+void StructureWindowTest::new_forms_show_in_the_pixel_tab() {
+    QFETCH(QString, name);
+    QFETCH(QString, alpha);
+    const Bytes bytes =
+        pelscan::testing::read_bytes(std::string(PELSCAN_BMPSUITE_DIR) + "/" + name.toStdString());
+    WindowFixture f;
+    f.window->show();
+    auto* window = open_structure(f, bytes, "new.bmp");
+    QVERIFY(window != nullptr);
+    auto* preview = f.control<pelscan::ui::PreviewBox>("Image1");
+    QVERIFY(!preview->pixmap().isNull());
+    QVERIFY(preview->text().isEmpty());
+    window->resize(640, 480);
+    window->tabs()->setCurrentIndex(3);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    pelscan::ui::PixelProbeView* view = window->pixel_view();
+    QVERIFY(view->rows() != nullptr);
+    const pelscan::DecodedImage decoded = pelscan::decode_bmp(bytes);
+    QVERIFY(decoded.decoded);
+    QCOMPARE(view->rows()->picture().width, decoded.width);
+    QCOMPARE(view->rows()->picture().height, decoded.height);
+    // The probe on the pixel at the view's centre names it with its colour.
+    view->fit();
+    const QPoint centre(view->width() / 2, view->height() / 2);
+    const QPoint pixel = view->pixel_at(QPointF(centre) + QPointF(0.5, 0.5));
+    QVERIFY(pixel.x() >= 0);
+    // From elsewhere first: a pointer already there makes no move.
+    QTest::mouseMove(view, centre - QPoint(7, 7));
+    QTest::mouseMove(view, centre);
+    const QString text = window->probe_line()->text();
+    const std::array<std::uint8_t, 4> c = decoded.colour(decoded.pixel_index(pixel.x(), pixel.y()));
+    const QString colour = QString::asprintf("#%02X%02X%02X", c[0], c[1], c[2]);
+    QVERIFY2(
+        text.startsWith(
+            QStringLiteral("x %1, y %2  %3%4").arg(pixel.x()).arg(pixel.y()).arg(colour, alpha)),
+        qPrintable(text));
 }
 
 }  // namespace

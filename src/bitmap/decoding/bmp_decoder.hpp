@@ -60,7 +60,8 @@ struct DecodeReport {
     std::int64_t array_elements = 0;
     std::int64_t undefined_pixels = 0;  // skipped by run-length codes or past the end of the file
     std::int64_t out_of_range_pixels = 0;  // indices past the colour table (shown black)
-    bool has_alpha = false;  // the alpha comes from the file: an alpha mask, or 64-bit pixels
+    // The alpha channel comes from the file: its alpha mask, or 64-bit pixels' own.
+    bool has_alpha = false;
     // The embedded JPEG or PNG stream (offset and length inside the file).
     EmbeddedKind embedded = EmbeddedKind::none;
     std::int64_t embedded_offset = 0;

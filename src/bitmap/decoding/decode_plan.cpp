@@ -168,7 +168,7 @@ std::optional<DecodePlan> plan_decoding(ByteSource& source, DecodeReport& report
         plan.masks = channel_masks(layout, plan.width * plan.rows);
         report.has_alpha = plan.masks.alpha.present();
     }
-    // 64-bit pixels always carry a straight alpha channel.
+    // 64-bit pixels carry their own alpha, straight.
     if (plan.traits().channels == ChannelLayout::bgra16_linear) report.has_alpha = true;
     return plan;
 }
