@@ -470,8 +470,9 @@ void Checker::check_colour_table() {
     if (layout_.indexed() && layout_.clr_used > (std::uint64_t{1} << layout_.bit_count)) {
         add(FindingCode::clr_used_too_large, clr_used_at);
     }
-    const int bits = layout_.bit_count;
-    if ((bits == 16 || bits == 24 || bits == 32) && layout_.clr_used != 0) {
+    // Direct colour: 16, 24, 32 or 64 bits.
+    const PixelForm plain = uncompressed_pixel_form(layout_.bit_count);
+    if (plain != PixelForm::none && !pixel_form_traits(plain).indexed && layout_.clr_used != 0) {
         add(FindingCode::colour_table_in_direct_colour, layout_.table_offset);
     }
     if (layout_.indexed() && layout_.clr_used == 1) {
