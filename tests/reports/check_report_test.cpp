@@ -260,6 +260,14 @@ std::vector<CodeCase> header_cases() {
                  b.pixels = Bytes(24, 0);
              });
          }},
+        {FindingCode::colour_table_in_direct_colour, kTableStart,
+         [] {
+             return with(clean_8bit(), [](BmpFields& b) {
+                 b.bits = 64;
+                 b.pixels = Bytes(64, 0);
+             });
+         },
+         {"linear-light-pixels@28"}},
         {FindingCode::top_down, 22,
          [] { return with(clean_8bit(), [](BmpFields& b) { b.height = -2; }); }},
         {FindingCode::os2_header, 14, [] { return testing::with_header_size(64); }},
