@@ -36,16 +36,21 @@ struct CheckRecord {
 CheckRecord check_record(const std::string& path, const FileAssessment& assessment,
                          const std::vector<Finding>& shown);
 
-// The check --json line's object, and back; nothing for an object that is no
-// check line (a summary line, another command's line).
+// The check --json line's object, and back. Every key is read with its type
+// checked; for an object that is no check line (another command's line, a key
+// missing or of another type) nothing, and `fault` says why
+// ("\"valid\" is a number, not true or false").
 Json record_json(const CheckRecord& record);
-std::optional<CheckRecord> record_from_json(const Json& object);
+std::optional<CheckRecord> record_from_json(const Json& object, std::string& fault);
 
 // The totals --summary and the HTML page give.
 struct ReportTotals {
     std::int64_t files = 0;
     std::int64_t well_formed = 0;
     std::int64_t valid = 0;
+    std::int64_t with_error = 0;                // files with an error finding shown
+    std::int64_t unread_lines = 0;              // report: lines that could not be read, passed over
+    std::int64_t unread_inputs = 0;             // report: inputs that could not be opened
     std::map<std::string, std::int64_t> codes;  // findings per code
 
     void add(const CheckRecord& record);

@@ -1,4 +1,5 @@
 #include <string>
+#include <string_view>
 
 #include "bitmap/text/text_format.hpp"
 #include "cli/report_writer.hpp"
@@ -7,9 +8,16 @@ namespace pelscan::cli {
 
 namespace {
 
+// A cell a spreadsheet would take for a formula (OWASP's CSV injection
+// advice): one that begins with =, +, -, @, tab or CR gets a leading '.
+bool looks_like_formula(const std::string& text) {
+    return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string::npos;
+}
+
 // RFC 4180: a field with a comma, a quote or a line break is quoted, its
 // quotes doubled; lines end with CR LF.
-std::string csv_field(const std::string& text) {
+std::string csv_field(const std::string& cell) {
+    std::string text = looks_like_formula(cell) ? "'" + cell : cell;
     if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
     std::string quoted = "\"";
     for (const char c : text) {

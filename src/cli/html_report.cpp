@@ -163,6 +163,14 @@ std::string HtmlWriter::summary(const ReportTotals& totals) const {
     for (const auto& [label, count] : lines) {
         text += "<tr><th>" + xml_text(label) + "</th><td>" + decimal_text(count) + "</td></tr>";
     }
+    // What report left out, only when there is any: a full report stays as check writes it.
+    const std::pair<std::string_view, std::int64_t> unread[] = {
+        {t.unread_lines, totals.unread_lines}, {t.unread_inputs, totals.unread_inputs}};
+    for (const auto& [label, count] : unread) {
+        if (count == 0) continue;
+        text += "<tr class=\"unread\"><th>" + xml_text(label) + "</th><td>" + decimal_text(count) +
+                "</td></tr>";
+    }
     text += "</table>\n<h2>" + xml_text(t.codes) + "</h2>\n<table id=\"codes\"><tr><th>" +
             xml_text(t.code) + "</th><th>" + xml_text(t.count) + "</th></tr>";
     for (const auto& [code, count] : totals.codes) {

@@ -12,8 +12,10 @@ namespace pelscan::cli {
 // pelscan-cli report [--format F] [--thumbnails] [JSONL...]: saved check
 // --json lines (from one run or from many machines, joined) written as the
 // report check --format F gives for the same files, byte for byte. Standard
-// input when no file is named. Exit status as check's: 1 when a file has an
-// error, or when an input cannot be read or holds a line that is no check line.
+// input when no file is named. A line that is no check line, or an input that
+// cannot be opened, is named on standard error and left out, and the report is
+// still written whole. Exit status: 3 when anything was left out, else 1 when a
+// file has an error, else 0.
 struct ReportCall {
     std::vector<std::string> inputs;
     ReportSettings settings;

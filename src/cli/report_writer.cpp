@@ -28,7 +28,15 @@ void ReportWriter::put(const std::string& piece, std::ostream& out) {
     out << piece;
 }
 
+void ReportWriter::skip(const SkippedInput&, std::ostream&) {}
+
 void ReportWriter::end(const ReportTotals&, std::ostream&) {}
+
+std::string skipped_text(const SkippedInput& skipped) {
+    if (skipped.line == 0) return skipped.input + " could not be read: " + skipped.fault;
+    return "line " + std::to_string(skipped.line) + " of " + skipped.input +
+           " could not be read: " + skipped.fault;
+}
 
 std::optional<ReportFormat> report_format_named(std::string_view name) {
     constexpr std::pair<std::string_view, ReportFormat> kNames[] = {

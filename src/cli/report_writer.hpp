@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -24,14 +25,28 @@ struct ReportSettings {
     bool thumbnails = false;                 // the HTML page's pictures
 };
 
+// What report passed over: one line of an input, or a whole input that could
+// not be opened (line 0).
+struct SkippedInput {
+    std::string input;  // as named on the command line, "-" for standard input
+    std::int64_t line = 0;
+    std::string fault;  // English: "not a whole JSON object"
+};
+
+// "line 3 of shard.jsonl could not be read: not a whole JSON object".
+std::string skipped_text(const SkippedInput& skipped);
+
 // Writes one report: its opening, each file's piece in input order, its end.
 // piece() may run on any thread, for many files at once; the rest run in order.
+// skip() comes in input order among the pieces; a form with no place for what
+// report passed over leaves it to standard error and the exit status.
 class ReportWriter {
   public:
     virtual ~ReportWriter() = default;
     virtual void begin(std::ostream& out);
     virtual std::string piece(const CheckRecord& record) const = 0;
     virtual void put(const std::string& piece, std::ostream& out);
+    virtual void skip(const SkippedInput& skipped, std::ostream& out);
     virtual void end(const ReportTotals& totals, std::ostream& out);
 };
 

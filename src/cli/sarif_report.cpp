@@ -1,6 +1,7 @@
 #include <cctype>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "cli/report_writer.hpp"
 #include "reports/finding_catalogue.hpp"
@@ -121,9 +122,31 @@ class SarifWriter : public ReportWriter {
         any_ = true;
     }
 
-    void end(const ReportTotals&, std::ostream& out) override { out << "\n]}]}\n"; }
+    // What report could not read is a notification of the run's invocation,
+    // which then did not succeed: the results are not all there.
+    void skip(const SkippedInput& skipped, std::ostream&) override {
+        Json location{{"artifactLocation", {{"uri", file_uri(skipped.input)}}}};
+        if (skipped.line > 0) location["region"] = Json{{"startLine", skipped.line}};
+        notifications_.push_back(
+            Json{{"level", "error"},
+                 {"message", {{"text", skipped_text(skipped)}}},
+                 {"locations", Json::array({Json{{"physicalLocation", std::move(location)}}})}});
+    }
+
+    void end(const ReportTotals&, std::ostream& out) override {
+        out << "\n]";
+        if (!notifications_.empty()) {
+            const Json invocations =
+                Json::array({Json{{"executionSuccessful", false},
+                                  {"toolExecutionNotifications", std::move(notifications_)}}});
+            out << ",\"invocations\":"
+                << invocations.dump(-1, ' ', false, Json::error_handler_t::replace);
+        }
+        out << "}]}\n";
+    }
 
   private:
+    Json notifications_ = Json::array();
     std::unordered_map<std::string, std::size_t> rule_index_;
     bool any_ = false;
 };

@@ -12,7 +12,9 @@ struct ReportPageTexts {
     std::string_view valid;
     std::string_view well_formed_only;  // well-formed, with a warning
     std::string_view not_well_formed;
-    std::string_view codes;  // the per-code table's heading
+    std::string_view unread_lines;   // report: lines of saved check lines that could not be read
+    std::string_view unread_inputs;  // report: inputs that could not be opened
+    std::string_view codes;          // the per-code table's heading
     std::string_view code;
     std::string_view count;
     std::string_view all_severities;
@@ -36,6 +38,8 @@ inline constexpr ReportPageTexts kReportPageJapanese = {
     "妥当",
     "整形式（警告あり）",
     "整形式でない",
+    "読み込めなかった行",
+    "読み込めなかった入力",
     "指摘の数",
     "コード",
     "件数",
@@ -60,6 +64,8 @@ inline constexpr ReportPageTexts kReportPageEnglish = {
     "valid",
     "well-formed, with warnings",
     "not well-formed",
+    "lines that could not be read",
+    "inputs that could not be read",
     "Findings by code",
     "code",
     "count",

@@ -51,8 +51,10 @@ TEST_F(CheckFormatsTest, JunitHasACaseAFileAndAFailureAnError) {
     const std::string quoted = files.file("b,&quot;quoted&quot;.bmp");
     EXPECT_EQ(result.out,
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-              "<testsuites name=\"pelscan check\">\n"
-              "  <testsuite name=\"pelscan check\">\n"
+              "<testsuites name=\"pelscan check\" tests=\"3\" failures=\"1\" errors=\"0\" "
+              "time=\"0\">\n"
+              "  <testsuite name=\"pelscan check\" tests=\"3\" failures=\"1\" errors=\"0\" "
+              "skipped=\"0\" time=\"0\">\n"
               "    <testcase classname=\"pelscan.check\" name=\"" +
                   clean +
                   "\"/>\n"
@@ -135,7 +137,7 @@ TEST_F(CheckFormatsTest, OutputToAFileAndBadInputs) {
     const std::string junk = files.file("junk.jsonl");
     std::ofstream(junk) << "{\"file\": 3}\n";
     const ProgramResult refused = run({"report", junk});
-    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.status, 3);
     EXPECT_NE(refused.err.find("line 1"), std::string::npos);
     EXPECT_EQ(run({"report", "--format", "text", junk}).status, 2);
     EXPECT_EQ(run({"check", "--format", "pdf", clean}).status, 2);
@@ -178,7 +180,7 @@ TEST_F(CheckFormatsTest, NamesThatAreNotUtf8KeepTheirBytes) {
             << format;
     }
     std::ofstream(saved) << R"({"file": "x.bmp", "file_bytes": "g2W=DWA", "findings": []})" << '\n';
-    EXPECT_EQ(run({"report", saved}).status, 1);
+    EXPECT_EQ(run({"report", saved}).status, 3);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 """check --format junit read back by an XML parser: one testcase per file named
-as the file, a failure per error finding, on names XML has to escape.
+as the file, one failure for a file with errors, on names XML has to escape.
 
 Usage: junit_read_back.py PELSCAN_CLI BMPSUITE_DIR
 """
@@ -51,8 +51,12 @@ def main():
             findings = expected[case.get("name")]
             errors = [f for f in findings if f["severity"] == "error"]
             failures = case.findall("failure")
-            assert [f.get("type") for f in failures] == [e["code"] for e in errors], case.get("name")
-            assert [f.get("message") for f in failures] == [e["message"] for e in errors]
+            assert len(failures) == (1 if errors else 0), case.get("name")
+            if errors:
+                failure = failures[0]
+                assert failure.get("type") == " ".join(e["code"] for e in errors), case.get("name")
+                assert failure.get("message") == " ".join(e["message"] for e in errors)
+                assert len(failure.text.splitlines()) == len(errors)
             # Warnings and infos go to system-out, one line each.
             out = case.find("system-out")
             others = [f for f in findings if f["severity"] != "error"]
