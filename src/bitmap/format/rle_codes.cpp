@@ -4,22 +4,6 @@
 
 namespace pelscan {
 
-namespace {
-
-// The codes are read this many bytes at a time.
-constexpr std::int64_t kWindow = std::int64_t{64} * 1024;
-
-}  // namespace
-
-// Makes the window hold the bytes of any code that starts at `p`, as far as
-// the file goes.
-void RleWindow::hold(std::int64_t p) {
-    if (p >= window_start_ && window_end_ >= source_.size()) return;  // the file's end is held
-    window_ = source_.read(p, std::max(kWindow, longest_));
-    window_start_ = p;
-    window_end_ = p + static_cast<std::int64_t>(window_.size());
-}
-
 RleCode rle_code_holding(ByteSource& source, std::int64_t start, int pixel_bits,
                          std::int64_t offset) {
     RleCode held;

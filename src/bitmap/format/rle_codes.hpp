@@ -81,7 +81,17 @@ class RleWindow {
     std::int64_t window_end() const { return window_end_; }
 
   private:
-    void hold(std::int64_t p);
+    // Inline, as the whole reader is: a reader whose address reaches no other
+    // function keeps its place and window in registers while it walks.
+    void hold(std::int64_t p) {
+        if (p >= window_start_ && window_end_ >= source_.size()) return;  // the file's end is held
+        window_ = source_.read(p, longest_ > kWindow ? longest_ : kWindow);
+        window_start_ = p;
+        window_end_ = p + static_cast<std::int64_t>(window_.size());
+    }
+
+    // The codes are read this many bytes at a time.
+    static constexpr std::int64_t kWindow = std::int64_t{64} * 1024;
 
     ByteSource& source_;
     std::int64_t longest_;
