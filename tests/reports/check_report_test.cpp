@@ -260,7 +260,8 @@ std::vector<CodeCase> header_cases() {
                  b.pixels = Bytes(24, 0);
              });
          }},
-        {FindingCode::colour_table_in_direct_colour, kTableStart,
+        {FindingCode::colour_table_in_direct_colour,
+         kTableStart,
          [] {
              return with(clean_8bit(), [](BmpFields& b) {
                  b.bits = 64;
