@@ -135,9 +135,6 @@ class Walker {
         const auto x = static_cast<std::size_t>(std::min(x_, width_));
         const std::int64_t first = code.start + 2;
         const std::uint8_t* data = codes_.bytes_from(first);
-        if constexpr (kPixelBits == 8) {
-            std::memcpy(row_.indices + x, data, static_cast<std::size_t>(in));
-        }
         for (std::int64_t k = 0; k < in; ++k) {
             const std::int64_t at = k * kPixelBits / 8;
             if constexpr (kPixelBits == 24) {
@@ -145,6 +142,8 @@ class Walker {
             } else if constexpr (kPixelBits == 4) {
                 row_.indices[x + k] =
                     static_cast<std::uint8_t>((k & 1) ? data[at] & 0x0F : data[at] >> 4);
+            } else {
+                row_.indices[x + k] = data[at];
             }
             row_.origins[x + k] = first + at;
         }
