@@ -40,6 +40,17 @@ constexpr bool forms_in_order() {
 }
 static_assert(forms_in_order());
 
+// The run-length reader takes the bytes of a run's value from the pixel width.
+constexpr bool code_units_follow_pixel_bits() {
+    for (const PixelFormTraits& f : kForms) {
+        if (f.coding == PixelCoding::run_length && f.code_unit != (f.pixel_bits + 7) / 8) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(code_units_follow_pixel_bits());
+
 PixelForm uncompressed_form_of(int bits) {
     switch (bits) {
         case 1:
