@@ -8,10 +8,6 @@ namespace pelscan {
 
 namespace {
 
-std::int16_t channel_at(const std::uint8_t* at) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(at[0] | (at[1] << 8)));
-}
-
 bool colour_comes_back(std::int16_t v) {
     return linear_of_srgb8(srgb8_of_linear(v)) == v;
 }
@@ -44,8 +40,8 @@ StoredPrecision stored_precision(std::span<const std::uint8_t> bytes, std::int64
                 // Blue, green, red, then alpha.
                 int lost = 0;
                 for (const std::size_t at : {0, 2, 4})
-                    lost += colour_comes_back(channel_at(p + at)) ? 0 : 1;
-                lost += alpha_comes_back(channel_at(p + 6)) ? 0 : 1;
+                    lost += colour_comes_back(s2_13_at(p + at)) ? 0 : 1;
+                lost += alpha_comes_back(s2_13_at(p + 6)) ? 0 : 1;
                 if (lost == 0) continue;
                 precision.values += lost;
                 ++precision.pixels;

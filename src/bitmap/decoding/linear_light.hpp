@@ -19,6 +19,11 @@ std::uint8_t unit8_of_s2_13(std::int16_t value);
 std::int16_t linear_of_srgb8(std::uint8_t value);
 std::int16_t s2_13_of_unit8(std::uint8_t value);
 
+// The little-endian s2.13 channel stored at `at`.
+inline std::int16_t s2_13_at(const std::uint8_t* at) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(at[0] | (at[1] << 8)));
+}
+
 // Whether a channel lies outside 0..1 (below black, or brighter than white).
 constexpr bool outside_unit_range(std::int16_t value) {
     return value < 0 || value > kS213One;

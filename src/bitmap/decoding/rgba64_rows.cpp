@@ -5,22 +5,14 @@
 
 namespace pelscan {
 
-namespace {
-
-std::int16_t channel(const std::uint8_t* at) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(at[0] | (at[1] << 8)));
-}
-
-}  // namespace
-
 std::int64_t rgba64_row(const std::uint8_t* src, std::size_t n, std::span<std::uint32_t> rgba) {
     std::int64_t first_outside = -1;
     for (std::size_t x = 0; x < n; ++x) {
         const std::uint8_t* p = src + 8 * x;
-        const std::int16_t b = channel(p);
-        const std::int16_t g = channel(p + 2);
-        const std::int16_t r = channel(p + 4);
-        const std::int16_t a = channel(p + 6);
+        const std::int16_t b = s2_13_at(p);
+        const std::int16_t g = s2_13_at(p + 2);
+        const std::int16_t r = s2_13_at(p + 4);
+        const std::int16_t a = s2_13_at(p + 6);
         if (first_outside < 0 && (outside_unit_range(b) || outside_unit_range(g) ||
                                   outside_unit_range(r) || outside_unit_range(a))) {
             first_outside = static_cast<std::int64_t>(x);
